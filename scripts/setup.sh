@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Shared set-up of ./run and ./test: Debian packages, then an incremental build.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(cmake ninja-build g++ clang pkg-config librsvg2-bin libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei libbox2d-dev librecast-dev nlohmann-json3-dev
+  libmbedtls-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev npm)
+
+ensure_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "ringfall: installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}" >&2
+  else
+    echo "ringfall: missing Debian packages; install them with:" >&2
+    echo "sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# build DIR [cmake options...]
+build() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >&2
+  fi
+  cmake --build "$dir" -j "$(nproc)" >&2
+}

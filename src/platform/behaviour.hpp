@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/component.hpp"
+#include "platform/sequence.hpp"
+
+namespace platform {
+
+class collider2d;
+struct collision2d;
+class reflector;
+
+// Base of every game script. The engine calls the hooks; exceptions are caught and logged per call.
+class behaviour : public component {
+ public:
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void on_disable() {}
+  virtual void start() {}
+  virtual void fixed_update() {}
+  virtual void update() {}
+  virtual void on_trigger_enter(collider2d&) {}
+  virtual void on_trigger_exit(collider2d&) {}
+  virtual void on_collision_enter(collision2d&) {}
+  virtual void on_collision_exit(collision2d&) {}
+  virtual void on_destroy() {}
+  // Public fields for the console; override to list them.
+  virtual void reflect(reflector&) {}
+
+  // Starts a timed sequence bound to this behaviour: it runs at once up to its first wait.
+  void start_sequence(sequence s);
+  void stop_all_sequences();
+
+ private:
+  friend class engine;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enable_sent_ = false;
+  bool start_queued_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#include "platform/collider2d.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/rigidbody2d.hpp"
+
+namespace platform {
+
+game_object& collider2d::body_object() const { return attached_ ? attached_->owner() : owner(); }
+
+void collider2d::placement(vec2& center, float& scale) const {
+  const game_object& b = body_object();
+  vec2 world_center = owner().transform_point(offset);
+  vec3 bp = b.position();
+  center = rotate_degrees(world_center - bp.xy(), -b.rotation());
+  vec3 s = owner().lossy_scale();
+  scale = std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+void collider2d::create_fixture() {
+  if (fixture_) return;
+  attached_ = owner().get_component_in_parent<rigidbody2d>();
+  b2Body* body = nullptr;
+  if (attached_ && !attached_->removed() && attached_->is_active_and_enabled()) {
+    attached_->bring_up_if_needed();
+    body = attached_->body_;
+  } else {
+    attached_ = nullptr;
+    if (!own_static_body_) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      vec3 p = owner().position();
+      def.position.Set(p.x, p.y);
+      own_static_body_ = world().physics().world().CreateBody(&def);
+    }
+    body = own_static_body_;
+  }
+  vec2 center;
+  float scale;
+  placement(center, scale);
+  b2FixtureDef def;
+  def.isSensor = is_trigger;
+  def.friction = friction;
+  def.density = density;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  def.shape = nullptr;
+  if (!fill_shape(def, center, scale)) return;
+  fixture_ = body->CreateFixture(&def);
+  last_center_ = center;
+  last_scale_ = scale;
+}
+
+void collider2d::destroy_fixture() {
+  if (fixture_) {
+    b2Body* body = fixture_->GetBody();
+    body->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+  }
+  if (own_static_body_) {
+    world().physics().world().DestroyBody(own_static_body_);
+    own_static_body_ = nullptr;
+  }
+  attached_ = nullptr;
+}
+
+void collider2d::activated() { world().physics().pend(*this); }
+void collider2d::deactivated() { destroy_fixture(); }
+void collider2d::removing() { destroy_fixture(); }
+
+void collider2d::refresh_shape() {
+  if (!fixture_) return;
+  if (own_static_body_) {
+    vec3 p = owner().position();
+    own_static_body_->SetTransform({p.x, p.y}, 0);
+  }
+  vec2 center;
+  float scale;
+  placement(center, scale);
+  if (center == last_center_ && scale == last_scale_) return;
+  last_center_ = center;
+  last_scale_ = scale;
+  // Changing the shape in place keeps the live contacts: no spurious exit and enter.
+  update_shape(*fixture_, center, scale);
+  fixture_->GetBody()->ResetMassData();
+}
+
+bool circle_collider2d::fill_shape(b2FixtureDef& def, vec2 c, float scale) {
+  static thread_local b2CircleShape shape;
+  shape.m_p.Set(c.x, c.y);
+  shape.m_radius = std::max(radius * scale, 1e-4f);
+  def.shape = &shape;
+  return true;
+}
+
+void circle_collider2d::update_shape(b2Fixture& f, vec2 c, float scale) {
+  auto* s = static_cast<b2CircleShape*>(f.GetShape());
+  s->m_p.Set(c.x, c.y);
+  s->m_radius = std::max(radius * scale, 1e-4f);
+}
+
+bool box_collider2d::fill_shape(b2FixtureDef& def, vec2 c, float scale) {
+  static thread_local b2PolygonShape shape;
+  shape.SetAsBox(std::max(size.x * scale / 2, 1e-3f), std::max(size.y * scale / 2, 1e-3f), {c.x, c.y}, 0);
+  def.shape = &shape;
+  return true;
+}
+
+void box_collider2d::update_shape(b2Fixture& f, vec2 c, float scale) {
+  auto* s = static_cast<b2PolygonShape*>(f.GetShape());
+  s->SetAsBox(std::max(size.x * scale / 2, 1e-3f), std::max(size.y * scale / 2, 1e-3f), {c.x, c.y}, 0);
+}
+
+}  // namespace platform

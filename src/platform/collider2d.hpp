@@ -1,0 +1,80 @@
+#pragma once
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+class b2Fixture;
+class b2Body;
+struct b2FixtureDef;
+
+namespace platform {
+
+class rigidbody2d;
+
+// A shape on a body. Without a body of its own it joins the nearest parent's body at its local
+// offset, scaled by its object's world scale; with no body anywhere above it gets a static one.
+class collider2d : public component {
+ public:
+  bool is_trigger = false;
+  vec2 offset{};
+  float friction = 0.0f;
+  float density = 1.0f;
+
+  const char* type_name() const override { return "collider2d"; }
+  rigidbody2d* attached_rigidbody() const { return attached_; }
+  // The object whose body carries this collider (the collider's own object when it has the body).
+  game_object& body_object() const;
+  b2Fixture* fixture() const { return fixture_; }
+  // Re-reads the shape after a change of size or scale.
+  void refresh_shape();
+
+ protected:
+  void activated() override;
+  void deactivated() override;
+  void removing() override;
+  // Builds the shape in body-local coordinates; returns false when it cannot (zero size).
+  virtual bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) = 0;
+  virtual void update_shape(b2Fixture& f, vec2 local_center, float scale) = 0;
+
+ private:
+  friend class physics_world;
+  friend class rigidbody2d;
+  friend class physics_world;
+  void create_fixture();
+  void destroy_fixture();
+  void placement(vec2& center, float& scale) const;
+  b2Fixture* fixture_ = nullptr;
+  rigidbody2d* attached_ = nullptr;
+  b2Body* own_static_body_ = nullptr;
+  vec2 last_center_{};
+  float last_scale_ = 0;
+};
+
+class circle_collider2d : public collider2d {
+ public:
+  float radius = 0.5f;
+  const char* type_name() const override { return "circle_collider2d"; }
+
+ protected:
+  bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) override;
+  void update_shape(b2Fixture& f, vec2 local_center, float scale) override;
+};
+
+class box_collider2d : public collider2d {
+ public:
+  vec2 size{1, 1};
+  const char* type_name() const override { return "box_collider2d"; }
+
+ protected:
+  bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) override;
+  void update_shape(b2Fixture& f, vec2 local_center, float scale) override;
+};
+
+// What a solid contact reports to each side.
+struct collision2d {
+  collider2d* collider = nullptr;       // the other collider
+  collider2d* other_collider = nullptr; // this side's collider
+  class game_object* object = nullptr;  // the object of the other body
+  rigidbody2d* rigidbody = nullptr;     // the other body, if any
+};
+
+}  // namespace platform

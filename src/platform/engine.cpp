@@ -1,0 +1,534 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/audio_mixer.hpp"
+#include "platform/camera.hpp"
+#include "platform/log.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/ui_system.hpp"
+
+namespace platform {
+namespace {
+thread_local engine* g_active = nullptr;
+}
+
+void log_callback_exception(behaviour& b, const char* what, const char* message) {
+  log::exception(message, std::string(b.type_name()) + "." + what + " on '" + b.owner().path() + "'");
+}
+
+engine::engine(uint64_t seed)
+    : random_(seed),
+      physics_(std::make_unique<physics_world>(*this)),
+      ui_(std::make_unique<ui_system>(*this)),
+      mixer_(std::make_unique<audio_mixer>()) {
+  make_active();
+}
+
+engine::~engine() {
+  unloading_ = true;
+  for (auto* r : std::vector<game_object*>(roots_)) destroy_tree(*r);
+  collect_garbage();
+  for (auto& r : sequences_)
+    if (r.h) r.h.destroy();
+  sequences_.clear();
+  slots_.clear();
+  if (g_active == this) g_active = nullptr;
+}
+
+engine* engine::active() { return g_active; }
+void engine::make_active() { g_active = this; }
+
+// ---- objects ----
+
+game_object& engine::create_object(std::string name, game_object* parent) {
+  uint32_t slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  auto& e = slots_[slot];
+  e.object.reset(new game_object(*this, slot, e.generation));
+  game_object& o = *e.object;
+  o.name = std::move(name);
+  ++live_objects_;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  } else {
+    roots_.push_back(&o);
+  }
+  // Outside a template build the object is live at once (a script made it by hand).
+  if (building_ == 0) o.refresh_activity();
+  return o;
+}
+
+game_object* engine::instantiate(const object_template& t, vec3 position, float rotation, game_object* parent) {
+  if (!t.build) throw std::runtime_error("template '" + t.name + "' has no builder");
+  ++building_;
+  game_object* root = nullptr;
+  try {
+    root = &t.build(*this);
+  } catch (...) {
+    --building_;
+    throw;
+  }
+  --building_;
+  if (parent) root->set_parent(parent, false);
+  root->set_position(position);
+  root->set_rotation(rotation);
+  if (building_ == 0) wake(*root);
+  return root;
+}
+
+game_object* engine::instantiate_in(const object_template& t, game_object& parent) {
+  game_object* o = instantiate(t, parent.position(), parent.rotation(), &parent);
+  o->set_local_position({});
+  o->set_local_rotation(0);
+  return o;
+}
+
+void engine::wake(game_object& root) {
+  // Objects built by a template or scene are woken together, parents first.
+  root.refresh_activity();
+}
+
+void engine::component_added(game_object& o, component& c) {
+  c.owner_ = &o;
+  components_.push_back(&c);
+  if (auto* b = dynamic_cast<behaviour*>(&c)) behaviours_.push_back(b);
+  if (building_ == 0 && o.active_in_hierarchy_) {
+    // Added to a live object: bring it up now.
+    if (auto* b = dynamic_cast<behaviour*>(&c)) {
+      b->awoken_ = true;
+      guarded(*b, "awake", [&] { b->awake(); });
+      if (b->enabled() && !b->removed() && o.active_in_hierarchy_) call_enable(*b);
+    } else if (c.enabled()) {
+      c.live_ = true;
+      c.activated();
+    }
+  }
+}
+
+void engine::call_enable(behaviour& b) {
+  if (b.enable_sent_) return;
+  b.enable_sent_ = true;
+  guarded(b, "on_enable", [&] { b.on_enable(); });
+  if (!b.started_ && !b.start_queued_) {
+    b.start_queued_ = true;
+    start_queue_.push_back(&b);
+  }
+}
+
+void engine::call_disable(behaviour& b) {
+  if (!b.enable_sent_) return;
+  b.enable_sent_ = false;
+  stop_sequences(b);
+  guarded(b, "on_disable", [&] { b.on_disable(); });
+}
+
+// Called when `o` has become active in the hierarchy.
+void engine::activate_tree(game_object& o) {
+
+  for (auto& c : o.components_) {
+    if (c->removed_) continue;
+    if (auto* b = dynamic_cast<behaviour*>(c.get())) {
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        guarded(*b, "awake", [&] { b->awake(); });
+      }
+      if (!o.active_in_hierarchy_) return;  // awake deactivated its own object
+      if (b->enabled() && !b->removed()) call_enable(*b);
+    } else if (c->enabled_ && !c->live_) {
+      c->live_ = true;
+      c->activated();
+    }
+  }
+  o.awake_done_ = true;
+}
+
+void engine::deactivate_tree(game_object& o) {
+  for (auto& c : o.components_) {
+    if (auto* b = dynamic_cast<behaviour*>(c.get())) {
+      call_disable(*b);
+    } else if (c->live_) {
+      c->live_ = false;
+      c->deactivated();
+    }
+  }
+}
+
+void engine::destroy(game_object& o, float delay) {
+  destroys_.push_back({o.slot_, o.generation_, time_.time + std::max(0.0f, delay)});
+}
+
+void engine::destroy(component& c) {
+  if (c.removed_) return;
+  if (auto* b = dynamic_cast<behaviour*>(&c)) {
+    call_disable(*b);
+    if (b->awoken_) guarded(*b, "on_destroy", [&] { b->on_destroy(); });
+  } else if (c.live_) {
+    c.live_ = false;
+    c.deactivated();
+  }
+  c.removing();
+  c.removed_ = true;
+  garbage_ = true;
+}
+
+void engine::dont_destroy_on_load(game_object& o) {
+  game_object* root = &o;
+  while (root->parent_) root = root->parent_;
+  if (std::find(kept_slots_.begin(), kept_slots_.end(), root->slot_) == kept_slots_.end())
+    kept_slots_.push_back(root->slot_);
+}
+
+void engine::process_destroys() {
+  if (destroys_.empty()) return;
+  std::vector<pending_destroy> due;
+  auto it = std::stable_partition(destroys_.begin(), destroys_.end(),
+                                  [&](const pending_destroy& d) { return d.due > time_.time + 1e-5; });
+  due.assign(it, destroys_.end());
+  destroys_.erase(it, destroys_.end());
+  for (auto& d : due)
+    if (slot_alive(d.slot, d.generation)) destroy_now(*slots_[d.slot].object);
+}
+
+void engine::destroy_now(game_object& o) {
+  if (o.parent_) {
+    auto& sib = o.parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), &o));
+    o.parent_ = nullptr;
+  } else {
+    roots_.erase(std::find(roots_.begin(), roots_.end(), &o));
+  }
+  destroy_tree(o);
+  collect_garbage();
+}
+
+// Children first; every behaviour gets on_disable then on_destroy; bodies leave the world.
+void engine::destroy_tree(game_object& o) {
+  o.destroy_pending_ = true;
+  for (auto* ch : std::vector<game_object*>(o.children_)) destroy_tree(*ch);
+  if (o.active_in_hierarchy_) {
+    o.active_in_hierarchy_ = false;
+    deactivate_tree(o);
+  }
+  // Exits of the dying object's contacts reach the survivors while its memory is still there.
+  physics_->flush_events_of_dying();
+  for (auto& c : o.components_) {
+    if (c->removed_) continue;
+    if (auto* b = dynamic_cast<behaviour*>(c.get())) {
+      stop_sequences(*b);
+      if (b->awoken_) guarded(*b, "on_destroy", [&] { b->on_destroy(); });
+    }
+    c->removing();
+    c->removed_ = true;
+  }
+  dead_.push_back(&o);
+  garbage_ = true;
+}
+
+void engine::collect_garbage() {
+  if (!garbage_) return;
+  garbage_ = false;
+  auto gone = [](component* c) { return c->removed(); };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(), gone), start_queue_.end());
+  for (auto* o : dead_) {
+    uint32_t slot = o->slot_;
+    auto& e = slots_[slot];
+    if (e.object.get() != o) continue;
+    kept_slots_.erase(std::remove(kept_slots_.begin(), kept_slots_.end(), slot), kept_slots_.end());
+    e.object.reset();
+    ++e.generation;
+    free_slots_.push_back(slot);
+    --live_objects_;
+  }
+  dead_.clear();
+  // Removed components of live objects are freed here as well.
+  for (auto& e : slots_)
+    if (e.object) {
+      auto& cs = e.object->components_;
+      cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->removed_; }), cs.end());
+    }
+}
+
+std::vector<game_object*> engine::roots() const { return roots_; }
+
+game_object* engine::find(std::string_view path, bool include_inactive) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto* r : roots_) {
+    if (r->destroy_pending_ || r->name != head) continue;
+    if (!include_inactive && !r->active_in_hierarchy_) continue;
+    game_object* cur = r;
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    while (cur && !rest.empty()) {
+      size_t s = rest.find('/');
+      std::string_view part = rest.substr(0, s);
+      game_object* next = nullptr;
+      for (auto* ch : cur->children_)
+        if (ch->name == part && !ch->destroy_pending_ && (include_inactive || ch->active_in_hierarchy_)) {
+          next = ch;
+          break;
+        }
+      cur = next;
+      rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+    }
+    if (cur) return cur;
+  }
+  return nullptr;
+}
+
+camera* engine::main_camera() const {
+  if (main_camera_ && !main_camera_->removed()) return main_camera_;
+  return nullptr;
+}
+
+// ---- scenes ----
+
+void engine::register_scene(scene_def s) { scenes_.push_back(std::move(s)); }
+
+bool engine::has_scene(const std::string& name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == name; });
+}
+
+void engine::load_scene(const std::string& name) {
+  if (!has_scene(name)) throw std::runtime_error("no scene named '" + name + "'");
+  pending_scene_ = name;
+  scene_pending_ = true;
+}
+
+void engine::load_scene(int index) {
+  if (index < 0 || index >= static_cast<int>(scenes_.size()))
+    throw std::runtime_error("no scene with index " + std::to_string(index));
+  load_scene(scenes_[index].name);
+}
+
+int engine::active_scene_index() const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == active_scene_) return static_cast<int>(i);
+  return -1;
+}
+
+void engine::load_scene_now(const std::string& name) {
+  pending_scene_ = name;
+  scene_pending_ = true;
+  perform_scene_load();
+}
+
+void engine::perform_scene_load() {
+  scene_pending_ = false;
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.name == pending_scene_; });
+  if (it == scenes_.end()) throw std::runtime_error("no scene named '" + pending_scene_ + "'");
+  unloading_ = true;
+  for (auto* r : std::vector<game_object*>(roots_)) {
+    bool kept = std::find(kept_slots_.begin(), kept_slots_.end(), r->slot_) != kept_slots_.end();
+    if (!kept) {
+      roots_.erase(std::find(roots_.begin(), roots_.end(), r));
+      destroy_tree(*r);
+    }
+  }
+  destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
+                                 [&](auto& d) { return !slot_alive(d.slot, d.generation) ||
+                                                       slots_[d.slot].object->destroy_pending_; }),
+                  destroys_.end());
+  collect_garbage();
+  main_camera_ = nullptr;
+  unloading_ = false;
+  active_scene_ = it->name;
+  ++building_;
+  size_t first_new = roots_.size();
+  try {
+    it->build(*this);
+  } catch (...) {
+    --building_;
+    throw;
+  }
+  --building_;
+  std::vector<game_object*> fresh(roots_.begin() + static_cast<long>(std::min(first_new, roots_.size())), roots_.end());
+  for (auto* r : fresh)
+    if (!r->destroy_pending_) wake(*r);
+}
+
+// ---- frame loop ----
+
+void engine::run_starts() {
+  // Starts queued by other starts run in the same pass.
+  for (size_t i = 0; i < start_queue_.size(); ++i) {
+    behaviour* b = start_queue_[i];
+    if (b->removed() || b->started_) continue;
+    if (!b->is_active_and_enabled()) {
+      b->start_queued_ = false;
+      continue;
+    }
+    b->started_ = true;
+    guarded(*b, "start", [&] { b->start(); });
+  }
+  start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(),
+                                    [](behaviour* b) { return b->removed() || b->started_ || !b->start_queued_; }),
+                     start_queue_.end());
+}
+
+void engine::fixed_step() {
+  run_starts();
+  time_.in_fixed_step = true;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    behaviour* b = behaviours_[i];
+    if (b->started_ && b->enable_sent_ && !b->removed()) guarded(*b, "fixed_update", [&] { b->fixed_update(); });
+  }
+  physics_->step(time_.fixed_delta_time);
+  physics_->dispatch_events();
+  time_.in_fixed_step = false;
+  ++time_.fixed_step_count;
+}
+
+void engine::frame(float frame_time) {
+  make_active();
+  time_.unscaled_delta_time = frame_time;
+  time_.delta_time = frame_time * time_.time_scale;
+  time_.real_time_since_startup += frame_time;
+  ++time_.frame_count;
+
+  frontend_->sample_input(*this, input_);
+  ui_->process_pointer();
+  run_starts();
+
+  fixed_accumulator_ += static_cast<double>(frame_time) * time_.time_scale;
+  int steps = 0;
+  // A small epsilon keeps a frame of exactly 0.02 s at one step despite float rounding.
+  while (fixed_accumulator_ + 1e-7 >= time_.fixed_delta_time) {
+    if (steps >= time_.max_fixed_steps_per_frame) {
+      fixed_accumulator_ = 0;
+      break;
+    }
+    fixed_accumulator_ -= time_.fixed_delta_time;
+    time_.time += time_.fixed_delta_time;
+    fixed_step();
+    ++steps;
+  }
+  // Game time follows the fixed steps so waits and delayed destroys line up with them.
+  if (time_.time_scale > 0 && steps == 0 && frame_time > time_.fixed_delta_time * 0) {
+    // no step this frame: game time stands where the last step left it
+  }
+
+  run_starts();
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    behaviour* b = behaviours_[i];
+    if (b->started_ && b->enable_sent_ && !b->removed()) guarded(*b, "update", [&] { b->update(); });
+  }
+  resume_sequences(false);
+  frontend_->render(*this);
+  resume_sequences(true);
+  process_destroys();
+  collect_garbage();
+  input_.end_frame();
+  if (scene_pending_) perform_scene_load();
+}
+
+// ---- sequences ----
+
+void engine::start_sequence(behaviour& owner, sequence s) {
+  auto h = s.release();
+  if (!h) return;
+  if (owner.removed() || !owner.owner().active_in_hierarchy()) {
+    log::warning(std::string("sequence not started: '") + owner.owner().path() + "' is inactive");
+    h.destroy();
+    return;
+  }
+  h.promise().owner_engine = this;
+  sequences_.push_back({h, &owner, owner.owner().slot(), owner.owner().generation()});
+  resume(sequences_.back());
+  // resume may have grown the vector; stopped or finished entries are swept later.
+}
+
+void engine::stop_sequences(behaviour& owner) {
+  for (auto& r : sequences_)
+    if (r.owner == &owner) r.stopped = true;
+}
+
+void engine::resume(running_sequence& r) {
+  auto h = r.h;
+  behaviour* owner = r.owner;
+  r.running = true;
+  h.promise().kind = wait_kind::none;
+  h.resume();
+  // `r` may dangle now (the vector can grow during resume); find the entry again.
+  for (auto& x : sequences_)
+    if (x.h == h) {
+      x.running = false;
+      break;
+    }
+  if (h.promise().error) {
+    auto err = h.promise().error;
+    h.promise().error = nullptr;
+    try {
+      std::rethrow_exception(err);
+    } catch (const std::exception& e) {
+      log_callback_exception(*owner, "sequence", e.what());
+    } catch (...) {
+      log_callback_exception(*owner, "sequence", "unknown exception");
+    }
+  }
+}
+
+void engine::resume_sequences(bool end_of_frame_pass) {
+  size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto& r = sequences_[i];
+    if (r.stopped || r.h.done()) continue;
+    auto& p = r.h.promise();
+    bool ready = false;
+    switch (p.kind) {
+      case wait_kind::game_seconds: ready = !end_of_frame_pass && time_.time >= p.until - 1e-5 && p.frame < time_.frame_count; break;
+      case wait_kind::real_seconds: ready = !end_of_frame_pass && time_.real_time_since_startup >= p.until - 1e-9; break;
+      case wait_kind::next_frame: ready = !end_of_frame_pass && p.frame < time_.frame_count; break;
+      case wait_kind::end_of_frame: ready = end_of_frame_pass; break;
+      case wait_kind::none: break;
+    }
+    if (ready) resume(sequences_[i]);
+  }
+  // Sweep finished and stopped sequences that are not running.
+  auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](running_sequence& r) {
+    if (r.running) return false;
+    if (r.stopped || r.h.done()) {
+      r.h.destroy();
+      return true;
+    }
+    return false;
+  });
+  sequences_.erase(it, sequences_.end());
+}
+
+void wait_seconds::await_suspend(sequence::handle h) const noexcept {
+  auto& p = h.promise();
+  p.kind = wait_kind::game_seconds;
+  p.until = p.owner_engine->time().time + seconds;
+  p.frame = p.owner_engine->time().frame_count;
+}
+void wait_real_seconds::await_suspend(sequence::handle h) const noexcept {
+  auto& p = h.promise();
+  p.kind = wait_kind::real_seconds;
+  p.until = p.owner_engine->time().real_time_since_startup + seconds;
+  p.frame = p.owner_engine->time().frame_count;
+}
+void next_frame::await_suspend(sequence::handle h) const noexcept {
+  auto& p = h.promise();
+  p.kind = wait_kind::next_frame;
+  p.frame = p.owner_engine->time().frame_count;
+}
+void end_of_frame::await_suspend(sequence::handle h) const noexcept {
+  auto& p = h.promise();
+  p.kind = wait_kind::end_of_frame;
+  p.frame = p.owner_engine->time().frame_count;
+}
+
+}  // namespace platform

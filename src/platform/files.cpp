@@ -1,0 +1,52 @@
+#include "platform/files.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace platform::files {
+namespace {
+std::filesystem::path& data_override() {
+  static std::filesystem::path p;
+  return p;
+}
+std::filesystem::path& assets_override() {
+  static std::filesystem::path p;
+  return p;
+}
+}  // namespace
+
+std::filesystem::path persistent_data_path() {
+  if (!data_override().empty()) return data_override();
+  if (const char* env = std::getenv("RINGFALL_DATA_DIR"); env && *env) return env;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ringfall";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "ringfall";
+  return std::filesystem::path(".ringfall");
+}
+
+void set_persistent_data_path(const std::filesystem::path& p) { data_override() = p; }
+
+std::filesystem::path assets_path() {
+  if (!assets_override().empty()) return assets_override();
+  if (const char* env = std::getenv("RINGFALL_ASSETS_DIR"); env && *env) return env;
+  return RINGFALL_ASSETS_DIR;
+}
+
+void set_assets_path(const std::filesystem::path& p) { assets_override() = p; }
+
+std::string read_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + p.string());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(p, ec);
+}
+
+}  // namespace platform::files

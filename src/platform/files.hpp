@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace platform::files {
+
+// The persistent per-application data folder: set by --data-dir, else $RINGFALL_DATA_DIR,
+// else $XDG_DATA_HOME/ringfall, else ~/.local/share/ringfall.
+std::filesystem::path persistent_data_path();
+void set_persistent_data_path(const std::filesystem::path& p);
+
+// Folder of the shipped assets (tables, texts, audio).
+std::filesystem::path assets_path();
+void set_assets_path(const std::filesystem::path& p);
+
+// Whole-file helpers; read_text throws std::runtime_error naming the file when it cannot be read.
+std::string read_text(const std::filesystem::path& p);
+bool exists(const std::filesystem::path& p);
+
+}  // namespace platform::files

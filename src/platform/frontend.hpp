@@ -1,0 +1,17 @@
+#pragma once
+
+namespace platform {
+
+class engine;
+struct input_state;
+
+// What a backend provides to the frame loop: input sampling and drawing. The headless run uses the
+// default, which does nothing.
+class frontend {
+ public:
+  virtual ~frontend() = default;
+  virtual void sample_input(engine&, input_state&) {}
+  virtual void render(engine&) {}
+};
+
+}  // namespace platform

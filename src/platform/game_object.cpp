@@ -1,0 +1,196 @@
+#include "platform/game_object.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/rigidbody2d.hpp"
+
+namespace platform {
+
+game_object::game_object(engine& e, uint32_t slot, uint32_t generation)
+    : engine_(&e), slot_(slot), generation_(generation) {}
+
+game_object::~game_object() = default;
+
+void game_object::attach(std::unique_ptr<component> c) {
+  component& ref = *c;
+  ref.owner_ = this;
+  components_.push_back(std::move(c));
+  engine_->component_added(*this, ref);
+}
+
+void game_object::remove_component(component& c) { engine_->destroy(c); }
+
+void game_object::set_active(bool a) {
+  if (active_self_ == a) return;
+  active_self_ = a;
+  refresh_activity();
+}
+
+void game_object::refresh_activity() {
+  if (engine_->building_ > 0 || destroy_pending_) return;
+  bool now = active_self_ && (parent_ ? parent_->active_in_hierarchy_ : true);
+  if (parent_ && parent_->destroy_pending_) now = false;
+  if (now == active_in_hierarchy_ && (awake_done_ || !now)) {
+    // Unchanged here, but children may still need waking (first activation of a built tree).
+    if (now)
+      for (auto* ch : std::vector<game_object*>(children_)) ch->refresh_activity();
+    return;
+  }
+  active_in_hierarchy_ = now;
+  if (now) {
+    engine_->activate_tree(*this);
+    if (!active_in_hierarchy_) return;
+  } else {
+    engine_->deactivate_tree(*this);
+  }
+  for (auto* ch : std::vector<game_object*>(children_)) ch->refresh_activity();
+}
+
+void game_object::set_parent(game_object* p, bool keep_world) {
+  if (p == parent_) return;
+  for (game_object* a = p; a; a = a->parent_)
+    if (a == this) throw std::runtime_error("cannot parent '" + name + "' under its own child");
+  vec3 wp = position();
+  float wr = rotation();
+  vec3 ws = lossy_scale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+  } else {
+    auto& r = engine_->roots_;
+    r.erase(std::find(r.begin(), r.end(), this));
+  }
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  else engine_->roots_.push_back(this);
+  if (keep_world) {
+    vec3 ps = p ? p->lossy_scale() : vec3{1, 1, 1};
+    local_scale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    set_rotation(wr);
+    set_position(wp);
+  }
+  transform_changed(true);
+  refresh_activity();
+}
+
+game_object* game_object::child(int i) const {
+  if (i < 0 || i >= child_count())
+    throw std::out_of_range("'" + name + "' has no child " + std::to_string(i) + " (" +
+                            std::to_string(child_count()) + " children)");
+  return children_[static_cast<size_t>(i)];
+}
+
+game_object* game_object::find_child(const std::string& n) const {
+  for (auto* c : children_)
+    if (c->name == n && !c->destroy_pending_) return c;
+  return nullptr;
+}
+
+int game_object::sibling_index() const {
+  const auto& sib = parent_ ? parent_->children_ : engine_->roots_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void game_object::set_sibling_index(int i) {
+  auto& sib = parent_ ? parent_->children_ : engine_->roots_;
+  sib.erase(std::find(sib.begin(), sib.end(), this));
+  i = std::clamp(i, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + i, this);
+}
+
+void game_object::set_as_last_sibling() { set_sibling_index(1 << 30); }
+
+std::string game_object::path() const { return parent_ ? parent_->path() + "/" + name : name; }
+
+// ---- transform ----
+
+void game_object::set_local_position(vec3 p) {
+  local_position_ = p;
+  transform_changed(false);
+}
+void game_object::set_local_rotation(float deg) {
+  local_rotation_ = deg;
+  transform_changed(false);
+}
+void game_object::set_local_scale(vec3 s) {
+  if (s == local_scale_) return;
+  local_scale_ = s;
+  transform_changed(true);
+}
+
+vec3 game_object::position() const {
+  if (!parent_) return local_position_;
+  vec2 w = parent_->transform_point(local_position_.xy());
+  return {w.x, w.y, parent_->position().z + local_position_.z};
+}
+
+float game_object::rotation() const { return parent_ ? parent_->rotation() + local_rotation_ : local_rotation_; }
+
+vec3 game_object::lossy_scale() const {
+  if (!parent_) return local_scale_;
+  vec3 p = parent_->lossy_scale();
+  return {p.x * local_scale_.x, p.y * local_scale_.y, p.z * local_scale_.z};
+}
+
+vec2 game_object::transform_point(vec2 local) const {
+  vec3 s = lossy_scale();
+  vec2 scaled{local.x * s.x, local.y * s.y};
+  vec3 p = position();
+  return vec2{p.x, p.y} + rotate_degrees(scaled, rotation());
+}
+
+vec2 game_object::inverse_transform_point(vec2 world) const {
+  vec3 p = position();
+  vec2 d = rotate_degrees(world - vec2{p.x, p.y}, -rotation());
+  vec3 s = lossy_scale();
+  return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+}
+
+void game_object::set_position(vec3 world) {
+  if (!parent_) {
+    local_position_ = world;
+  } else {
+    vec2 l = parent_->inverse_transform_point(world.xy());
+    local_position_ = {l.x, l.y, world.z - parent_->position().z};
+  }
+  transform_changed(false);
+}
+
+void game_object::set_rotation(float world_deg) {
+  local_rotation_ = parent_ ? world_deg - parent_->rotation() : world_deg;
+  transform_changed(false);
+}
+
+// Bodies follow a moved transform at once (a teleport); colliders re-read a changed scale.
+void game_object::transform_changed(bool scale_changed) {
+  if (!active_in_hierarchy_) return;
+  for (auto& c : components_) {
+    if (c->removed_ || !c->live_) continue;
+    if (auto* rb = dynamic_cast<rigidbody2d*>(c.get())) rb->teleport_to_object();
+    else if (auto* col = dynamic_cast<collider2d*>(c.get()))
+      if (scale_changed || !col->attached_rigidbody() || &col->body_object() != this) col->refresh_shape();
+  }
+  for (auto* ch : children_) ch->transform_changed(scale_changed);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void game_object::set_world_from_body(vec2 p, float rotation_deg, bool with_rotation) {
+  if (!parent_) {
+    local_position_.x = p.x;
+    local_position_.y = p.y;
+    if (with_rotation) local_rotation_ = rotation_deg;
+    return;
+  }
+  vec2 l = parent_->inverse_transform_point(p);
+  local_position_.x = l.x;
+  local_position_.y = l.y;
+  if (with_rotation) local_rotation_ = rotation_deg - parent_->rotation();
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/layout_group.hpp"
+
+#include <vector>
+
+#include "platform/game_object.hpp"
+#include "platform/rect_transform.hpp"
+
+namespace platform {
+
+void layout_group::arrange() {
+  std::vector<rect_transform*> items;
+  for (auto* ch : owner().children())
+    if (ch->active_self())
+      if (auto* rt = ch->get_component<rect_transform>()) items.push_back(rt);
+  if (items.empty()) return;
+  if (kind == grid) {
+    int cols = columns > 0 ? columns : 1;
+    int rows = (static_cast<int>(items.size()) + cols - 1) / cols;
+    float total_w = cols * cell_size.x + (cols - 1) * spacing;
+    float total_h = rows * cell_size.y + (rows - 1) * spacing;
+    for (size_t i = 0; i < items.size(); ++i) {
+      int c = static_cast<int>(i) % cols, r = static_cast<int>(i) / cols;
+      float x = -total_w / 2 + cell_size.x / 2 + c * (cell_size.x + spacing);
+      float y = total_h / 2 - cell_size.y / 2 - r * (cell_size.y + spacing);
+      items[i]->set_center_size({x, y}, cell_size);
+    }
+    return;
+  }
+  float total = 0;
+  for (auto* it : items) total += (kind == horizontal ? it->size_delta.x : it->size_delta.y);
+  total += spacing * static_cast<float>(items.size() - 1);
+  float cur = -total / 2;
+  for (auto* it : items) {
+    vec2 size = it->size_delta;
+    float len = kind == horizontal ? size.x : size.y;
+    if (kind == horizontal) it->set_center_size({cur + len / 2, 0}, size);
+    else it->set_center_size({0, -(cur + len / 2)}, size);
+    cur += len + spacing;
+  }
+}
+
+}  // namespace platform

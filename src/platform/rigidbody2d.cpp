@@ -1,0 +1,99 @@
+#include "platform/rigidbody2d.hpp"
+
+#include <box2d/box2d.h>
+
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/physics_world.hpp"
+
+namespace platform {
+namespace {
+b2BodyType to_b2(body_type t) {
+  switch (t) {
+    case body_type::static_body: return b2_staticBody;
+    case body_type::kinematic: return b2_kinematicBody;
+    default: return b2_dynamicBody;
+  }
+}
+}  // namespace
+
+void rigidbody2d::ensure_body() {
+  if (body_) return;
+  b2BodyDef def;
+  def.type = to_b2(type);
+  vec3 p = owner().position();
+  def.position.Set(p.x, p.y);
+  def.angle = owner().rotation() * deg_to_rad;
+  def.fixedRotation = fixed_rotation;
+  def.linearDamping = linear_damping;
+  def.bullet = bullet;
+  def.gravityScale = 0;
+  def.enabled = false;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  body_ = world().physics().world().CreateBody(&def);
+}
+
+void rigidbody2d::activated() { world().physics().pend(*this); }
+
+void rigidbody2d::bring_up() {
+  ensure_body();
+  set_body_type(type);
+  body_->SetFixedRotation(fixed_rotation);
+  body_->SetLinearDamping(linear_damping);
+  teleport_to_object();
+  body_->SetEnabled(true);
+  body_->SetLinearVelocity({pending_velocity_.x, pending_velocity_.y});
+  body_->SetAwake(true);
+}
+
+void rigidbody2d::deactivated() {
+  if (!body_) return;
+  pending_velocity_ = velocity();
+  body_->SetEnabled(false);
+}
+
+void rigidbody2d::removing() {
+  if (!body_) return;
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    auto* c = reinterpret_cast<collider2d*>(f->GetUserData().pointer);
+    if (c) c->fixture_ = nullptr, c->attached_ = nullptr;
+  }
+  world().physics().world().DestroyBody(body_);
+  body_ = nullptr;
+}
+
+vec2 rigidbody2d::velocity() const {
+  if (!body_) return pending_velocity_;
+  b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+void rigidbody2d::set_velocity(vec2 v) {
+  pending_velocity_ = v;
+  if (body_) {
+    body_->SetLinearVelocity({v.x, v.y});
+    if (v.x != 0 || v.y != 0) body_->SetAwake(true);
+  }
+}
+
+vec2 rigidbody2d::position() const {
+  if (!body_) return owner().position().xy();
+  b2Vec2 p = body_->GetPosition();
+  return {p.x, p.y};
+}
+
+void rigidbody2d::set_body_type(body_type t) {
+  type = t;
+  if (body_) body_->SetType(to_b2(t));
+}
+
+void rigidbody2d::teleport_to_object() {
+  if (!body_) return;
+  vec3 p = owner().position();
+  b2Vec2 cur = body_->GetPosition();
+  float a = owner().rotation() * deg_to_rad;
+  if (cur.x == p.x && cur.y == p.y && (fixed_rotation || body_->GetAngle() == a)) return;
+  body_->SetTransform({p.x, p.y}, fixed_rotation ? body_->GetAngle() : a);
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace platform {
+
+enum class sprite_shape { icon, circle, rect, ring };
+
+// What the renderer draws for an object: an atlas icon tinted with a dark outline, or a shape.
+// Mirroring comes from a negative x scale, turning from the rotation.
+class sprite_renderer : public component {
+ public:
+  std::string icon;             // atlas icon name (shape icon)
+  sprite_shape shape = sprite_shape::icon;
+  color tint{1, 1, 1, 1};
+  color outline{0.08f, 0.08f, 0.1f, 1};
+  vec2 size{1, 1};              // world units before the object's scale
+  int sorting_order = 0;        // higher draws later (on top)
+  bool flip_icon = false;       // icon art faces left; mirror it so it faces +x
+  const char* type_name() const override { return "sprite_renderer"; }
+};
+
+}  // namespace platform

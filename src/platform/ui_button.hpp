@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/component.hpp"
+
+namespace platform {
+
+// A clickable widget: its actions run in order on a click (pointer released over it, or a
+// simulated click). Disabled buttons ignore both.
+class ui_button : public component {
+ public:
+  using action = std::function<void()>;
+  bool interactable = true;
+  bool pressed = false;  // pointer is down on it (drawn darker)
+  const char* type_name() const override { return "ui_button"; }
+  void add_listener(action a) { actions_.push_back(std::move(a)); }
+  void remove_all_listeners() { actions_.clear(); }
+  size_t listener_count() const { return actions_.size(); }
+  void invoke();
+  // What a pointer click does: nothing unless active and interactable.
+  bool click();
+
+ private:
+  std::vector<action> actions_;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace platform {
+
+// On-screen stick: a press inside it grabs it; dragging sets the direction (length up to 1);
+// releasing centres it. is_use_handel is set on touch-down and cleared on release.
+class ui_joystick : public component {
+ public:
+  vec2 direction{};
+  bool is_use_handel = false;
+  const char* type_name() const override { return "ui_joystick"; }
+  void press(vec2 screen_point);
+  void drag(vec2 screen_point);
+  void release();
+  // A gamepad stick drives it directly.
+  void set_from_stick(vec2 v, bool held);
+
+ private:
+  void aim_at(vec2 screen_point);
+};
+
+}  // namespace platform

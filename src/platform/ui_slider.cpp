@@ -1,0 +1,23 @@
+#include "platform/ui_slider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+float ui_slider::clamp(float v) const {
+  v = std::clamp(v, std::min(min_value, max_value), std::max(min_value, max_value));
+  return whole_numbers ? std::round(v) : v;
+}
+
+void ui_slider::set_value(float v) {
+  v = clamp(v);
+  if (v == value_) return;
+  value_ = v;
+  auto copy = listeners_;
+  for (auto& l : copy) l(value_);
+}
+
+void ui_slider::set_value_without_notify(float v) { value_ = clamp(v); }
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace platform {
+
+enum class text_align { left, center, right };
+
+// A text with the markup <color=#rrggbb>...</color> and <size=N>...</size>.
+class ui_text : public component {
+ public:
+  std::string text;
+  float font_size = 36;  // canvas pixels
+  color tint{1, 1, 1, 1};
+  text_align align = text_align::center;
+  bool raycast_target = false;
+  const char* type_name() const override { return "ui_text"; }
+};
+
+}  // namespace platform

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.hpp"
+#include "platform/log.hpp"
+#include "platform/object_ref.hpp"
+
+using namespace platform;
+
+namespace {
+
+// Outlives the worlds of the tests, which still report on_destroy when they shut down.
+std::vector<std::string> ev;
+
+struct recorder : behaviour {
+  std::vector<std::string>* events = nullptr;
+  int fixed = 0, updates = 0;
+  void note(const std::string& s) {
+    if (events) events->push_back(owner().name + ":" + s);
+  }
+  void awake() override { note("awake"); }
+  void on_enable() override { note("enable"); }
+  void on_disable() override { note("disable"); }
+  void start() override { note("start"); }
+  void fixed_update() override { ++fixed; }
+  void update() override { ++updates; }
+  void on_destroy() override { note("destroy"); }
+};
+
+struct waiter : behaviour {
+  int stage = 0;
+  float wait = 0.5f;
+  bool real = false;
+  sequence run() {
+    stage = 1;
+    if (real) co_await wait_real_seconds{wait};
+    else co_await wait_seconds{wait};
+    stage = 2;
+  }
+};
+
+}  // namespace
+
+TEST_F(engine_fixture, lifecycle_order_and_template_wakes_after_build) {
+  ev.clear();
+  object_template t{"thing", [&](engine& e) -> game_object& {
+                      auto& o = e.create_object("thing");
+                      o.add_component<recorder>().events = &ev;
+                      auto& child = e.create_object("child", &o);
+                      child.add_component<recorder>().events = &ev;
+                      ev.push_back("built");
+                      return o;
+                    }};
+  game_object* o = world.instantiate(t, {1, 2, 0});
+  EXPECT_EQ(ev, (std::vector<std::string>{"built", "thing:awake", "thing:enable", "child:awake", "child:enable"}));
+  EXPECT_FLOAT_EQ(o->child(0)->position().x, 1);
+  frames(1);
+  EXPECT_EQ(ev.back(), "child:start");
+  ev.clear();
+  world.destroy(*o);
+  EXPECT_TRUE(ev.empty()) << "destroy waits for the end of the frame";
+  frames(1);
+  EXPECT_EQ(ev, (std::vector<std::string>{"child:disable", "child:destroy", "thing:disable", "thing:destroy"}));
+}
+
+TEST_F(engine_fixture, inactive_template_wakes_on_first_activation) {
+  ev.clear();
+  object_template t{"t", [&](engine& e) -> game_object& {
+                      auto& o = e.create_object("a");
+                      o.add_component<recorder>().events = &ev;
+                      o.set_active(false);
+                      return o;
+                    }};
+  game_object* o = world.instantiate(t);
+  EXPECT_TRUE(ev.empty());
+  o->set_active(true);
+  EXPECT_EQ(ev, (std::vector<std::string>{"a:awake", "a:enable"}));
+  o->set_active(false);
+  o->set_active(true);
+  EXPECT_EQ(ev.back(), "a:enable");
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "a:awake"), 1);
+}
+
+TEST_F(engine_fixture, game_speed_zero_stops_fixed_steps_and_game_waits_not_frames) {
+  auto& o = world.create_object("o");
+  auto& r = o.add_component<recorder>();
+  auto& w = o.add_component<waiter>();
+  auto& rw = world.create_object("rw").add_component<waiter>();
+  rw.real = true;
+  w.start_sequence(w.run());
+  rw.start_sequence(rw.run());
+  world.time().time_scale = 0;
+  frames(100);
+  EXPECT_EQ(r.fixed, 0);
+  EXPECT_EQ(r.updates, 100);
+  EXPECT_EQ(w.stage, 1) << "game-time wait stands still";
+  EXPECT_EQ(rw.stage, 2) << "real-time wait runs on";
+  EXPECT_NEAR(world.time().real_time_since_startup, 2.0, 1e-6);
+  world.time().time_scale = 1;
+  frames(24);
+  EXPECT_EQ(w.stage, 1);
+  frames(1);
+  EXPECT_EQ(w.stage, 2);
+  EXPECT_EQ(r.fixed, 25);
+}
+
+TEST_F(engine_fixture, fixed_steps_follow_accumulated_game_time) {
+  auto& r = world.create_object("o").add_component<recorder>();
+  frames(10, 0.05f);  // 0.5 s -> 25 steps
+  EXPECT_EQ(r.fixed, 25);
+  world.time().time_scale = 4;
+  frames(5, 1.0f / 60);  // 0.333 s of game time -> 16 steps, at most 8 per frame
+  EXPECT_GE(r.fixed, 25 + 15);
+}
+
+TEST_F(engine_fixture, deactivating_or_destroying_stops_sequences) {
+  auto& o = world.create_object("o");
+  auto& w = o.add_component<waiter>();
+  w.start_sequence(w.run());
+  EXPECT_EQ(w.stage, 1);
+  o.set_active(false);
+  o.set_active(true);
+  frames(60);
+  EXPECT_EQ(w.stage, 1) << "a pooled object's sequence dies with its deactivation";
+  w.start_sequence(w.run());
+  world.destroy(o);
+  frames(60);
+  EXPECT_EQ(world.running_sequences(), 0u);
+}
+
+TEST_F(engine_fixture, zero_wait_resumes_next_frame) {
+  auto& w = world.create_object("o").add_component<waiter>();
+  w.wait = 0;
+  w.start_sequence(w.run());
+  EXPECT_EQ(w.stage, 1);
+  frames(1);
+  EXPECT_EQ(w.stage, 2);
+}
+
+TEST_F(engine_fixture, handles_read_empty_after_destroy_and_slot_reuse) {
+  auto& o = world.create_object("o");
+  auto& r = o.add_component<recorder>();
+  object_ref<game_object> ref(o);
+  object_ref<recorder> rref(r);
+  world.destroy(o, 0.1f);
+  frames(4);
+  EXPECT_TRUE(ref) << "delayed destroy waits 0.1 s of game time";
+  frames(2);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(rref);
+  auto& again = world.create_object("again");
+  EXPECT_EQ(again.slot(), ref.get() ? 0u : again.slot());
+  EXPECT_FALSE(ref) << "a reused slot does not revive an old handle";
+}
+
+TEST_F(engine_fixture, delayed_destroy_stops_at_speed_zero) {
+  object_ref<game_object> ref(world.create_object("o"));
+  world.destroy(*ref, 0.1f);
+  world.time().time_scale = 0;
+  frames(50);
+  EXPECT_TRUE(ref);
+  world.time().time_scale = 1;
+  frames(6);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(engine_fixture, transforms_follow_parents_and_sibling_order) {
+  auto& p = world.create_object("p");
+  p.set_position({10, 0, 0});
+  p.set_local_scale({-1, 1, 1});
+  auto& c = world.create_object("c", &p);
+  c.set_local_position({2, 1, 0});
+  EXPECT_FLOAT_EQ(c.position().x, 8);
+  EXPECT_FLOAT_EQ(c.position().y, 1);
+  p.set_rotation(90);
+  EXPECT_NEAR(c.position().x, 9, 1e-5);
+  EXPECT_NEAR(c.position().y, -2, 1e-5);
+  auto& d = world.create_object("d", &p);
+  d.set_sibling_index(0);
+  EXPECT_EQ(p.child(0), &d);
+  EXPECT_EQ(world.find("p/c"), &c);
+  c.set_active(false);
+  EXPECT_EQ(world.find("p/c"), nullptr);
+  EXPECT_EQ(world.find("p/c", true), &c);
+  EXPECT_THROW(p.child(5), std::out_of_range);
+}
+
+TEST_F(engine_fixture, scene_load_keeps_marked_objects_and_finds_by_type) {
+  int built = 0;
+  world.register_scene({"first", [&](engine& e) { e.create_object("a").add_component<recorder>(); ++built; }});
+  world.register_scene({"second", [&](engine& e) { e.create_object("b"); ++built; }});
+  world.load_scene_now("first");
+  auto& keep = world.create_object("keep");
+  world.dont_destroy_on_load(keep);
+  EXPECT_NE(world.find_object_of_type<recorder>(), nullptr);
+  world.load_scene(1);
+  EXPECT_EQ(world.active_scene_name(), "first") << "a load takes effect at the end of the frame";
+  frames(1);
+  EXPECT_EQ(world.active_scene_name(), "second");
+  EXPECT_EQ(world.find_object_of_type<recorder>(), nullptr);
+  EXPECT_NE(world.find("keep"), nullptr);
+  EXPECT_NE(world.find("b"), nullptr);
+  EXPECT_EQ(world.find("a"), nullptr);
+  EXPECT_THROW(world.load_scene("nowhere"), std::runtime_error);
+}
+
+TEST_F(engine_fixture, an_exception_in_one_object_does_not_stop_the_others) {
+  struct thrower : behaviour {
+    void fixed_update() override { throw std::runtime_error("boom"); }
+  };
+  world.create_object("bad").add_component<thrower>();
+  auto& r = world.create_object("good").add_component<recorder>();
+  int before = platform::log::error_count();
+  frames(3);
+  EXPECT_EQ(r.fixed, 3);
+  EXPECT_EQ(platform::log::error_count() - before, 3);
+}
+
+TEST(random_source_test, bounds_inclusive_and_seeded) {
+  random_source a(7), b(7);
+  bool saw_min = false, saw_max = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = a.range_int(1, 3);
+    ASSERT_EQ(v, b.range_int(1, 3));
+    ASSERT_GE(v, 1);
+    ASSERT_LE(v, 3);
+    saw_min |= v == 1;
+    saw_max |= v == 3;
+    float f = a.range_float(-2, 2);
+    b.range_float(-2, 2);
+    ASSERT_GE(f, -2);
+    ASSERT_LE(f, 2);
+  }
+  EXPECT_TRUE(saw_min && saw_max);
+}

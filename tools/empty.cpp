@@ -1,0 +1,1 @@
+// placeholder translation unit for libraries whose folder is still empty
