@@ -1,0 +1,98 @@
+#include "session/local_manager.hpp"
+
+#include <stdexcept>
+
+#include "data/table_files.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/reflector.hpp"
+#include "save/player_data.hpp"
+#include "session/local_ui.hpp"
+
+using namespace platform;
+
+local_manager* local_manager::instance = nullptr;
+
+void local_manager::load_assets() {
+  using game_library::table_files;
+  for (int32_t l = 0; l < 2; ++l) ui_textassets[static_cast<size_t>(l)] = table_files::ui_text(l);
+  auto load = [](int32_t l, const char* n) { return table_files::defense_table(l, n); };
+  chinese_hero_text_asset = load(0, "hero");
+  chinese_enemys_data_textasset = load(0, "enemys_data");
+  chinese_arms_data_textassets = load(0, "arms_data");
+  chinese_soldiers_data_textasset = load(0, "soldiers_data");
+  chinese_summon_textasset = load(0, "summon");
+  chinese_building_textasset = load(0, "building");
+  chinese_soldiers_deskill_textasset = load(0, "soldiers_deskill");
+  english_hero_text_asset = load(1, "hero");
+  english_enemys_data_textasset = load(1, "enemys_data");
+  english_arms_data_textassets = load(1, "arms_data");
+  english_soldiers_data_textasset = load(1, "soldiers_data");
+  english_summon_textasset = load(1, "summon");
+  english_building_textasset = load(1, "building");
+  english_soldiers_deskill_textasset = load(1, "soldiers_deskill");
+}
+
+void local_manager::awake() {
+  if (instance && instance != this && !instance->removed()) {
+    world().destroy(*this);  // the newcomer removes itself; the first manager stays
+  } else {
+    instance = this;
+  }
+  int32_t saved = player_data::load().language;
+  // A language value from the save that is not one of ours falls back to Chinese.
+  language l = saved == 1 ? language::english : language::chinese;
+  if (saved != 0 && saved != 1) log::warning("saved language " + std::to_string(saved) + " is unknown; using Chinese");
+  instance->change_langage(l);
+}
+
+void local_manager::on_destroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void local_manager::copy_tables(language l) {
+  bool en = l == language::english;
+  soldiers_deskill_textasset = en ? english_soldiers_deskill_textasset : chinese_soldiers_deskill_textasset;
+  enemys_data_textasset = en ? english_enemys_data_textasset : chinese_enemys_data_textasset;
+  arms_data_textassets = en ? english_arms_data_textassets : chinese_arms_data_textassets;
+  soldiers_data_textasset = en ? english_soldiers_data_textasset : chinese_soldiers_data_textasset;
+  summon_textasset = en ? english_summon_textasset : chinese_summon_textasset;
+  building_textasset = en ? english_building_textasset : chinese_building_textasset;
+  hero_text_asset = en ? english_hero_text_asset : chinese_hero_text_asset;
+}
+
+void local_manager::change_langage(language l) {
+  now_langage = l;
+  const std::string& text = ui_textassets.at(static_cast<size_t>(l));
+  now_use_ui_textasset.clear();
+  // Split at every line feed; empty lines stay, nothing is trimmed.
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) {
+      now_use_ui_textasset.push_back(text.substr(start));
+      break;
+    }
+    now_use_ui_textasset.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  for (auto* u : world().find_objects_of_type<local_ui>()) u->change_langage();
+  copy_tables(l);
+  player_data p = player_data::load();
+  p.language = static_cast<int32_t>(l);
+  player_data::save(p);
+}
+
+const std::string& local_manager::line(int32_t id) const {
+  if (id < 0 || static_cast<size_t>(id) >= now_use_ui_textasset.size())
+    throw std::out_of_range("UI text line " + std::to_string(id) + " does not exist (" +
+                            std::to_string(now_use_ui_textasset.size()) + " lines)");
+  return now_use_ui_textasset[static_cast<size_t>(id)];
+}
+
+void local_manager::reflect(reflector& r) {
+  int32_t l = static_cast<int32_t>(now_langage);
+  r.field("now_langage", l);
+  int32_t lines = static_cast<int32_t>(now_use_ui_textasset.size());
+  r.field("lines", lines);
+}
