@@ -25,6 +25,11 @@ struct input_state {
   bool mouse_down[3] = {false, false, false};
   bool mouse_up[3] = {false, false, false};
   bool android = false;  // phone controls: on-screen joysticks instead of mouse and keys
+  // Gamepad: the sticks drive the on-screen joysticks of the matching side.
+  bool pad_connected = false;
+  vec2 pad_left{};
+  vec2 pad_right{};
+  bool pad_fire = false;  // right trigger
 
   float get_axis_raw(const std::string& axis) const {
     if (axis == "Horizontal") return horizontal;
