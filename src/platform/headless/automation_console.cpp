@@ -1,0 +1,214 @@
+#include "platform/headless/automation_console.hpp"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/field_setter.hpp"
+#include "platform/headless/json_reflector.hpp"
+#include "platform/ui_system.hpp"
+
+namespace platform {
+namespace {
+
+struct console_error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> split_words(const std::string& line) {
+  std::istringstream ss(line);
+  std::vector<std::string> w;
+  std::string s;
+  while (ss >> s) w.push_back(s);
+  return w;
+}
+
+void need(const std::vector<std::string>& a, size_t n, const char* usage) {
+  if (a.size() != n) throw console_error(std::string("usage: ") + usage);
+}
+
+int to_int(const std::string& s) {
+  size_t used = 0;
+  int v = 0;
+  try {
+    v = std::stoi(s, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (used != s.size() || v < 0) throw console_error("'" + s + "' is not a count");
+  return v;
+}
+
+float to_float(const std::string& s) {
+  size_t used = 0;
+  float v = 0;
+  try {
+    v = std::stof(s, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (used != s.size() || !std::isfinite(v)) throw console_error("'" + s + "' is not a number");
+  return v;
+}
+
+game_object& object_at(engine& e, const std::string& path) {
+  game_object* o = e.find(path, true);
+  if (!o) throw console_error("no object at '" + path + "'");
+  return *o;
+}
+
+}  // namespace
+
+int automation_console::run(std::istream& in, std::ostream& out) {
+  std::string line;
+  int number = 0, failures = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    result r = run_line(line, number);
+    if (!r.value("ok", false)) ++failures;
+    out << r.dump() << '\n';
+    out.flush();
+    if (engine_.quit_requested()) break;
+  }
+  return failures;
+}
+
+automation_console::result automation_console::run_line(const std::string& line, int number) {
+  auto words = split_words(line);
+  result r;
+  r["line"] = number;
+  r["command"] = words.empty() ? "" : words[0];
+  try {
+    if (words.empty()) throw console_error("empty command");
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    result body = dispatch(words[0], args);
+    r["ok"] = true;
+    for (auto& [k, v] : body.items()) r[k] = v;
+  } catch (const std::exception& e) {
+    r["ok"] = false;
+    r["error"] = "line " + std::to_string(number) + ": " + e.what();
+  }
+  return r;
+}
+
+void automation_console::frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    input_state& in = engine_.input();
+    bool was = in.mouse_held[0];
+    in.mouse_held[0] = fire_;
+    if (fire_ && !was) in.mouse_down[0] = true;
+    if (!fire_ && was) in.mouse_up[0] = true;
+    if (aiming_)
+      if (camera* c = engine_.main_camera()) in.mouse_position = c->world_to_screen({aim_x_, aim_y_, 0});
+    engine_.frame(frame_time);
+  }
+}
+
+automation_console::result automation_console::dump(const std::string& path) {
+  game_object& o = object_at(engine_, path);
+  result r;
+  r["path"] = o.path();
+  r["active"] = o.active_in_hierarchy();
+  r["active_self"] = o.active_self();
+  vec3 p = o.position(), s = o.local_scale();
+  r["position"] = {p.x, p.y, p.z};
+  r["rotation"] = o.rotation();
+  r["scale"] = {s.x, s.y, s.z};
+  result b = result::object();
+  for (auto& c : o.components()) {
+    auto* beh = dynamic_cast<behaviour*>(c.get());
+    if (!beh || beh->removed()) continue;
+    json_reflector jr;
+    beh->reflect(jr);
+    b[beh->type_name()] = jr.out;
+  }
+  r["behaviours"] = b;
+  return r;
+}
+
+automation_console::result automation_console::dispatch(const std::string& name, const std::vector<std::string>& a) {
+  result r = result::object();
+  input_state& in = engine_.input();
+  if (name == "scene") {
+    need(a, 1, "scene NAME");
+    if (!engine_.has_scene(a[0])) throw console_error("no scene named '" + a[0] + "'");
+    engine_.load_scene_now(a[0]);
+    r["scene"] = engine_.active_scene_name();
+  } else if (name == "frames") {
+    need(a, 1, "frames N");
+    frames(to_int(a[0]));
+    r["frame"] = engine_.time().frame_count;
+  } else if (name == "steps") {
+    need(a, 1, "steps N");
+    int n = to_int(a[0]);
+    if (n > 0 && engine_.time().time_scale <= 0) throw console_error("the game is paused (game speed 0): no steps run");
+    int64_t target = engine_.time().fixed_step_count + n;
+    while (engine_.time().fixed_step_count < target && engine_.time().time_scale > 0) frames(1);
+    r["steps"] = engine_.time().fixed_step_count;
+    r["game_time"] = engine_.time().time;
+  } else if (name == "click") {
+    need(a, 1, "click PATH");
+    game_object& o = object_at(engine_, a[0]);
+    if (!engine_.ui().simulate_click(o)) throw console_error("'" + a[0] + "' is not an active, interactable button");
+    frames(1);
+  } else if (name == "key") {
+    need(a, 1, "key NAME");
+    in.keys_down.insert(a[0]);
+    in.keys_held.insert(a[0]);
+    frames(1);
+    in.keys_held.erase(a[0]);
+  } else if (name == "move") {
+    need(a, 2, "move X Y");
+    in.horizontal = to_float(a[0]);
+    in.vertical = to_float(a[1]);
+  } else if (name == "aim") {
+    need(a, 2, "aim X Y");
+    aiming_ = true;
+    aim_x_ = to_float(a[0]);
+    aim_y_ = to_float(a[1]);
+  } else if (name == "fire") {
+    need(a, 1, "fire on|off");
+    if (a[0] != "on" && a[0] != "off") throw console_error("usage: fire on|off");
+    fire_ = a[0] == "on";
+  } else if (name == "dump") {
+    need(a, 1, "dump PATH");
+    r = dump(a[0]);
+  } else if (name == "set") {
+    if (a.size() < 3) throw console_error("usage: set PATH FIELD VALUE");
+    game_object& o = object_at(engine_, a[0]);
+    std::string value = a[2];
+    for (size_t i = 3; i < a.size(); ++i) value += " " + a[i];
+    bool done = false;
+    for (auto& c : o.components()) {
+      auto* beh = dynamic_cast<behaviour*>(c.get());
+      if (!beh || beh->removed()) continue;
+      field_setter fs(a[1], value);
+      beh->reflect(fs);
+      if (!fs.found) continue;
+      if (!fs.error.empty()) throw console_error(a[1] + ": " + fs.error);
+      done = true;
+      r["behaviour"] = beh->type_name();
+      break;
+    }
+    if (!done) throw console_error("'" + a[0] + "' has no field '" + a[1] + "'");
+  } else if (name == "find") {
+    need(a, 1, "find TYPE");
+    result paths = result::array();
+    for (auto* b : engine_.behaviours())
+      if (!b->removed() && b->type_name() == a[0]) paths.push_back(b->owner().path());
+    r["paths"] = paths;
+  } else if (auto it = extra_.find(name); it != extra_.end()) {
+    r = it->second(a);
+  } else {
+    throw console_error("unknown command '" + name + "'");
+  }
+  return r;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class engine;
+
+// Headless QA: one command per line, one JSON result per line. Errors name the line number and the
+// console goes on with the next line.
+//   scene NAME | frames N | steps N | click PATH | key NAME | move X Y | aim X Y | fire on|off
+//   dump PATH | set PATH FIELD VALUE | find TYPE | screenshot FILE | save
+class automation_console {
+ public:
+  using result = nlohmann::ordered_json;
+  // Extra commands supplied by the game (screenshot, save): args are the words after the name.
+  using command = std::function<result(const std::vector<std::string>& args)>;
+
+  explicit automation_console(engine& e) : engine_(e) {}
+  void add_command(const std::string& name, command c) { extra_[name] = std::move(c); }
+  // Runs every line of `in`; returns the number of lines that failed.
+  int run(std::istream& in, std::ostream& out);
+  // Runs one line (1-based number for messages) and returns its result object.
+  result run_line(const std::string& line, int number);
+  float frame_time = 0.02f;
+
+ private:
+  result dispatch(const std::string& name, const std::vector<std::string>& args);
+  void frames(int n);
+  result dump(const std::string& path);
+  engine& engine_;
+  std::map<std::string, command> extra_;
+  bool fire_ = false;
+  bool aiming_ = false;
+  float aim_x_ = 0, aim_y_ = 0;
+};
+
+}  // namespace platform

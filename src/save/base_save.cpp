@@ -1,0 +1,52 @@
+#include "save/base_save.hpp"
+
+#include <system_error>
+
+#include "platform/files.hpp"
+#include "save/binary_record.hpp"
+#include "save/mi_class.hpp"
+#include "save/safe_file.hpp"
+
+std::filesystem::path base_save::folder() { return platform::files::persistent_data_path() / "game_data"; }
+
+std::filesystem::path base_save::file_path(const std::string& filename) { return folder() / filename; }
+
+void base_save::ensure_folder() {
+  const std::filesystem::path f = folder();
+  std::error_code ec;
+  if (std::filesystem::is_directory(f, ec)) return;
+  std::filesystem::create_directories(f, ec);
+  if (ec) throw save_error(f.string(), "cannot create folder: " + ec.message());
+}
+
+bool base_save::file_exists(const std::string& filename) {
+  const std::filesystem::path p = file_path(filename);
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::symlink_status(p, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) throw save_error(p.string(), "cannot read: " + ec.message());
+  return std::filesystem::exists(st);
+}
+
+std::string base_save::read_text(const std::string& filename) {
+  const std::string path = file_path(filename).string();
+  const std::string bytes = safe_file::read(path);
+  std::string base64;
+  try {
+    base64 = binary_record::read(bytes);
+  } catch (const std::runtime_error& e) {
+    throw save_error(path, e.what());
+  }
+  std::optional<std::string> text;
+  try {
+    text = mi_class::Decode(base64);
+  } catch (const std::runtime_error& e) {
+    throw save_error(path, e.what());
+  }
+  if (!text) throw save_error(path, "invalid Base64");
+  return *text;
+}
+
+void base_save::write_text(const std::string& json_text, const std::string& filename) {
+  ensure_folder();
+  safe_file::replace(file_path(filename), binary_record::write(mi_class::Encode(json_text)));
+}

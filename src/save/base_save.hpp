@@ -1,0 +1,80 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "save/save_error.hpp"
+
+// The generic save store: any record with a constructor without arguments and JSON conversions
+// (to_json / from_json on nlohmann::ordered_json) is kept in one file of the save folder as
+// Base64 of DES-CBC of its JSON text inside a one-string binary record. Nothing is cached.
+class base_save {
+ public:
+  // The record stored under `filename`, or a fresh one (saved at once) when there is no such file.
+  // A file that cannot be read throws save_error and is left as it is.
+  template <class T>
+  static T load_data(const std::string& filename);
+
+  // Replaces the file with `data`; the old file stays whole until the new one is complete.
+  template <class T>
+  static void save_data(const T& data, const std::string& filename);
+
+  // The stored record; save_error when the file is missing or cannot be read. Writes nothing.
+  template <class T>
+  static T read_data(const std::string& filename);
+
+  // persistent data folder + "/game_data", and a file in it.
+  static std::filesystem::path folder();
+  static std::filesystem::path file_path(const std::string& filename);
+
+  // Creates the save folder if needed; save_error when it cannot.
+  static void ensure_folder();
+  // Whether the file is there; save_error when that cannot be told (e.g. no access to the folder).
+  static bool file_exists(const std::string& filename);
+
+  // The JSON text stored in the file; save_error for every way the file can be unreadable.
+  static std::string read_text(const std::string& filename);
+  static void write_text(const std::string& json_text, const std::string& filename);
+
+ private:
+  template <class T>
+  static std::string record_name();
+};
+
+template <class T>
+std::string base_save::record_name() {
+  if constexpr (requires { T::record_name; })
+    return T::record_name;
+  else
+    return "save";
+}
+
+template <class T>
+T base_save::read_data(const std::string& filename) {
+  const std::string text = read_text(filename);
+  try {
+    return nlohmann::ordered_json::parse(text).get<T>();
+  } catch (const nlohmann::json::exception& e) {
+    throw save_error(file_path(filename).string(), "not a " + record_name<T>() + " record: " + e.what());
+  } catch (const std::runtime_error& e) {
+    throw save_error(file_path(filename).string(), "not a " + record_name<T>() + " record: " + e.what());
+  }
+}
+
+template <class T>
+T base_save::load_data(const std::string& filename) {
+  T fresh{};
+  ensure_folder();
+  if (!file_exists(filename)) {
+    save_data(fresh, filename);
+    return fresh;
+  }
+  return read_data<T>(filename);
+}
+
+template <class T>
+void base_save::save_data(const T& data, const std::string& filename) {
+  const nlohmann::ordered_json j = data;
+  write_text(j.dump(), filename);
+}

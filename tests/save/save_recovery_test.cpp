@@ -1,0 +1,102 @@
+#include "save/save_recovery.hpp"
+
+#include <gtest/gtest.h>
+
+#include "damaged_files.hpp"
+#include "failing_save_io.hpp"
+#include "save/player_data.hpp"
+#include "save/w_data.hpp"
+#include "save_test_folder.hpp"
+
+namespace {
+
+using save_recovery_test = save_test_folder;
+
+const date_time start_time{2026, 3, 14, 9, 15, 2};
+
+TEST_F(save_recovery_test, an_unreadable_file_is_moved_aside_and_the_next_load_starts_fresh) {
+  for (const auto& c : damaged_player_files()) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(game_data());
+    write_bytes(player_file(), c.bytes);
+    w_data w;
+    w.coin_draw_pool = {10100};
+    w_data::save(w);
+    const std::string wdata_bytes = read_bytes(wdata_file());
+
+    const auto notices = save_recovery::check_at_startup(start_time);
+
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "存档无法读取，已备份为 playerdata.bin.damaged-20260314-091502 并重新开始");
+    EXPECT_EQ(read_bytes(game_data() / "playerdata.bin.damaged-20260314-091502"), c.bytes);
+    EXPECT_FALSE(std::filesystem::exists(player_file()));
+    EXPECT_EQ(read_bytes(wdata_file()), wdata_bytes);
+
+    EXPECT_EQ(player_data::load().four_speed_paper, 2);
+    EXPECT_EQ(w_data::load().coin_draw_pool, w.coin_draw_pool);
+  }
+}
+
+TEST_F(save_recovery_test, an_earlier_backup_is_never_overwritten) {
+  const std::string backup = "playerdata.bin.damaged-20260314-091502";
+  write_bytes(game_data() / backup, "first backup");
+  write_bytes(game_data() / (backup + "-2"), "second backup");
+  write_bytes(player_file(), "third damaged file");
+
+  const auto notices = save_recovery::check_at_startup(start_time);
+
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "存档无法读取，已备份为 " + backup + "-3 并重新开始");
+  EXPECT_EQ(read_bytes(game_data() / backup), "first backup");
+  EXPECT_EQ(read_bytes(game_data() / (backup + "-2")), "second backup");
+  EXPECT_EQ(read_bytes(game_data() / (backup + "-3")), "third damaged file");
+}
+
+TEST_F(save_recovery_test, both_files_can_be_moved_aside) {
+  write_bytes(player_file(), "");
+  write_bytes(wdata_file(), under_key("AnotherK", "{\"coin_draw_pool\":[1]}"));
+  const auto notices = save_recovery::check_at_startup(start_time);
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "存档无法读取，已备份为 playerdata.bin.damaged-20260314-091502 并重新开始",
+                         "存档无法读取，已备份为 wdata.bin.damaged-20260314-091502 并重新开始"}));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin.damaged-20260314-091502",
+                                                 "wdata.bin.damaged-20260314-091502"}));
+}
+
+TEST_F(save_recovery_test, readable_or_missing_files_are_left_alone) {
+  EXPECT_TRUE(save_recovery::check_at_startup(start_time).empty());
+  EXPECT_FALSE(std::filesystem::exists(game_data()));  // nothing created before the first load
+
+  player_data p;
+  p.glod_coin = 40;
+  player_data::save(p);
+  const std::string bytes = read_bytes(player_file());
+  EXPECT_TRUE(save_recovery::check_at_startup(start_time).empty());
+  EXPECT_EQ(read_bytes(player_file()), bytes);
+  EXPECT_EQ(listing(), std::vector<std::string>{"playerdata.bin"});
+}
+
+TEST_F(save_recovery_test, a_file_that_cannot_be_moved_stays_with_no_notice) {
+  write_bytes(player_file(), "damaged");
+  failing_save_io io;
+  io.rename_error = std::make_error_code(std::errc::read_only_file_system);
+  save_io::set_instance(&io);
+  const auto notices = save_recovery::check_at_startup(start_time);
+  save_io::set_instance(nullptr);
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(read_bytes(player_file()), "damaged");
+  EXPECT_EQ(listing(), std::vector<std::string>{"playerdata.bin"});
+}
+
+TEST_F(save_recovery_test, backup_names_carry_the_local_start_time) {
+  write_bytes(player_file(), "damaged");
+  const auto notices = save_recovery::check_at_startup();
+  ASSERT_EQ(notices.size(), 1u);
+  const auto names = listing();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].rfind("playerdata.bin.damaged-", 0), 0u);
+  ASSERT_EQ(names[0].size(), std::string("playerdata.bin.damaged-YYYYMMDD-HHMMSS").size());
+  EXPECT_EQ(notices[0], "存档无法读取，已备份为 " + names[0] + " 并重新开始");
+}
+
+}  // namespace
