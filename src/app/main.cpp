@@ -1,6 +1,16 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("ringfall");
-  return 0;
+#include "app/command_line.hpp"
+#include "app/game_app.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  command_line c = command_line::parse(args);
+  if (!c.error.empty()) {
+    std::cerr << "ringfall: " << c.error << "\n";
+    return 2;
+  }
+  return game_app::run(c);
 }

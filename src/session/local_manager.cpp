@@ -63,24 +63,26 @@ void local_manager::copy_tables(language l) {
 
 void local_manager::change_langage(language l) {
   now_langage = l;
-  const std::string& text = ui_textassets.at(static_cast<size_t>(l));
-  now_use_ui_textasset.clear();
-  // Split at every line feed; empty lines stay, nothing is trimmed.
-  size_t start = 0;
-  while (true) {
-    size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) {
-      now_use_ui_textasset.push_back(text.substr(start));
-      break;
-    }
-    now_use_ui_textasset.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
+  now_use_ui_textasset = split_ui_text(ui_textassets.at(static_cast<size_t>(l)));
   for (auto* u : world().find_objects_of_type<local_ui>()) u->change_langage();
   copy_tables(l);
   player_data p = player_data::load();
   p.language = static_cast<int32_t>(l);
   player_data::save(p);
+}
+
+std::vector<std::string> local_manager::split_ui_text(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
 }
 
 const std::string& local_manager::line(int32_t id) const {

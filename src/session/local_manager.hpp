@@ -34,6 +34,8 @@ class local_manager : public platform::behaviour {
   void change_langage(language l);
   // Line `id` of the current UI table; throws std::out_of_range naming the line when it does not exist.
   const std::string& line(int32_t id) const;
+  // A UI text table split at every line feed; empty lines stay, nothing is trimmed.
+  static std::vector<std::string> split_ui_text(const std::string& text);
   // Fills the editor fields from the shipped asset files (scene set-up).
   void load_assets();
 

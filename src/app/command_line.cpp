@@ -1,0 +1,86 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+
+namespace {
+
+bool to_int(const std::string& s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string command_line::help_text() {
+  return R"(ringfall - a survivors-style 2D action game
+
+usage:
+  ringfall [--fullscreen] [--touch] [--seed N] [--data-dir DIR]
+      open the game in a window (F11 toggles full screen)
+  ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--data-dir DIR]
+      the bot plays K survival runs without a window and prints one JSON line per run
+  ringfall --headless --script FILE|-
+      automation console: one command per line, one JSON result per line (see README)
+  ringfall --screenshot FILE.png [--frames N] [--scene NAME]
+      render offscreen after N frames and save a PNG (no display needed)
+  ringfall save dump [--data-dir DIR]
+      print both save files as JSON
+
+options:
+  --data-dir DIR   folder of the save files (also env RINGFALL_DATA_DIR; default $XDG_DATA_HOME/ringfall)
+  --seed N         seed of the game's random source (same seed and inputs give the same run)
+  --headless       run without a window (a plain --headless plays one autoplay run)
+  --touch          phone controls: on-screen joysticks driven by mouse or touch
+  --invulnerable   autoplay only: the character cannot die (benchmarks)
+  --help           this text
+)";
+}
+
+command_line command_line::parse(const std::vector<std::string>& args) {
+  command_line c;
+  bool autoplay = false, script = false, screenshot = false;
+  auto fail = [&](const std::string& e) {
+    if (c.error.empty()) c.error = e;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= args.size()) {
+        fail(a + " needs " + what);
+        return {};
+      }
+      return args[++i];
+    };
+    auto number = [&](const char* what, long long lo, long long hi) -> long long {
+      std::string v = value(what);
+      long long n = 0;
+      if (v.empty()) return lo;
+      if (!to_int(v, n) || n < lo || n > hi) fail(a + ": '" + v + "' is not " + what);
+      return n;
+    };
+    if (a == "--help" || a == "-h") c.run = mode::help;
+    else if (a == "save" && i + 1 < args.size() && args[i + 1] == "dump") c.run = mode::save_dump, ++i;
+    else if (a == "--headless") c.headless = true;
+    else if (a == "--autoplay") autoplay = true;
+    else if (a == "--fullscreen") c.fullscreen = true;
+    else if (a == "--touch") c.touch = true;
+    else if (a == "--invulnerable") c.invulnerable = true;
+    else if (a == "--data-dir") c.data_dir = value("a folder");
+    else if (a == "--seed") c.seed = static_cast<uint64_t>(number("a number of 0 or more", 0, (1LL << 62))), c.seed_given = true;
+    else if (a == "--runs") c.runs = static_cast<int>(number("a number of runs from 1 to 100000", 1, 100000));
+    else if (a == "--character") c.character = static_cast<int>(number("a character 0 to 2", 0, 2));
+    else if (a == "--weapon") c.weapon = static_cast<int>(number("a weapon 0 to 12", 0, 12));
+    else if (a == "--map") c.map = static_cast<int>(number("a map 0 or 1", 0, 1));
+    else if (a == "--script") script = true, c.script_file = value("a file or -");
+    else if (a == "--screenshot") screenshot = true, c.screenshot_file = value("a PNG file");
+    else if (a == "--frames") c.frames = static_cast<int>(number("a number of frames", 0, 1000000));
+    else if (a == "--scene") c.scene = value("a scene name");
+    else fail("unknown option '" + a + "' (see --help)");
+  }
+  if (c.run == mode::help || c.run == mode::save_dump) return c;
+  if (script) c.run = mode::script;
+  else if (screenshot) c.run = mode::screenshot;
+  else if (autoplay || c.headless) c.run = mode::autoplay;
+  if ((script || autoplay) && !c.headless) fail("--script and --autoplay need --headless");
+  return c;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the player or a script asked for on the command line.
+struct command_line {
+  enum class mode { play, help, save_dump, autoplay, script, screenshot } run = mode::play;
+  bool headless = false;
+  bool fullscreen = false;
+  bool touch = false;
+  bool invulnerable = false;  // benchmark switch: the bot's character cannot die
+  std::optional<std::string> data_dir;
+  uint64_t seed = 1;
+  bool seed_given = false;
+  int runs = 1;
+  int character = 0;
+  int weapon = 0;
+  int map = 0;
+  std::string script_file;      // "-" for stdin
+  std::string screenshot_file;
+  int frames = 30;
+  std::string scene;            // scene for --screenshot (default: the start)
+  std::string error;            // set when the line cannot be understood
+
+  static command_line parse(const std::vector<std::string>& args);
+  static std::string help_text();
+};

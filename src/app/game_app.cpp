@@ -1,0 +1,184 @@
+#include "app/game_app.hpp"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/autoplay_runner.hpp"
+#include "platform/app_settings.hpp"
+#include "platform/engine.hpp"
+#include "platform/files.hpp"
+#include "platform/headless/automation_console.hpp"
+#include "platform/log.hpp"
+#include "save/player_data.hpp"
+#include "save/save_dump_command.hpp"
+#include "save/save_recovery.hpp"
+#include "save/w_data.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "session/data_transform.hpp"
+
+#if RINGFALL_HAVE_SDL
+#include "platform/sdl/sdl_frontend.hpp"
+#endif
+
+using namespace platform;
+
+void game_app::apply_settings(const command_line& c) {
+  app_settings s = settings();
+  s.touch = c.touch;
+#ifndef NDEBUG
+  s.debug_build = true;
+#endif
+  set_settings(s);
+  if (c.data_dir) files::set_persistent_data_path(*c.data_dir);
+}
+
+int game_app::run(const command_line& c) {
+  apply_settings(c);
+  switch (c.run) {
+    case command_line::mode::help:
+      std::cout << command_line::help_text();
+      return 0;
+    case command_line::mode::save_dump:
+      return save_dump_command::save_dump(std::cout, std::cerr);
+    case command_line::mode::autoplay:
+      return autoplay_runner::run(c, std::cout, std::cerr);
+    case command_line::mode::script:
+      return run_script(c);
+    case command_line::mode::screenshot:
+      return run_screenshot(c);
+    case command_line::mode::play:
+      return run_window(c);
+  }
+  return 0;
+}
+
+namespace {
+
+// Moves damaged saves aside and tells the player once the first scene shows notices.
+std::vector<std::string> recover_saves() {
+  try {
+    return save_recovery::check_at_startup();
+  } catch (const std::exception& e) {
+    log::error(e.what());
+    return {};
+  }
+}
+
+void show_recovery_notices(const std::vector<std::string>& notices) {
+  for (auto& n : notices) {
+    log::warning(n);
+    data_transform::global_tips(n);
+  }
+}
+
+nlohmann::ordered_json saves_json() {
+  nlohmann::ordered_json j;
+  j["playerdata"] = player_data::load();
+  j["wdata"] = w_data::load();
+  return j;
+}
+
+}  // namespace
+
+int game_app::run_script(const command_line& c) {
+  log::set_echo(true);
+  auto notices = recover_saves();
+  engine world(c.seed);
+  if (c.touch) world.input().android = true;
+  register_all_scenes(world);
+  automation_console console(world);
+  console.add_command("save", [](const std::vector<std::string>&) {
+    nlohmann::ordered_json r;
+    r["saves"] = saves_json();
+    return r;
+  });
+#if RINGFALL_HAVE_SDL
+  sdl::sdl_frontend shots;
+  bool shots_open = false;
+  console.add_command("screenshot", [&](const std::vector<std::string>& a) {
+    if (a.size() != 1) throw std::runtime_error("usage: screenshot FILE");
+    std::string err;
+    if (!shots_open) {
+      sdl::sdl_frontend::options o;
+      o.offscreen = true;
+      if (!shots.open(o, err)) throw std::runtime_error(err);
+      shots_open = true;
+    }
+    shots.render(world);
+    if (!shots.save_png(a[0], err)) throw std::runtime_error(err);
+    nlohmann::ordered_json r;
+    r["file"] = a[0];
+    return r;
+  });
+#endif
+  world.load_scene_now(world.scenes().front().name);
+  show_recovery_notices(notices);
+  int failures;
+  if (c.script_file == "-") {
+    failures = console.run(std::cin, std::cout);
+  } else {
+    std::ifstream in(c.script_file);
+    if (!in) {
+      std::cerr << "ringfall: cannot read script " << c.script_file << "\n";
+      return 1;
+    }
+    failures = console.run(in, std::cout);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+int game_app::run_screenshot(const command_line& c) {
+#if RINGFALL_HAVE_SDL
+  engine world(c.seed);
+  register_all_scenes(world);
+  sdl::sdl_frontend f;
+  sdl::sdl_frontend::options o;
+  o.offscreen = true;
+  o.touch = c.touch;
+  std::string err;
+  if (!f.open(o, err)) {
+    std::cerr << "ringfall: " << err << "\n";
+    return 1;
+  }
+  world.load_scene_now(c.scene.empty() ? world.scenes().front().name : c.scene);
+  world.set_frontend(&f);
+  for (int i = 0; i < c.frames; ++i) world.frame(1.0f / 60);
+  f.render(world);
+  if (!f.save_png(c.screenshot_file, err)) {
+    std::cerr << "ringfall: " << err << "\n";
+    return 1;
+  }
+  std::cout << c.screenshot_file << "\n";
+  return 0;
+#else
+  (void)c;
+  std::cerr << "ringfall: this build has no SDL frontend\n";
+  return 1;
+#endif
+}
+
+int game_app::run_window(const command_line& c) {
+#if RINGFALL_HAVE_SDL
+  auto notices = recover_saves();
+  engine world(c.seed_given ? c.seed : static_cast<uint64_t>(std::time(nullptr)));
+  if (c.touch) world.input().android = true;
+  register_all_scenes(world);
+  sdl::sdl_frontend f;
+  sdl::sdl_frontend::options o;
+  o.fullscreen = c.fullscreen;
+  o.touch = c.touch;
+  std::string err;
+  if (!f.open(o, err)) {
+    std::cerr << "ringfall: " << err << "\n";
+    return 1;
+  }
+  world.set_frontend(&f);
+  world.load_scene_now(world.scenes().front().name);
+  show_recovery_notices(notices);
+  return f.run_loop(world);
+#else
+  (void)c;
+  std::cerr << "ringfall: this build has no SDL frontend\n";
+  return 1;
+#endif
+}

@@ -1,0 +1,12 @@
+#include "scenes/scene_catalog.hpp"
+
+#include "platform/engine.hpp"
+#include "scenes/gate_scene.hpp"
+#include "scenes/main_menu_scene.hpp"
+#include "scenes/survivor_scene.hpp"
+
+void register_all_scenes(platform::engine& e) {
+  e.register_scene({"start", build_gate_scene});
+  e.register_scene({"main_menu", build_main_menu_scene});
+  e.register_scene({"survivor_scene", build_survivor_scene});
+}
