@@ -1,0 +1,12 @@
+#include "data/survivor_summon_data_textasset.hpp"
+
+#include "data/json_fields.hpp"
+
+namespace game_library {
+
+void from_json(const nlohmann::json& j, survivor_summon_data_textasset& r) { json_fields::read_record(j, r); }
+void from_json(const nlohmann::ordered_json& j, survivor_summon_data_textasset& r) { json_fields::read_record(j, r); }
+void to_json(nlohmann::json& j, const survivor_summon_data_textasset& r) { json_fields::write_record(j, r); }
+void to_json(nlohmann::ordered_json& j, const survivor_summon_data_textasset& r) { json_fields::write_record(j, r); }
+
+}  // namespace game_library

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/table_cache.hpp"
+#include "data/table_error.hpp"
+
+// Table lookups. A table is a JSON array whose element N is the record of id N; records are read
+// field by field (absent keys keep their defaults). Every failure is a table_error naming the table
+// and, where there is one, the row.
+namespace game_library {
+
+// Parses the whole text every time.
+template <class T>
+std::vector<T> parse_table_uncached(const std::string& text, const std::string& table_name) {
+  nlohmann::ordered_json doc;
+  try {
+    doc = nlohmann::ordered_json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw table_error(table_name, std::string("bad JSON: ") + e.what());
+  }
+  if (!doc.is_array())
+    throw table_error(table_name, std::string("bad JSON: expected an array of records, got ") + doc.type_name());
+  std::vector<T> rows;
+  rows.reserve(doc.size());
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    T record{};
+    try {
+      from_json(doc[i], record);
+    } catch (const std::exception& e) {
+      throw table_error(table_name, "row " + std::to_string(i) + ": " + e.what());
+    }
+    rows.push_back(std::move(record));
+  }
+  return rows;
+}
+
+// The records of a table text; texts seen before are not parsed again.
+template <class T>
+std::vector<T> parse_table(const std::string& text, const std::string& table_name) {
+  return *table_cache::rows<T>(text, [&] { return parse_table_uncached<T>(text, table_name); });
+}
+
+// Checks that `index` is a row of a table of `row_count` rows.
+inline void check_table_row(int32_t index, std::size_t row_count, const std::string& table_name) {
+  if (index < 0 || static_cast<std::size_t>(index) >= row_count)
+    throw table_error(table_name, "row " + std::to_string(index) + " does not exist (" + std::to_string(row_count) +
+                                      " rows)");
+}
+
+// Record `index` (0-based position) of a table text.
+template <class T>
+T table_record(const std::string& text, int32_t index, const std::string& table_name) {
+  const auto rows = table_cache::rows<T>(text, [&] { return parse_table_uncached<T>(text, table_name); });
+  check_table_row(index, rows->size(), table_name);
+  return (*rows)[static_cast<std::size_t>(index)];
+}
+
+// Record `index` of a table text, parsing the whole text afresh.
+template <class T>
+T table_record_uncached(const std::string& text, int32_t index, const std::string& table_name) {
+  auto rows = parse_table_uncached<T>(text, table_name);
+  check_table_row(index, rows.size(), table_name);
+  return std::move(rows[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace game_library
