@@ -1,0 +1,196 @@
+#include "scenes/main_menu_scene.hpp"
+
+#include <array>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/ui_dropdown.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_slider.hpp"
+#include "scenes/session_objects.hpp"
+#include "shell/gamemainmenu.hpp"
+#include "shell/widget_factory.hpp"
+#include "survivor_ui/draw_reward.hpp"
+
+using namespace platform;
+using wf = widget_factory;
+
+namespace {
+
+constexpr color panel_tint{0.12f, 0.15f, 0.17f, 0.94f};
+constexpr color button_tint{0.24f, 0.42f, 0.36f, 1};
+constexpr color closed_tint{0.3f, 0.3f, 0.34f, 1};  // modes that are not open yet
+constexpr color gold{0.96f, 0.8f, 0.32f, 1};
+constexpr vec2 panel_size{1700, 760};
+constexpr vec2 panel_center{0, 20};
+
+ui_image& icon(engine& e, game_object& parent, const std::string& name, vec2 center, float size,
+               const std::string& icon_name, color tint = {1, 1, 1, 1}) {
+  ui_image& img = wf::image(e, parent, name, center, {size, size}, tint);
+  img.shape = image_shape::icon;
+  img.icon = icon_name;
+  return img;
+}
+
+game_object& panel(engine& e, game_object& canvas, const std::string& name, int32_t title_line,
+                   const std::string& title) {
+  ui_image& p = wf::image(e, canvas, name, panel_center, panel_size, panel_tint);
+  p.raycast_target = true;  // presses on the panel do not fall through to the background
+  wf::line_text(e, p.owner(), "title", {0, 320}, {900, 80}, title_line, title, 56);
+  return p.owner();
+}
+
+// A tab: image, then child 0 (underline) and child 1 (top glow) shown while selected, then its label.
+ui_button& tab(engine& e, game_object& tabs, const std::string& name, float x, int32_t line,
+               const std::string& fallback) {
+  ui_button& b = wf::button(e, tabs, name, {x, 0}, {340, 110}, closed_tint);
+  wf::image(e, b.owner(), "open_mark", {0, -48}, {300, 10}, gold);
+  wf::image(e, b.owner(), "open_glow", {0, 50}, {320, 6}, {1, 1, 1, 0.6f});
+  wf::line_text(e, b.owner(), "label", {}, {320, 100}, line, fallback, 42);
+  return b;
+}
+
+ui_button& map_button(engine& e, game_object& maps, int32_t id, float x, const std::string& icon_name, int32_t line,
+                      const std::string& fallback) {
+  ui_button& b = wf::button(e, maps, "map_" + std::to_string(id), {x, 0}, {480, 280}, {0.22f, 0.26f, 0.28f, 1});
+  game_object& mark = wf::image(e, b.owner(), "mark", {0, 0}, {500, 300}, gold).owner();
+  mark.get_component<ui_image>()->shape = image_shape::rounded;
+  mark.set_active(false);
+  // The picture sits on a tile of its own so the mark shows as a frame around the button.
+  wf::image(e, b.owner(), "tile", {}, {470, 270}, {0.18f, 0.22f, 0.24f, 1});
+  icon(e, b.owner(), "icon", {0, 30}, 170, icon_name);
+  wf::line_text(e, b.owner(), "label", {0, -100}, {440, 60}, line, fallback, 40);
+  return b;
+}
+
+ui_slider& volume_row(engine& e, game_object& p, const std::string& name, float y, int32_t line,
+                      const std::string& fallback, ui_text*& value_text) {
+  wf::line_text(e, p, name + "_label", {-470, y}, {380, 70}, line, fallback, 40, text_align::right);
+  game_object& row = wf::group(e, p, name + "_slider", {80, y}, {620, 40});
+  row.add_component<ui_image>().tint = {0.35f, 0.38f, 0.42f, 1};
+  auto& s = row.add_component<ui_slider>();
+  s.min_value = 0;
+  s.max_value = 10;
+  value_text = &wf::text(e, p, name + "_slider_text", {520, y}, {180, 70}, "50%", 40);
+  return s;
+}
+
+void build_top_bar(engine& e, game_object& menu, gamemainmenu& m) {
+  game_object& bar = wf::image(e, menu, "top_bar", {0, 485}, {1920, 110}, {0.08f, 0.1f, 0.11f, 0.95f}).owner();
+  wf::text(e, bar, "game_title", {-700, 0}, {500, 90}, "ringfall", 60, text_align::left);
+  game_object& coins = wf::group(e, bar, "coins", {700, 0}, {460, 100});
+  icon(e, coins, "coin_icon", {-180, 0}, 70, "two-coins", gold);
+  wf::line_text(e, coins, "coin_label", {-60, 0}, {150, 80}, 27, "金币", 38);
+  m.glod_coin_text = &wf::text(e, coins, "glod_coin_text", {110, 0}, {200, 80}, "0", 44, text_align::left);
+}
+
+void build_tabs(engine& e, game_object& menu, gamemainmenu& m) {
+  game_object& tabs = wf::image(e, menu, "tabs", {0, -475}, {1920, 130}, {0.08f, 0.1f, 0.11f, 0.95f}).owner();
+  struct tab_def {
+    const char* name;
+    int32_t line;
+    const char* fallback;
+  };
+  const std::array<tab_def, gamemainmenu::tab_count> defs{{{"survivor_tab", 0, "生存模式"},
+                                                            {"draw_tab", 25, "幸运抽奖"},
+                                                            {"hero_tab", 2, "英雄"},
+                                                            {"shop_tab", 4, "商店"},
+                                                            {"settings_tab", 5, "设置"}}};
+  for (int32_t i = 0; i < gamemainmenu::tab_count; ++i) {
+    const tab_def& d = defs[static_cast<size_t>(i)];
+    m.buttons.push_back(&tab(e, tabs, d.name, -760.0f + 380.0f * static_cast<float>(i), d.line, d.fallback));
+    m.button_open_sprites.push_back({image_shape::rounded, "", {0.36f, 0.56f, 0.46f, 1}});
+    m.button_close_sprites.push_back({image_shape::rounded, "", {0.2f, 0.23f, 0.26f, 1}});
+  }
+}
+
+game_object& build_survivor_panel(engine& e, game_object& canvas, gamemainmenu& m) {
+  game_object& p = panel(e, canvas, "survivor_panel", 0, "生存模式");
+  wf::line_text(e, p, "map_label", {-640, 230}, {300, 70}, 22, "地图", 44, text_align::left);
+  game_object& maps = wf::group(e, p, "maps", {0, 60}, {1100, 300});
+  m.map_buttons.push_back(&map_button(e, maps, 0, -280, "forest", 23, "森林"));
+  m.map_buttons.push_back(&map_button(e, maps, 1, 280, "night-sky", 24, "暗夜"));
+  m.map_select_state = {{image_shape::rounded, "", {0.22f, 0.26f, 0.28f, 1}},
+                        {image_shape::rounded, "", {0.3f, 0.5f, 0.36f, 1}}};
+  m.survivour_room_button = &wf::line_button(e, p, "start_button", {0, -190}, {480, 120}, button_tint, 6, "开始游戏", 48);
+  m.classical_room_button = &wf::line_button(e, p, "classical_room_button", {-330, -320}, {420, 90}, closed_tint, 1,
+                                              "经典模式", 36);
+  ui_button& test_room = wf::button(e, p, "classical_room_test_button", {330, -320}, {420, 90}, closed_tint);
+  icon(e, test_room.owner(), "icon", {-150, 0}, 70, "target-dummy");
+  wf::line_text(e, test_room.owner(), "label", {30, 0}, {320, 80}, 1, "经典模式", 36);
+  m.classical_room_test_button = &test_room;
+  return p;
+}
+
+ui_button& draw_button(engine& e, game_object& p, const std::string& name, float x, const std::string& cost) {
+  ui_button& b = wf::button(e, p, name, {x, -200}, {440, 150}, button_tint);
+  wf::line_text(e, b.owner(), "label", {0, 28}, {400, 70}, 26, "抽奖", 48);
+  icon(e, b.owner(), "cost_icon", {-40, -38}, 44, "two-coins", gold);
+  wf::text(e, b.owner(), "cost", {30, -38}, {100, 50}, cost, 36);
+  return b;
+}
+
+game_object& build_draw_panel(engine& e, game_object& canvas, gamemainmenu& m) {
+  game_object& p = panel(e, canvas, "draw_panel", 25, "幸运抽奖");
+  icon(e, p, "chest", {0, 80}, 300, "open-treasure-chest", gold);
+  auto& draw = p.add_component<draw_reward>();
+  draw.timespace_draw_button = &draw_button(e, p, "timespace_draw_button", -300, "0");
+  draw.coin_draw_button = &draw_button(e, p, "coin_draw_button", 300, "1");
+  m.coin_refresh_buttons = {draw.timespace_draw_button, draw.coin_draw_button};
+  return p;
+}
+
+ui_button& big_button(engine& e, game_object& p, const std::string& name, float x, const std::string& icon_name,
+                      int32_t line, const std::string& fallback) {
+  ui_button& b = wf::button(e, p, name, {x, -20}, {460, 420}, closed_tint);
+  icon(e, b.owner(), "icon", {0, 50}, 240, icon_name);
+  wf::line_text(e, b.owner(), "label", {0, -150}, {420, 70}, line, fallback, 46);
+  return b;
+}
+
+game_object& build_hero_panel(engine& e, game_object& canvas, gamemainmenu& m) {
+  game_object& p = panel(e, canvas, "hero_panel", 2, "英雄");
+  m.hero_button = &big_button(e, p, "hero_button", -300, "visored-helm", 2, "英雄");
+  m.solider_button = &big_button(e, p, "solider_button", 300, "swordman", 3, "士兵");
+  return p;
+}
+
+game_object& build_shop_panel(engine& e, game_object& canvas, gamemainmenu& m) {
+  game_object& p = panel(e, canvas, "shop_panel", 4, "商店");
+  m.shop_button = &big_button(e, p, "shop_button", 0, "shop", 4, "商店");
+  return p;
+}
+
+game_object& build_settings_panel(engine& e, game_object& canvas, gamemainmenu& m) {
+  game_object& p = panel(e, canvas, "settings_panel", 5, "设置");
+  wf::line_text(e, p, "language_label", {-470, 190}, {380, 70}, 19, "语言", 40, text_align::right);
+  game_object& lang = wf::group(e, p, "language_select", {0, 190}, {400, 80});
+  lang.add_component<ui_image>().tint = {0.22f, 0.26f, 0.28f, 1};
+  auto& d = lang.add_component<ui_dropdown>();
+  d.options = {"中文", "English"};
+  m.language_select = &d;
+  ui_text* music_text = nullptr;
+  ui_text* effect_text = nullptr;
+  m.music_slider = &volume_row(e, p, "music", 50, 20, "音乐音量", music_text);
+  m.music_effect_slider = &volume_row(e, p, "music_effect", -90, 21, "音效音量", effect_text);
+  m.music_slider_text = music_text;
+  m.music_effect_slider_text = effect_text;
+  m.end_button = &wf::line_button(e, p, "end_button", {0, -260}, {400, 100}, {0.55f, 0.22f, 0.2f, 1}, 8, "退出游戏");
+  return p;
+}
+
+}  // namespace
+
+void build_main_menu_scene(engine& e) {
+  build_session_objects(e);
+  game_object& canvas = wf::canvas(e, "Canvas", 0);
+  wf::image(e, canvas, "background", {}, {1920, 1080}, {0.1f, 0.13f, 0.12f, 1}).shape = image_shape::rect;
+  game_object& menu = wf::stretch(e, canvas, "main_menu");
+  auto& m = menu.add_component<gamemainmenu>();
+  build_top_bar(e, menu, m);
+  build_tabs(e, menu, m);
+  m.buttonopen_gameobjects = {&build_survivor_panel(e, canvas, m), &build_draw_panel(e, canvas, m),
+                              &build_hero_panel(e, canvas, m), &build_shop_panel(e, canvas, m),
+                              &build_settings_panel(e, canvas, m)};
+  for (size_t i = 1; i < m.buttonopen_gameobjects.size(); ++i) m.buttonopen_gameobjects[i]->set_active(false);
+}

@@ -1,0 +1,203 @@
+#include "shell/gamemainmenu.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/audio_mixer.hpp"
+#include "platform/engine.hpp"
+#include "platform/reflector.hpp"
+#include "platform/ui_image.hpp"
+#include "save/player_data.hpp"
+#include "session/data_transform.hpp"
+#include "session/local_manager.hpp"
+#include "shell/number_text.hpp"
+
+using namespace platform;
+
+namespace {
+
+data_transform& session() {
+  data_transform* d = data_transform::find();
+  if (!d) throw std::runtime_error("the main menu needs the session object");
+  return *d;
+}
+
+void set_image(game_object& o, const ui_sprite& s) {
+  if (auto* img = o.get_component<ui_image>()) s.apply_to(*img);
+}
+
+}  // namespace
+
+date_time gamemainmenu::today_local() {
+  date_time d = date_time::now_local();
+  d.hour = d.minute = d.second = 0;
+  return d;
+}
+
+std::string gamemainmenu::volume_label(float v) { return number_text::of(v * 10) + "%"; }
+
+float gamemainmenu::volume_db(float v) { return v * 4 - 20; }
+
+void gamemainmenu::start() {
+  data_transform::bgm_audio_change(data_transform::bgm_type::theme);
+  show_glod_coin();
+  UI_start();
+  reset_daily_ads();
+  for (auto& b : coin_refresh_buttons) wire(b, [](gamemainmenu& m) { m.coins_changed_ = true; });
+}
+
+void gamemainmenu::update() {
+  if (!coins_changed_) return;
+  coins_changed_ = false;
+  show_glod_coin();
+}
+
+void gamemainmenu::show_glod_coin() {
+  if (auto* t = glod_coin_text.get()) t->text = std::to_string(player_data::load().glod_coin);
+}
+
+void gamemainmenu::reset_daily_ads() {
+  player_data p = player_data::load();
+  date_time day = today();
+  if (p.ad_time != day) {
+    p.ad_time = day;
+    p.ad_num = 0;
+  }
+  player_data::save(p);
+}
+
+void gamemainmenu::wire(object_ref<ui_button>& b, std::function<void(gamemainmenu&)> action) {
+  if (!b) return;
+  object_ref<gamemainmenu> self(this);
+  b->add_listener([self, action = std::move(action)] {
+    if (auto* m = self.get()) action(*m);
+  });
+}
+
+void gamemainmenu::UI_start() {
+  player_data p = player_data::load();
+  auto notice = [](gamemainmenu&) { data_transform::global_tips(not_open_notice); };
+
+  wire(solider_button, notice);
+  wire(hero_button, [](gamemainmenu& m) { m.hero_button_click(); });
+
+  if (auto* d = language_select.get()) {
+    d->set_value_without_notify(p.language == 1 ? 1 : 0);
+    d->on_value_changed([](int index) {
+      if (local_manager::instance && (index == 0 || index == 1))
+        local_manager::instance->change_langage(static_cast<local_manager::language>(index));
+    });
+  }
+
+  for (int32_t i = 0; i < static_cast<int32_t>(buttons.size()); ++i)
+    wire(buttons[static_cast<size_t>(i)], [i](gamemainmenu& m) { m.tab_button_click(i); });
+  show_tab(0);
+
+  wire(classical_room_button, notice);
+  wire(classical_room_test_button, notice);
+  wire(shop_button, notice);
+  wire(survivour_room_button, [](gamemainmenu& m) { m.survivour_room_button_click(); });
+  wire(end_button, [](gamemainmenu& m) { m.world().quit(); });
+
+  object_ref<gamemainmenu> self(this);
+  if (auto* s = music_slider.get()) {
+    s->on_value_changed([self](float v) {
+      if (auto* m = self.get()) m->music_volume_change(v);
+    });
+    s->set_value_without_notify(p.music_volume);
+    music_volume_change(s->value());  // the saved value applies even when the slider already shows it
+  }
+  if (auto* s = music_effect_slider.get()) {
+    s->on_value_changed([self](float v) {
+      if (auto* m = self.get()) m->music_effect_volume_change(v);
+    });
+    s->set_value_without_notify(p.music_effect_volume);
+    music_effect_volume_change(s->value());
+  }
+
+  for (int32_t i = 0; i < static_cast<int32_t>(map_buttons.size()); ++i)
+    wire(map_buttons[static_cast<size_t>(i)], [i](gamemainmenu& m) { m.map_button_click(i); });
+}
+
+void gamemainmenu::hero_button_click() {
+  // The battle-preparation screen comes with the defense mode; until then the hero room is closed.
+  data_transform::global_tips(not_open_notice);
+}
+
+void gamemainmenu::map_button_click(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(map_buttons.size()))
+    throw std::out_of_range("no map button " + std::to_string(index));
+  session().map_id = index;
+  for (auto& b : map_buttons) {
+    if (!b) continue;
+    set_image(b->owner(), map_select_state.at(0));
+    b->owner().child(0)->set_active(false);
+  }
+  if (auto* b = map_buttons[static_cast<size_t>(index)].get()) {
+    set_image(b->owner(), map_select_state.at(1));
+    b->owner().child(0)->set_active(true);
+  }
+}
+
+void gamemainmenu::tab_button_click(int32_t a) {
+  if (a < 0 || a >= tab_count) throw std::out_of_range("no tab " + std::to_string(a));
+  auto* volume_panel = buttonopen_gameobjects.at(volume_tab).get();
+  if (volume_panel && volume_panel->active_self()) {
+    player_data p = player_data::load();
+    if (auto* s = music_slider.get()) p.music_volume = s->value();
+    if (auto* s = music_effect_slider.get()) p.music_effect_volume = s->value();
+    player_data::save(p);
+  }
+  show_tab(a);
+}
+
+void gamemainmenu::show_tab(int32_t a) {
+  for (int32_t i = 0; i < tab_count; ++i) {
+    size_t k = static_cast<size_t>(i);
+    if (auto* b = buttons.at(k).get()) {
+      set_image(b->owner(), button_close_sprites.at(k));
+      b->owner().child(0)->set_active(false);
+      b->owner().child(1)->set_active(false);
+    }
+    if (auto* panel = buttonopen_gameobjects.at(k).get()) panel->set_active(false);
+  }
+  size_t k = static_cast<size_t>(a);
+  if (auto* b = buttons.at(k).get()) {
+    set_image(b->owner(), button_open_sprites.at(k));
+    b->owner().child(0)->set_active(true);
+    b->owner().child(1)->set_active(true);
+  }
+  if (auto* panel = buttonopen_gameobjects.at(k).get()) panel->set_active(true);
+}
+
+int32_t gamemainmenu::shown_tab() const {
+  for (size_t i = 0; i < buttonopen_gameobjects.size(); ++i)
+    if (auto* p = buttonopen_gameobjects[i].get(); p && p->active_self()) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void gamemainmenu::survivour_room_button_click() {
+  player_data p = player_data::load();
+  int32_t map = session().map_id;
+  const auto& open = p.survivour_map_lock;
+  if (std::find(open.begin(), open.end(), map) != open.end()) {
+    world().load_scene(survivor_scene);
+    return;
+  }
+  if (map == 1) data_transform::global_tips(locked_map_notice);
+}
+
+void gamemainmenu::music_volume_change(float v) {
+  if (auto* t = music_slider_text.get()) t->text = volume_label(v);
+  world().mixer().set_float("music_volume", volume_db(v));
+}
+
+void gamemainmenu::music_effect_volume_change(float v) {
+  if (auto* t = music_effect_slider_text.get()) t->text = volume_label(v);
+  world().mixer().set_float("music_effect_volume", volume_db(v));
+}
+
+void gamemainmenu::reflect(reflector& r) {
+  int32_t tab = shown_tab();
+  r.field("shown_tab", tab);
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_dropdown.hpp"
+#include "platform/ui_slider.hpp"
+#include "platform/ui_text.hpp"
+#include "save/date_time.hpp"
+#include "shell/ui_sprite.hpp"
+
+// The main menu: five tabs with their panels, the coin count, language and volumes, the survival
+// map choice and the mode buttons. It also starts a new day of the ad counter.
+class gamemainmenu : public platform::behaviour {
+ public:
+  static constexpr const char* not_open_notice = "未开放,敬请期待";
+  static constexpr const char* locked_map_notice = "该地图未解锁,需要单人生存模式通关 森林 才能解锁";
+  static constexpr const char* survivor_scene = "survivor_scene";
+  static constexpr int32_t tab_count = 5;
+  static constexpr int32_t volume_tab = 4;  // the panel with the volume sliders
+
+  // Widgets (editor).
+  platform::object_ref<platform::ui_text> glod_coin_text;
+  platform::object_ref<platform::ui_button> solider_button, hero_button;
+  platform::object_ref<platform::ui_dropdown> language_select;  // option index = language value
+  std::vector<platform::object_ref<platform::ui_button>> buttons;  // the five tab buttons
+  std::vector<ui_sprite> button_open_sprites, button_close_sprites;  // per tab: selected / not selected
+  std::vector<platform::object_ref<platform::game_object>> buttonopen_gameobjects;  // per tab: its panel
+  platform::object_ref<platform::ui_button> shop_button, classical_room_button, classical_room_test_button,
+      survivour_room_button, end_button;
+  std::vector<platform::object_ref<platform::ui_button>> map_buttons;  // index = map id; child 0 is the mark
+  std::vector<ui_sprite> map_select_state;  // [0] map not selected, [1] selected
+  platform::object_ref<platform::ui_slider> music_slider, music_effect_slider;
+  platform::object_ref<platform::ui_text> music_slider_text, music_effect_slider_text;
+  // Buttons that change the coins (the lucky draw): the count is read again on the next frame.
+  std::vector<platform::object_ref<platform::ui_button>> coin_refresh_buttons;
+  // Today's date at local midnight; tests put in a day of their own.
+  std::function<date_time()> today = today_local;
+
+  const char* type_name() const override { return "gamemainmenu"; }
+  void start() override;
+  void update() override;
+  void reflect(platform::reflector& r) override;
+
+  void UI_start();
+  void hero_button_click();
+  void map_button_click(int32_t index);
+  // Tab button `a`: saves the volumes when the volume panel was open, then shows tab `a`.
+  void tab_button_click(int32_t a);
+  void survivour_room_button_click();
+  void music_volume_change(float v);
+  void music_effect_volume_change(float v);
+  void show_glod_coin();
+  // The tab whose panel is shown, or -1.
+  int32_t shown_tab() const;
+
+  static std::string volume_label(float v);  // 7.5 -> "75%"
+  static float volume_db(float v);           // 7.5 -> 10 dB
+  static date_time today_local();
+
+ private:
+  void show_tab(int32_t a);
+  void reset_daily_ads();
+  void wire(platform::object_ref<platform::ui_button>& b, std::function<void(gamemainmenu&)> action);
+  bool coins_changed_ = false;
+};

@@ -1,0 +1,90 @@
+#include "survivor_ui/draw_reward.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/random_source.hpp"
+#include "save/player_data.hpp"
+#include "save/w_data.hpp"
+#include "session/data_transform.hpp"
+#include "session/local_manager.hpp"
+
+using namespace platform;
+
+void draw_reward::start() {
+  object_ref<draw_reward> self(this);
+  if (auto* b = timespace_draw_button.get())
+    b->add_listener([self] {
+      if (auto* d = self.get()) d->timespace_draw();
+    });
+  if (auto* b = coin_draw_button.get())
+    b->add_listener([self] {
+      if (auto* d = self.get()) d->coin_draw();
+    });
+}
+
+template <size_t N>
+void draw_reward::refill(std::vector<int32_t>& bag, const std::array<bag_row, N>& rows, random_source& r) {
+  bag.assign(static_cast<size_t>(rows[0].entries), rows[0].code);
+  for (size_t row = 1; row < N; ++row)
+    for (int32_t i = 0; i < rows[row].entries; ++i) {
+      int32_t at = r.range_int(0, static_cast<int32_t>(bag.size()) - 1);
+      bag.insert(bag.begin() + at, rows[row].code);
+    }
+}
+
+template void draw_reward::refill(std::vector<int32_t>&, const std::array<bag_row, 10>&, random_source&);
+template void draw_reward::refill(std::vector<int32_t>&, const std::array<bag_row, 11>&, random_source&);
+
+template <size_t N>
+void draw_reward::draw_three(std::vector<int32_t>& bag, const std::array<bag_row, N>& rows, std::vector<int32_t>& out) {
+  random_source& r = world().random();
+  for (int32_t i = 0; i < draws_per_press; ++i) {
+    if (bag.empty()) refill(bag, rows, r);
+    int32_t at = r.range_int(0, static_cast<int32_t>(bag.size()) - 1);
+    out.push_back(bag[static_cast<size_t>(at)]);
+    bag.erase(bag.begin() + at);
+  }
+}
+
+int32_t draw_reward::granted_code(int32_t code) { return code == odd_ten_coins_code ? ten_coins_code : code; }
+
+void draw_reward::grant_and_tell(const std::vector<int32_t>& codes) {
+  std::string notice = "获得了";
+  for (size_t i = 0; i < codes.size(); ++i) {
+    w_data::process_ward(granted_code(codes[i]));
+    if (i > 0) notice += ",";
+    notice += get_reward_string(codes[i]);
+  }
+  data_transform::global_tips(notice);
+}
+
+void draw_reward::timespace_draw() {
+  w_data w = w_data::load();
+  std::vector<int32_t> codes;
+  draw_three(w.timespace_draw_pool, timespace_bag, codes);
+  w_data::save(w);
+  grant_and_tell(codes);
+}
+
+void draw_reward::coin_draw() {
+  w_data w = w_data::load();
+  player_data p = player_data::load();
+  if (p.glod_coin <= 0) {
+    data_transform::global_tips(local_manager::instance ? local_manager::instance->line(not_enough_coins_line)
+                                                        : std::string("金币不足"));
+    return;
+  }
+  p.glod_coin -= 1;
+  player_data::save(p);
+  std::vector<int32_t> codes;
+  draw_three(w.coin_draw_pool, coin_bag, codes);
+  w_data::save(w);
+  grant_and_tell(codes);
+}
+
+std::string draw_reward::get_reward_string(int32_t code) {
+  const int32_t kind = code / 10000;
+  const std::string n = std::to_string(code % 10000);
+  if (kind == 2) return "四倍券*" + n;
+  if (kind == 3) return "传说碎片*" + n;
+  return "金币*" + n;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/ui_button.hpp"
+
+namespace platform {
+class random_source;
+}
+
+// The lucky-draw panel: a free draw and a coin draw (one coin). Each press draws three prizes out of
+// a saved bag of 1000, so a bag pays out all its contents, rare prizes included, before it refills.
+class draw_reward : public platform::behaviour {
+ public:
+  struct bag_row {
+    int32_t code;     // prize code: kind * 10000 + amount
+    int32_t entries;  // how many of it a full bag holds
+  };
+  static constexpr std::array<bag_row, 10> timespace_bag{{{20002, 250},
+                                                          {20006, 70},
+                                                          {20020, 9},
+                                                          {20010, 45},
+                                                          {10020, 160},
+                                                          {10040, 100},
+                                                          {30002, 250},
+                                                          {30008, 70},
+                                                          {30012, 45},
+                                                          {30100, 1}}};
+  static constexpr std::array<bag_row, 11> coin_bag{{{10002, 200},
+                                                     {10005, 150},
+                                                     {10010, 100},
+                                                     {10050, 50},
+                                                     {20001, 150},
+                                                     {20002, 90},
+                                                     {20005, 50},
+                                                     {30001, 100},
+                                                     {30003, 60},
+                                                     {30006, 40},
+                                                     {300010, 10}}};
+  // The coin bag's "金币*10" prize. Its code breaks the kind * 10000 rule, so it is granted as what its
+  // label says: ten coins.
+  static constexpr int32_t odd_ten_coins_code = 300010;
+  static constexpr int32_t ten_coins_code = 10010;
+  static constexpr int32_t draws_per_press = 3;
+  static constexpr int32_t not_enough_coins_line = 16;
+
+  platform::object_ref<platform::ui_button> timespace_draw_button;  // free draw (editor)
+  platform::object_ref<platform::ui_button> coin_draw_button;       // coin draw (editor)
+
+  const char* type_name() const override { return "draw_reward"; }
+  void start() override;
+
+  void timespace_draw();
+  void coin_draw();
+  static std::string get_reward_string(int32_t code);
+
+  // Fills an empty bag: the first row in a block, every further entry at a random position.
+  template <size_t N>
+  static void refill(std::vector<int32_t>& bag, const std::array<bag_row, N>& rows, platform::random_source& r);
+  // What a drawn code grants through the save's reward rule.
+  static int32_t granted_code(int32_t code);
+
+ private:
+  template <size_t N>
+  void draw_three(std::vector<int32_t>& bag, const std::array<bag_row, N>& rows, std::vector<int32_t>& out);
+  void grant_and_tell(const std::vector<int32_t>& codes);
+};
