@@ -1,6 +1,7 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/audio_mixer.hpp"
@@ -377,6 +378,7 @@ void engine::run_starts() {
 }
 
 void engine::fixed_step() {
+  auto t0 = std::chrono::steady_clock::now();
   run_starts();
   time_.in_fixed_step = true;
   size_t n = behaviours_.size();
@@ -388,6 +390,7 @@ void engine::fixed_step() {
   physics_->dispatch_events();
   time_.in_fixed_step = false;
   ++time_.fixed_step_count;
+  time_.fixed_step_wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void engine::frame(float frame_time) {
@@ -414,10 +417,7 @@ void engine::frame(float frame_time) {
     fixed_step();
     ++steps;
   }
-  // Game time follows the fixed steps so waits and delayed destroys line up with them.
-  if (time_.time_scale > 0 && steps == 0 && frame_time > time_.fixed_delta_time * 0) {
-    // no step this frame: game time stands where the last step left it
-  }
+  // Game time advances with the fixed steps, so waits and delayed destroys line up with them.
 
   run_starts();
   size_t n = behaviours_.size();

@@ -15,6 +15,7 @@ struct time_info {
   int64_t fixed_step_count = 0;
   int max_fixed_steps_per_frame = 8;
   bool in_fixed_step = false;
+  double fixed_step_wall_seconds = 0;  // wall time spent in fixed steps so far (profiling)
 };
 
 }  // namespace platform

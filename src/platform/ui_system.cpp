@@ -1,8 +1,10 @@
 #include "platform/ui_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/ui_button.hpp"
@@ -28,16 +30,42 @@ void walk(game_object& o, std::vector<game_object*>& out) {
   if (o.get_component<rect_transform>()) out.push_back(&o);
   for (auto* ch : o.children()) walk(*ch, out);
 }
-}  // namespace
 
-void ui_system::collect_draw_order(std::vector<game_object*>& out) const {
-  out.clear();
+void canvas_roots(const engine& e, bool world_space, std::vector<game_object*>& out) {
   std::vector<std::pair<int, game_object*>> canvases;
-  for (auto* r : engine_.roots())
-    if (auto* c = r->get_component<ui_canvas>(); c && !c->world_space && r->active_in_hierarchy())
+  for (auto* r : e.roots())
+    if (auto* c = r->get_component<ui_canvas>(); c && c->world_space == world_space && r->active_in_hierarchy())
       canvases.push_back({c->sort_order, r});
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, r] : canvases) walk(*r, out);
+  out.clear();
+  for (auto& [order, r] : canvases) out.push_back(r);
+}
+
+bool is_inside(const game_object* o, const game_object& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// Nearest-in-direction score: distance along the direction plus twice the sideways offset.
+float focus_score(vec2 from, vec2 to, vec2 dir) {
+  vec2 d = to - from;
+  float along = dot(d, dir);
+  if (along <= 1.0f) return -1;
+  float side = std::fabs(d.x * dir.y - d.y * dir.x);
+  return along + 2 * side;
+}
+}  // namespace
+
+void ui_system::collect_tree(game_object& root, std::vector<game_object*>& out) { walk(root, out); }
+
+void ui_system::collect_world_canvases(std::vector<game_object*>& out) const { canvas_roots(engine_, true, out); }
+
+void ui_system::collect_draw_order(std::vector<game_object*>& out) const {
+  std::vector<game_object*> roots;
+  canvas_roots(engine_, false, roots);
+  out.clear();
+  for (auto* r : roots) walk(*r, out);
 }
 
 void ui_system::layout() {
@@ -134,6 +162,87 @@ void ui_system::process_pointer() {
   else if (in.mouse_held[0]) move(-1, in.mouse_position);
   if (in.mouse_up[0] || (mouse_was_held_ && !in.mouse_held[0] && !in.mouse_down[0])) release(-1, in.mouse_position);
   mouse_was_held_ = in.mouse_held[0];
+  // A pointer press takes the focus away from the gamepad.
+  if (in.mouse_down[0] || std::any_of(in.touches.begin(), in.touches.end(),
+                                      [](const touch_point& t) { return t.phase == touch_point::began; }))
+    set_focus(nullptr);
+  process_pad();
+}
+
+// ---- gamepad ----
+
+bool ui_system::pointer_holds(const game_object& o) const {
+  for (auto& [id, obj] : captured_)
+    if (obj == &o) return true;
+  return false;
+}
+
+void ui_system::drive_joysticks() {
+  const input_state& in = engine_.input();
+  for (auto* j : engine_.find_components<ui_joystick>()) {
+    if (j->pad_side != 0 && j->pad_side != 1) continue;
+    game_object& o = j->owner();
+    if (pointer_holds(o)) continue;  // a finger or the mouse has it
+    // Left stick: held while pushed. Right stick aims; the right trigger holds it (fires).
+    vec2 v = j->pad_side == 0 ? in.pad_left : in.pad_right;
+    bool held = j->pad_side == 0 ? v.sqr_magnitude() > 0 : in.pad_fire;
+    auto it = pad_driven_.find(o.slot());
+    bool driven = it != pad_driven_.end() && it->second == o.generation();
+    if (held || (j->pad_side == 1 && v.sqr_magnitude() > 0)) {
+      j->set_from_stick(v, held);
+      pad_driven_[o.slot()] = o.generation();
+    } else if (driven) {
+      j->release();
+      pad_driven_.erase(it);
+    }
+  }
+}
+
+bool ui_system::clickable(game_object& o) const {
+  auto* b = o.get_component<ui_button>();
+  if (!b || !b->interactable || !b->is_active_and_enabled() || o.destroy_pending()) return false;
+  // Only what a pointer could click: nothing that takes presses lies over its centre.
+  return is_inside(hit_test(o.get_component<rect_transform>()->screen_rect().center()), o);
+}
+
+game_object* ui_system::focused() const {
+  if (!focus_ || !engine_.slot_alive(focus_slot_, focus_gen_)) return nullptr;
+  return clickable(*focus_) ? focus_ : nullptr;
+}
+
+void ui_system::set_focus(game_object* o) {
+  focus_ = o;
+  focus_slot_ = o ? o->slot() : 0;
+  focus_gen_ = o ? o->generation() : 0;
+}
+
+bool ui_system::move_focus(vec2 dir) {
+  game_object* cur = focused();
+  // Without a focus, start from beyond the screen edge opposite to the direction.
+  vec2 from = cur ? cur->get_component<rect_transform>()->screen_rect().center()
+                  : vec2{canvas_width / 2, canvas_height / 2} - dir * (canvas_width * 2);
+  std::vector<game_object*> order;
+  collect_draw_order(order);
+  game_object* best = nullptr;
+  float best_score = 0;
+  for (auto* o : order) {
+    if (o == cur || !o->get_component<ui_button>() || !clickable(*o)) continue;
+    float s = focus_score(from, o->get_component<rect_transform>()->screen_rect().center(), dir);
+    if (s >= 0 && (!best || s < best_score)) best = o, best_score = s;
+  }
+  if (best) set_focus(best);
+  return best != nullptr;
+}
+
+void ui_system::process_pad() {
+  drive_joysticks();
+  const input_state& in = engine_.input();
+  static constexpr std::pair<const char*, vec2> dirs[] = {
+      {"pad_up", {0, 1}}, {"pad_down", {0, -1}}, {"pad_left", {-1, 0}}, {"pad_right", {1, 0}}};
+  for (auto& [key, dir] : dirs)
+    if (in.get_key_down(key)) move_focus(dir);
+  if (in.get_key_down("pad_a"))
+    if (game_object* f = focused()) simulate_click(*f);
 }
 
 }  // namespace platform

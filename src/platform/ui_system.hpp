@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -22,17 +23,35 @@ class ui_system {
   bool simulate_click(game_object& o);
   // Widgets in drawing order (back to front), for the renderer and the hit test.
   void collect_draw_order(std::vector<game_object*>& out) const;
+  // World-space canvas roots, back to front (sort order, then scene order).
+  void collect_world_canvases(std::vector<game_object*>& out) const;
+  // Widgets of one canvas tree in drawing order.
+  static void collect_tree(game_object& root, std::vector<game_object*>& out);
   void layout();
   bool pointer_over_ui(vec2 p) const { return hit_test(p) != nullptr; }
+
+  // Gamepad: the sticks drive the joysticks of their pad_side, the D-pad ("pad_up", "pad_down",
+  // "pad_left", "pad_right") moves a focus among the buttons a pointer could click, "pad_a" clicks it.
+  void process_pad();
+  game_object* focused() const;  // null unless the focused button is alive and clickable now
+  void set_focus(game_object* o);
+  // Moves the focus to the nearest clickable button in a direction; false if there is none.
+  bool move_focus(vec2 direction);
 
  private:
   void press(int id, vec2 p);
   void move(int id, vec2 p);
   void release(int id, vec2 p);
+  bool clickable(game_object& o) const;
+  void drive_joysticks();
+  bool pointer_holds(const game_object& o) const;
   engine& engine_;
   std::map<int, game_object*> captured_;  // pointer id -> widget it pressed
   std::map<int, uint32_t> captured_gen_;
   bool mouse_was_held_ = false;
+  std::map<uint32_t, uint32_t> pad_driven_;  // joystick object slot -> generation, held by a stick
+  game_object* focus_ = nullptr;
+  uint32_t focus_slot_ = 0, focus_gen_ = 0;
 };
 
 }  // namespace platform

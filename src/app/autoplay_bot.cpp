@@ -1,0 +1,179 @@
+#include "app/autoplay_bot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/ui_system.hpp"
+#include "platform/ui_text.hpp"
+#include "save/player_data.hpp"
+#include "survivor/exp_point.hpp"
+#include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_mode_manager.hpp"
+#include "survivor/survivor_player.hpp"
+#include "survivor/survivor_select_character_ui.hpp"
+#include "survivor_ui/survivor_ui_manager.hpp"
+
+using namespace platform;
+
+namespace {
+constexpr float crowd_radius = 9.0f;   // monsters closer than this push the bot away
+constexpr float pickup_radius = 7.0f;  // experience this close pulls it in
+}  // namespace
+
+bool autoplay_bot::click(const std::string& path) {
+  game_object* o = world_.find(path);
+  if (!o || !world_.ui().simulate_click(*o)) {
+    log::error("autoplay: cannot click " + path);
+    return false;
+  }
+  return true;
+}
+
+bool autoplay_bot::before_frame() {
+  ++result_.frames;
+  if (result_.frames > options_.frame_limit) {
+    log::error("autoplay: the run did not end within " + std::to_string(options_.frame_limit) + " frames");
+    return false;
+  }
+  const std::string& scene = world_.active_scene_name();
+  if (stage_ == stage::boot && scene == "main_menu") stage_ = stage::menu;
+  if (stage_ == stage::menu && scene == "survivor_scene") stage_ = stage::selection;
+  switch (stage_) {
+    case stage::boot: break;  // the gate lets the player in by itself
+    case stage::menu: in_menu(); break;
+    case stage::selection: in_selection(); break;
+    case stage::run: in_run(); break;
+    case stage::collected: return false;
+  }
+  return stage_ != stage::collected;
+}
+
+void autoplay_bot::in_menu() {
+  // One frame for the menu to settle, then map and start.
+  if (wait_++ < 2) return;
+  wait_ = 0;
+  click("Canvas/main_menu/tabs/survivor_tab");
+  click("Canvas/survivor_panel/maps/map_" + std::to_string(options_.map));
+  click("Canvas/survivor_panel/start_button");
+}
+
+void autoplay_bot::in_selection() {
+  auto* sel = world_.find_object_of_type<survivor_select_character_ui>();
+  if (!sel) return;
+  if (wait_++ < 1) return;  // its start has to build the items first
+  game_object* items = sel->character_transform.get();
+  if (weapon_clicks_ == 0) {
+    if (!items || options_.character >= items->child_count() ||
+        !world_.ui().simulate_click(*items->child(options_.character))) {
+      log::error("autoplay: cannot pick character " + std::to_string(options_.character));
+      stage_ = stage::collected;
+      return;
+    }
+  }
+  if (weapon_clicks_ < options_.weapon) {
+    if (auto* b = sel->right_button.get()) world_.ui().simulate_click(b->owner());
+    ++weapon_clicks_;
+    return;
+  }
+  coins_before_ = player_data::load().glod_coin;
+  if (auto* b = sel->start_button.get()) world_.ui().simulate_click(b->owner());
+  stage_ = stage::run;
+  wait_ = 0;
+}
+
+void autoplay_bot::in_run() {
+  auto* hud = world_.find_object_of_type<survivor_ui_manager>();
+  auto* m = world_.find_object_of_type<survivor_mode_manager>();
+  survivor_player* p = survivor_player::instance;
+  if (!hud || !m || !p || !m->game_is_start) return;
+  if (options_.invulnerable) p->wudi_during = 1e9f;
+  if (!hud->is_auto_attack)
+    if (auto* b = hud->auto_attack_button.get()) world_.ui().simulate_click(b->owner());
+  input_state& in = world_.input();
+  in.mouse_held[0] = true;
+  switch (hud->shown_panel()) {
+    case survivor_ui_manager::panel::reward: finish(*hud, *m, *p); return;
+    case survivor_ui_manager::panel::deskill: pick_talent(*hud); return;
+    default: break;
+  }
+  steer(*p, *m);
+}
+
+// Runs from the crowd (closer monsters count more), drifts to nearby experience, and keeps
+// circling so the ring of spawns never closes around it.
+void autoplay_bot::steer(survivor_player& p, survivor_mode_manager& m) {
+  vec2 me = p.owner().position().xy();
+  vec2 away{};
+  world_.physics().overlap_circle_all(me, crowd_radius, m.enemy_layer, near_);
+  for (collider2d* c : near_) {
+    vec2 d = me - c->body_object().position().xy();
+    float d2 = std::max(0.25f, d.sqr_magnitude());
+    float weight = c->body_object().get_component<survivor_enemy>() &&
+                           c->body_object().get_component<survivor_enemy>()->id >= 4
+                       ? 3.0f
+                       : 1.0f;
+    away += d * (weight / d2);
+  }
+  vec2 want = away;
+  if (result_.frames % 10 == 0 || pull_.sqr_magnitude() > 0) {
+    if (result_.frames % 10 == 0) {
+      pull_ = {};
+      float best = pickup_radius * pickup_radius;
+      for (auto* e : world_.find_objects_of_type<exp_point>()) {
+        vec2 d = e->owner().position().xy() - me;
+        if (d.sqr_magnitude() < best) best = d.sqr_magnitude(), pull_ = d.normalized() * 0.35f;
+      }
+    }
+    want += pull_;
+  }
+  // A slow orbit around the start keeps the bot from running off into empty land.
+  vec2 tangent{-me.y, me.x};
+  want += tangent.normalized() * 0.15f - me * 0.004f;
+  input_state& in = world_.input();
+  auto axis = [](float v, float other) {
+    if (std::fabs(v) < 0.4f * std::fabs(other) || std::fabs(v) < 1e-3f) return 0.0f;
+    return v > 0 ? 1.0f : -1.0f;
+  };
+  in.horizontal = axis(want.x, want.y);
+  in.vertical = axis(want.y, want.x);
+}
+
+// Lower ranks are taken first; talents that cost damage or health come last.
+int32_t autoplay_bot::talent_rank(int32_t id) {
+  static const int32_t order[] = {26, 31, 8,  7,  16, 22, 17, 28, 27, 32, 29, 12, 14, 15, 1,  9,  0, 10,
+                                  40, 39, 18, 21, 13, 37, 41, 42, 23, 46, 47, 44, 34, 33, 30, 11, 5, 2,
+                                  48, 36, 35, 25, 45, 3,  6,  19, 38, 43, 24, 20, 4};
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(order)); ++i)
+    if (order[i] == id) return i;
+  return 100;
+}
+
+void autoplay_bot::pick_talent(survivor_ui_manager& hud) {
+  const auto& ids = hud.drawn_deskill();
+  if (ids.empty()) return;
+  size_t best = 0;
+  for (size_t i = 1; i < ids.size(); ++i)
+    if (talent_rank(ids[i]) < talent_rank(ids[best])) best = i;
+  game_object* cards = hud.deskill_transform.get();
+  if (!cards || static_cast<int>(best) >= cards->child_count()) return;
+  world_.ui().simulate_click(*cards->child(static_cast<int>(best)));
+  if (auto* b = hud.sure_select.get()) world_.ui().simulate_click(b->owner());
+}
+
+void autoplay_bot::finish(survivor_ui_manager& hud, survivor_mode_manager& m, survivor_player& p) {
+  result_.result = m.game_time >= 720 ? "victory" : "defeat";
+  result_.game_time = m.game_time;
+  result_.level = p.level;
+  result_.kills = m.kill_monster_num;
+  result_.score = survivor_ui_manager::score(m.game_time, m.kill_monster_num, p.level);
+  result_.talents = p.player_deskill;
+  result_.steps = m.game_timer;
+  if (auto* b = hud.reward_button.get()) world_.ui().simulate_click(b->owner());
+  result_.coins_granted = player_data::load().glod_coin - coins_before_;
+  world_.input().mouse_held[0] = false;
+  stage_ = stage::collected;
+}

@@ -1,0 +1,116 @@
+#include "app/autoplay_runner.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <random>
+
+#include "app/autoplay_bot.hpp"
+#include "platform/app_settings.hpp"
+#include "platform/engine.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+#include "save/player_data.hpp"
+#include "scenes/scene_catalog.hpp"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed when the job ends.
+struct temp_folder {
+  fs::path path;
+  temp_folder() {
+    std::random_device rd;
+    for (int i = 0; i < 100 && path.empty(); ++i) {
+      fs::path p = fs::temp_directory_path() / ("ringfall-autoplay-" + std::to_string(rd()));
+      if (fs::create_directory(p)) path = p;
+    }
+    if (path.empty()) throw std::runtime_error("cannot make a temporary data folder");
+  }
+  ~temp_folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// The bot plays what it is asked to: the character and map are unlocked in its save first.
+void unlock_for_bot(const bot_options& o) {
+  player_data p = player_data::load();
+  auto add = [](std::vector<int32_t>& v, int32_t id) {
+    if (std::find(v.begin(), v.end(), id) == v.end()) v.push_back(id);
+  };
+  add(p.unlock_survivor_character, o.character);
+  add(p.survivour_map_lock, o.map);
+  player_data::save(p);
+}
+
+nlohmann::ordered_json to_json(uint64_t seed, const bot_options& o, const run_result& r) {
+  nlohmann::ordered_json j;
+  j["seed"] = seed;
+  j["character"] = o.character;
+  j["weapon"] = o.weapon;
+  j["map"] = o.map;
+  j["result"] = r.result;
+  j["game_time"] = r.game_time;
+  j["level"] = r.level;
+  j["kills"] = r.kills;
+  j["score"] = r.score;
+  j["coins_granted"] = r.coins_granted;
+  j["talents"] = r.talents;
+  j["steps"] = r.steps;
+  return j;
+}
+
+run_result play_one(uint64_t seed, const bot_options& o) {
+  engine world(seed);
+  register_all_scenes(world);
+  world.load_scene_now(world.scenes().front().name);
+  autoplay_bot bot(world, o);
+  while (bot.before_frame()) world.frame(0.02f);
+  return bot.result();
+}
+
+}  // namespace
+
+int autoplay_runner::run(const command_line& c, std::ostream& out, std::ostream& err) {
+  app_settings s = settings();
+  s.fangchenmi_is_test = true;  // the bot skips the play-time service
+  set_settings(s);
+  std::unique_ptr<temp_folder> temp;
+  if (!c.data_dir) {
+    temp = std::make_unique<temp_folder>();
+    files::set_persistent_data_path(temp->path);
+  }
+  bot_options o;
+  o.character = c.character;
+  o.weapon = c.weapon;
+  o.map = c.map;
+  o.invulnerable = c.invulnerable;
+  int victories = 0, failures = 0;
+  double total_time = 0;
+  for (int i = 0; i < c.runs; ++i) {
+    uint64_t seed = c.seed + static_cast<uint64_t>(i);
+    if (c.runs > 1) err << "autoplay: run " << (i + 1) << "/" << c.runs << " (seed " << seed << ")\n" << std::flush;
+    run_result r;
+    try {
+      unlock_for_bot(o);
+      r = play_one(seed, o);
+    } catch (const std::exception& e) {
+      err << "autoplay: run " << (i + 1) << " failed: " << e.what() << "\n";
+      ++failures;
+    }
+    if (r.result == "victory") ++victories;
+    if (r.result == "unfinished") ++failures;
+    total_time += r.game_time;
+    out << to_json(seed, o, r).dump() << "\n" << std::flush;
+  }
+  nlohmann::ordered_json summary;
+  summary["runs"] = c.runs;
+  summary["victories"] = victories;
+  summary["mean_game_time"] = c.runs > 0 ? total_time / c.runs : 0.0;
+  out << summary.dump() << "\n";
+  return failures == 0 ? 0 : 1;
+}

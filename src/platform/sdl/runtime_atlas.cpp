@@ -1,0 +1,92 @@
+#include "platform/sdl/runtime_atlas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform::sdl {
+namespace {
+constexpr int glyph_top = 136;
+constexpr int pad = 1;
+
+uint32_t white_alpha(float a) {
+  auto v = static_cast<uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return (v << 24) | 0x00FFFFFFu;
+}
+
+// Coverage of a pixel by a disc of radius r (a one-pixel soft edge).
+float disc_cover(float d, float r) { return std::clamp(r - d + 0.5f, 0.0f, 1.0f); }
+
+// Shape value at a pixel of a 128x128 cell: kind 0 disc, 1 ring, 2 light glow.
+float shape_alpha(int kind, int x, int y) {
+  float dx = static_cast<float>(x) + 0.5f - 64, dy = static_cast<float>(y) + 0.5f - 64;
+  float d = std::sqrt(dx * dx + dy * dy);
+  if (kind == 0) return disc_cover(d, 62.5f);
+  if (kind == 1) return disc_cover(d, 62.5f) * (1 - disc_cover(d, 44.0f));
+  float t = std::clamp(d / 63.0f, 0.0f, 1.0f);
+  return 1 - t * t * (3 - 2 * t);  // smooth fall to zero at the rim
+}
+}  // namespace
+
+runtime_atlas::~runtime_atlas() { destroy(); }
+
+void runtime_atlas::destroy() {
+  if (tex_) SDL_DestroyTexture(tex_);
+  tex_ = nullptr;
+}
+
+bool runtime_atlas::create(SDL_Renderer* r) {
+  destroy();
+  tex_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+  if (!tex_) return false;
+  SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex_, SDL_ScaleModeLinear);
+  std::vector<uint32_t> blank(static_cast<size_t>(size) * size, 0);
+  SDL_UpdateTexture(tex_, nullptr, blank.data(), size * 4);
+  upload_shapes();
+  clear_glyphs();
+  return true;
+}
+
+void runtime_atlas::upload_shapes() {
+  constexpr int w = 408, h = 128;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) px[static_cast<size_t>(y * w + x)] = white_alpha(1);
+  const int left[3] = {8, 144, 280};
+  for (int kind = 0; kind < 3; ++kind)
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x)
+        px[static_cast<size_t>(y * w + left[kind] + x)] = white_alpha(shape_alpha(kind, x, y));
+  SDL_Rect area{0, 0, w, h};
+  SDL_UpdateTexture(tex_, &area, px.data(), w * 4);
+}
+
+void runtime_atlas::clear_glyphs() {
+  shelves_.clear();
+  next_y_ = glyph_top;
+  ++generation_;
+}
+
+bool runtime_atlas::add(SDL_Surface* s, SDL_Rect& placed) {
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  int w = s->w + pad, h = s->h + pad;
+  shelf* target = nullptr;
+  for (auto& sh : shelves_)
+    if (h <= sh.height && h * 4 >= sh.height * 3 && sh.x + w <= size) {
+      target = &sh;
+      break;
+    }
+  if (!target) {
+    if (next_y_ + h > size || w > size) return false;
+    shelves_.push_back({next_y_, h, 0});
+    next_y_ += h;
+    target = &shelves_.back();
+  }
+  placed = {target->x, target->y, s->w, s->h};
+  target->x += w;
+  SDL_UpdateTexture(tex_, &placed, s->pixels, s->pitch);
+  return true;
+}
+
+}  // namespace platform::sdl

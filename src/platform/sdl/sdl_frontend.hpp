@@ -1,0 +1,98 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/frontend.hpp"
+#include "platform/sdl/audio_player.hpp"
+#include "platform/sdl/draw_batch.hpp"
+#include "platform/sdl/glyph_cache.hpp"
+#include "platform/sdl/icon_atlas.hpp"
+#include "platform/sdl/input_mapper.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/light_layer.hpp"
+#include "platform/sdl/runtime_atlas.hpp"
+#include "platform/sdl/text_renderer.hpp"
+#include "platform/sdl/ui_renderer.hpp"
+#include "platform/sdl/world_renderer.hpp"
+
+namespace platform::sdl {
+
+// The desktop backend: a resizable window (or an offscreen surface for screenshots) showing the
+// 1920x1080 canvas letterboxed, input from keyboard, mouse, touch and gamepads, and audio.
+//
+//   sdl_frontend f;
+//   if (!f.open({}, error)) ...;
+//   world.set_frontend(&f);
+//   while (f.pump(world)) world.frame(dt);
+class sdl_frontend : public platform::frontend {
+ public:
+  struct options {
+    bool fullscreen = false;  // desktop-sized borderless window; F11 toggles
+    bool touch = false;       // phone controls: mouse and fingers become touches, is_android()
+    bool offscreen = false;   // software rendering into a surface, no window or display needed
+    int width = 1280, height = 720;  // window or surface size in pixels
+    bool vsync = true;
+    bool audio = true;
+    std::string atlas_dir;    // icon atlas folder; empty searches the build folder and beside the executable
+    std::string title = "ringfall";
+  };
+
+  sdl_frontend();
+  ~sdl_frontend() override;
+  sdl_frontend(const sdl_frontend&) = delete;
+  sdl_frontend& operator=(const sdl_frontend&) = delete;
+
+  bool open(const options& o, std::string& error);
+  void close();
+  bool is_open() const { return renderer_ != nullptr; }
+  // Handles pending events; false once the window was closed.
+  bool pump(engine& e);
+  void render(engine& e) override;
+  void sample_input(engine& e, input_state& in) override;
+  // The last rendered frame as a PNG.
+  bool save_png(const std::string& path, std::string& error);
+
+  int last_draw_calls() const { return draw_calls_; }
+  int last_world_items() const { return world_ ? world_->drawn_last_frame() : 0; }
+  bool icons_loaded() const { return icons_.loaded(); }
+  bool audio_open() const { return audio_.is_open(); }
+  bool dark_map_drawn() const { return lights_.active_last_frame(); }
+  bool vsync() const { return vsync_; }
+  bool fullscreen() const { return fullscreen_; }
+  void set_fullscreen(bool on);
+  letterbox view() const;
+  const audio_player& audio() const { return audio_; }
+  const glyph_cache& glyphs() const { return glyphs_; }
+  // Credit line of the icon set for the settings screen (empty when the atlas was not built).
+  static std::string credits();
+
+ private:
+  bool open_output(std::string& error);
+  bool open_text(std::string& error);
+  void poll_events();
+  input_mapper::mapping event_mapping() const;
+  void draw_background(engine& e, const letterbox& lb);
+  options options_;
+  uint32_t subsystems_ = 0;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  SDL_Renderer* renderer_ = nullptr;
+  bool vsync_ = false;
+  bool fullscreen_ = false;
+  bool quit_ = false;
+  int draw_calls_ = 0;
+  runtime_atlas shapes_;
+  icon_atlas icons_;
+  glyph_cache glyphs_;
+  draw_batch batch_;
+  light_layer lights_;
+  input_mapper input_;
+  audio_player audio_;
+  std::unique_ptr<text_renderer> text_;
+  std::unique_ptr<world_renderer> world_;
+  std::unique_ptr<ui_renderer> ui_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,40 @@
+#include "platform/sdl/sdl_runner.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine.hpp"
+#include "platform/sdl/sdl_frontend.hpp"
+
+namespace platform::sdl {
+
+int sdl_runner::run(engine& e, sdl_frontend& f, int max_frames) {
+  e.set_frontend(&f);
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  int frames = 0;
+  while ((max_frames < 0 || frames < max_frames) && f.pump(e) && !e.quit_requested()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = std::min(max_frame_time, static_cast<float>(static_cast<double>(now - last) / freq));
+    last = now;
+    e.frame(dt);
+    ++frames;
+    if (!f.vsync()) {  // without vsync, hold about 60 frames a second
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+  }
+  return frames;
+}
+
+bool sdl_runner::screenshot(engine& e, sdl_frontend& f, const std::string& path, int frames, std::string& error) {
+  e.set_frontend(&f);
+  for (int i = 0; i < std::max(1, frames); ++i) {
+    f.pump(e);
+    e.frame(1.0f / 60);
+  }
+  return f.save_png(path, error);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,121 @@
+#include "platform/sdl/text_renderer.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/sdl/draw_batch.hpp"
+#include "platform/sdl/glyph_cache.hpp"
+#include "platform/sdl/runtime_atlas.hpp"
+
+namespace platform::sdl {
+namespace {
+// Scripts that break between any two characters (CJK, kana, full-width forms).
+bool breaks_anywhere(char32_t c) { return c >= 0x2E80; }
+bool is_space(char32_t c) { return c == ' ' || c == 0x3000; }
+}  // namespace
+
+int text_renderer::bucket_of(float size) const { return glyph_cache::bucket_for(size * batch_.transform().scale); }
+
+std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv,
+                                                            float max_w) const {
+  std::vector<line> lines;
+  size_t start = 0, last_space = std::string::npos;
+  float w = 0;
+  auto close = [&](size_t end, size_t next) {
+    lines.push_back({start, end});
+    start = next;
+    last_space = std::string::npos;
+    w = 0;
+    for (size_t k = start; k < next; ++k) w += adv[k];
+  };
+  for (size_t i = 0; i < chars.size(); ++i) {
+    char32_t c = chars[i].code;
+    if (c == '\n') {
+      close(i, i + 1);
+      continue;
+    }
+    if (w + adv[i] > max_w && i > start) {
+      if (is_space(c)) {
+        close(i, i + 1);
+        continue;
+      }
+      if (last_space != std::string::npos && !breaks_anywhere(c)) {
+        size_t sp = last_space;
+        lines.push_back({start, sp});
+        start = sp + 1;
+        last_space = std::string::npos;
+        w = 0;
+        for (size_t k = start; k < i; ++k) w += adv[k];
+      } else {
+        close(i, i);
+      }
+    }
+    w += adv[i];
+    if (is_space(c)) last_space = i;
+  }
+  lines.push_back({start, chars.size()});
+  return lines;
+}
+
+text_renderer::layout_result text_renderer::layout(const std::string& text, const rect& r, const text_style& st) {
+  layout_result out;
+  std::vector<styled_char> chars = rich_text::parse(text, st.tint, st.size);
+  std::vector<float> adv(chars.size(), 0);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (chars[i].code == '\n') continue;
+    int b = bucket_of(chars[i].size);
+    adv[i] = glyphs_.advance(chars[i].code, b) * chars[i].size / static_cast<float>(b);
+  }
+  float max_w = st.wrap && r.w > 0 ? r.w : std::numeric_limits<float>::infinity();
+  std::vector<line> lines = break_lines(chars, adv, max_w);
+  for (auto& ln : lines) {
+    float size = ln.begin < ln.end ? 0 : st.size;
+    for (size_t k = ln.begin; k < ln.end; ++k) size = std::max(size, chars[k].size);
+    int b = bucket_of(size);
+    const auto& m = glyphs_.font_metrics(b);
+    float s = size / static_cast<float>(b);
+    ln.ascent = m.ascent * s;
+    ln.height = m.line_skip * s;
+    size_t end = ln.end;
+    while (end > ln.begin && is_space(chars[end - 1].code)) --end;
+    for (size_t k = ln.begin; k < end; ++k) ln.width += adv[k];
+    out.height += ln.height;
+    out.width = std::max(out.width, ln.width);
+  }
+  float y = r.y + r.h / 2 + out.height / 2;  // top of the first line
+  for (auto& ln : lines) {
+    float x = st.align == text_align::left     ? r.x
+              : st.align == text_align::right ? r.x + r.w - ln.width
+                                               : r.x + (r.w - ln.width) / 2;
+    float baseline = y - ln.ascent;
+    for (size_t k = ln.begin; k < ln.end; ++k) {
+      int b = bucket_of(chars[k].size);
+      out.glyphs.push_back({chars[k].code, b, x, baseline, chars[k].size / static_cast<float>(b), chars[k].tint});
+      x += adv[k];
+    }
+    y -= ln.height;
+  }
+  return out;
+}
+
+void text_renderer::emit(const placed& p, vec2 offset, color tint) {
+  const auto& g = glyphs_.image(p.code, p.bucket, atlas_, batch_);
+  if (g.src.w <= 0 || tint.a <= 0) return;
+  const auto& m = glyphs_.font_metrics(p.bucket);
+  float top = p.baseline + (m.ascent - g.top) * p.scale + offset.y;
+  float left = p.x + offset.x;
+  rect box{left, top - g.src.h * p.scale, g.src.w * p.scale, g.src.h * p.scale};
+  batch_.quad_rect(atlas_.texture(), SDL_BLENDMODE_BLEND, box, g.src, to_sdl(tint));
+}
+
+void text_renderer::draw(const std::string& text, const rect& r, const text_style& st) {
+  if (text.empty() || !glyphs_.is_open()) return;
+  layout_result lay = layout(text, r, st);
+  if (st.shadow) {
+    float d = std::max(1.5f, st.size * 0.06f);
+    for (auto& p : lay.glyphs) emit(p, {d, -d}, {0, 0, 0, p.tint.a * 0.7f});
+  }
+  for (auto& p : lay.glyphs) emit(p, {0, 0}, p.tint);
+}
+
+}  // namespace platform::sdl
