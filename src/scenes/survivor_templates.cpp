@@ -1,0 +1,261 @@
+#include "scenes/survivor_templates.hpp"
+
+#include <string>
+
+#include "platform/animator.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/light2d.hpp"
+#include "platform/rigidbody2d.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "survivor/exp_point.hpp"
+#include "survivor/launcher_survivor_mode.hpp"
+#include "survivor/survivor_arm.hpp"
+#include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_mode_change_bullet.hpp"
+#include "survivor/survivor_mode_exp_circle.hpp"
+#include "survivor/survivor_player.hpp"
+
+using namespace platform;
+
+namespace {
+using T = survivor_templates;
+
+sprite_renderer& add_icon(game_object& o, const char* icon, color tint, float size, int order) {
+  auto& s = o.add_component<sprite_renderer>();
+  s.icon = icon;
+  s.tint = tint;
+  s.size = {size, size};
+  s.sorting_order = order;
+  return s;
+}
+
+sprite_renderer& add_shape(game_object& o, sprite_shape shape, color tint, vec2 size, int order) {
+  auto& s = o.add_component<sprite_renderer>();
+  s.shape = shape;
+  s.tint = tint;
+  s.size = size;
+  s.sorting_order = order;
+  return s;
+}
+
+// ---- characters ----
+
+struct character_look {
+  const char* icon;
+};
+constexpr character_look characters[3] = {{"cowboy-holster"}, {"robot-helmet"}, {"visored-helm"}};
+
+game_object& build_player(engine& e, int index) {
+  auto& o = e.create_object("player_" + std::to_string(index));
+  o.tag = "player";
+  o.layer = T::player_layer;
+  auto& body = o.add_component<rigidbody2d>();
+  body.mass = 3;
+  o.add_component<circle_collider2d>().radius = 0.4f;
+  // The hit flash changes this sprite's alpha, so it stays white; the icon tells characters apart.
+  add_icon(o, characters[index].icon, {1, 1, 1, 1}, 1.0f, 20);
+  o.add_component<animator>();
+  auto& p = o.add_component<survivor_player>();
+  p.woods_layer = 1u << T::woods_layer;
+
+  auto& bar = e.create_object("change_bullet_ui", &o);
+  bar.set_local_position({0, 0.85f, 0});
+  add_shape(bar, sprite_shape::rect, {0.1f, 0.1f, 0.1f, 0.8f}, {2.0f, 0.16f}, 30);
+  bar.add_component<survivor_mode_change_bullet>();
+  auto& fill = e.create_object("fill", &bar);
+  add_shape(fill, sprite_shape::rect, {1.0f, 0.85f, 0.2f, 1}, {2.0f, 0.12f}, 31);
+  bar.set_active(false);
+  p.change_bullet_ui_gameobject = &bar;
+  return o;
+}
+
+// ---- weapons ----
+
+constexpr const char* arm_icons[13] = {"pistol-gun",  "uzi",       "ak47",    "machine-gun", "winchester-rifle",
+                                       "minigun",     "flamethrower", "mortar", "shotgun",   "laser-gun",
+                                       "ray-gun",     "fireball",  "lightning-arc"};
+
+game_object& build_arm(engine& e, int index) {
+  auto& o = e.create_object("arm_" + std::to_string(index));
+  add_icon(o, arm_icons[index], {0.85f, 0.85f, 0.9f, 1}, 0.7f, 21);
+  o.add_component<survivor_arm>();
+  auto& reload = o.add_component<audio_source>();
+  reload.clip = "reload";
+  auto& muzzle = e.create_object("muzzle", &o);
+  muzzle.set_local_position({0.45f, 0.05f, 0});
+  return o;
+}
+
+// ---- monsters ----
+
+struct monster_look {
+  const char* name;
+  const char* icon;
+  color tint;
+  float scale;   // template scale (bosses are larger)
+  float radius;  // body radius before the scale
+  float mass;
+};
+constexpr monster_look monsters[7] = {
+    {"zombie", "shambling-zombie", {0.55f, 0.8f, 0.45f, 1}, 1.0f, 0.38f, 1},
+    {"runner", "spider-face", {0.85f, 0.45f, 0.35f, 1}, 0.9f, 0.36f, 0.8f},
+    {"maw", "worm-mouth", {0.7f, 0.4f, 0.75f, 1}, 1.1f, 0.4f, 1.3f},
+    {"armored_beast", "armadillo", {0.6f, 0.6f, 0.65f, 1}, 1.2f, 0.42f, 2},
+    {"rock_giant", "rock-golem", {0.65f, 0.55f, 0.45f, 1}, 2.2f, 0.42f, 8},
+    {"hydra", "hydra", {0.35f, 0.75f, 0.4f, 1}, 2.2f, 0.42f, 8},
+    {"lava_lord", "dragon-head", {0.95f, 0.4f, 0.15f, 1}, 2.5f, 0.42f, 10},
+};
+
+game_object& build_enemy(engine& e, int kind, const object_template* launcher) {
+  const monster_look& look = monsters[kind];
+  auto& o = e.create_object(std::string("enemy_") + std::to_string(kind) + "_" + look.name);
+  o.tag = "enemy";
+  o.layer = T::enemy_layer;
+  o.set_local_scale({look.scale, look.scale, 1});
+  auto& body = o.add_component<rigidbody2d>();
+  body.mass = look.mass;
+  o.add_component<circle_collider2d>().radius = look.radius;
+  add_icon(o, look.icon, look.tint, 1.0f, 15);
+  o.add_component<animator>();
+  auto& m = o.add_component<survivor_enemy>();
+  m.id = kind;
+  m.launcher = launcher;
+  return o;
+}
+
+// ---- projectiles ----
+
+game_object& build_projectile(engine& e, const char* name, color tint, float radius, bool from_enemy,
+                              bool fenlie, bool with_audio) {
+  auto& o = e.create_object(name);
+  o.layer = T::projectile_layer;
+  auto& body = o.add_component<rigidbody2d>();
+  body.mass = 0.05f;
+  body.bullet = true;
+  auto& c = o.add_component<circle_collider2d>();
+  c.radius = radius;
+  c.is_trigger = true;
+  add_shape(o, sprite_shape::circle, tint, {radius * 2, radius * 2}, 25);
+  if (with_audio) o.add_component<audio_source>();
+  auto& l = o.add_component<launcher_survivor_mode>();
+  l.launcher_from = from_enemy ? game_library::creature_team::enemy : game_library::creature_team::player;
+  l.through_num = 0;
+  l.is_fenlie = fenlie;
+  l.is_player_audio = false;
+  return o;
+}
+
+// ---- pickups and effects ----
+
+game_object& build_exp_point(engine& e) {
+  auto& o = e.create_object("exp_point");
+  o.tag = "exp_point";
+  o.layer = T::exp_layer;
+  auto& body = o.add_component<rigidbody2d>();
+  body.mass = 0.1f;
+  auto& c = o.add_component<circle_collider2d>();
+  c.radius = 0.22f;
+  c.is_trigger = true;
+  add_shape(o, sprite_shape::circle, {0.35f, 0.9f, 1.0f, 1}, {0.3f, 0.3f}, 5);
+  o.add_component<exp_point>();
+  return o;
+}
+
+game_object& build_exp_circle(engine& e) {
+  auto& o = e.create_object("exp_circle");
+  o.tag = "exp_point";
+  o.layer = T::pickup_layer;
+  auto& c = o.add_component<circle_collider2d>();
+  c.radius = 1.6f;
+  c.is_trigger = true;
+  add_shape(o, sprite_shape::ring, {0.6f, 0.9f, 1.0f, 0.25f}, {3.2f, 3.2f}, 1);
+  o.add_component<animator>();
+  auto& circle = o.add_component<survivor_mode_exp_circle>();
+  auto& light_o = e.create_object("player_light", &o);
+  auto& light = light_o.add_component<light2d>();
+  light.kind = light2d::point;
+  light.intensity = 1.0f;
+  light.point_light_outer_radius = 6.0f;
+  circle.player_light = &light;
+  return o;
+}
+
+game_object& build_burn(engine& e) {
+  auto& o = e.create_object("burn_buff");
+  add_icon(o, "flame", {1.0f, 0.55f, 0.1f, 0.9f}, 0.6f, 16);
+  return o;
+}
+
+game_object& build_attack_effect(engine& e) {
+  auto& o = e.create_object("attack_effect");
+  add_icon(o, "bullet-impacts", {1.0f, 0.9f, 0.5f, 1}, 0.5f, 26);
+  return o;
+}
+
+// ---- scenery ----
+
+struct scenery_look {
+  const char* name;
+  const char* icon;
+  color tint;
+  float size;
+  float radius;  // solid trunk or stone
+};
+constexpr scenery_look sceneries[4] = {
+    {"pine_tree", "pine-tree", {0.2f, 0.5f, 0.25f, 1}, 1.8f, 0.35f},
+    {"oak", "oak", {0.3f, 0.6f, 0.25f, 1}, 1.8f, 0.4f},
+    {"rock", "rock", {0.55f, 0.55f, 0.55f, 1}, 1.1f, 0.45f},
+    {"dead_wood", "dead-wood", {0.45f, 0.35f, 0.25f, 1}, 1.3f, 0.35f},
+};
+
+game_object& build_scenery(engine& e, int index) {
+  const scenery_look& look = sceneries[index];
+  auto& o = e.create_object(look.name);
+  o.layer = T::woods_layer;
+  o.add_component<circle_collider2d>().radius = look.radius;  // no body of its own: static
+  add_icon(o, look.icon, look.tint, look.size, 2);
+  return o;
+}
+}  // namespace
+
+survivor_templates::survivor_templates() {
+  for (int i = 0; i < 3; ++i)
+    players[i] = {"player_" + std::to_string(i), [i](engine& e) -> game_object& { return build_player(e, i); }};
+  for (int i = 0; i < 13; ++i)
+    arms[i] = {"arm_" + std::to_string(i), [i](engine& e) -> game_object& { return build_arm(e, i); }};
+  boss_shot_aimed = {"boss_shot_4", [](engine& e) -> game_object& {
+                       return build_projectile(e, "boss_shot_4", {0.9f, 0.3f, 0.2f, 1}, 0.25f, true, true, false);
+                     }};
+  boss_shot_fan = {"boss_shot_5", [](engine& e) -> game_object& {
+                     return build_projectile(e, "boss_shot_5", {0.5f, 0.9f, 0.3f, 1}, 0.22f, true, true, false);
+                   }};
+  boss_shot_rock = {"boss_shot_6", [](engine& e) -> game_object& {
+                      return build_projectile(e, "boss_shot_6", {1.0f, 0.45f, 0.1f, 1}, 0.32f, true, true, false);
+                    }};
+  small_stone = {"small_stone_launcher", [](engine& e) -> game_object& {
+                   return build_projectile(e, "small_stone_launcher", {0.8f, 0.5f, 0.3f, 1}, 0.16f, true, false, false);
+                 }};
+  const object_template* boss_shots[7] = {nullptr, nullptr, nullptr, nullptr, &boss_shot_aimed, &boss_shot_fan,
+                                          &boss_shot_rock};
+  for (int k = 0; k < 7; ++k) {
+    const object_template* shot = boss_shots[k];
+    enemies[k] = {std::string("enemy_") + std::to_string(k),
+                  [k, shot](engine& e) -> game_object& { return build_enemy(e, k, shot); }};
+  }
+  exp_point = {"exp_point", build_exp_point};
+  exp_circle = {"exp_circle", build_exp_circle};
+  burn_buff = {"burn_buff", build_burn};
+  attack_effect = {"attack_effect", build_attack_effect};
+  bullet = {"ordinary_launcher", [](engine& e) -> game_object& {
+              return build_projectile(e, "ordinary_launcher", {1.0f, 0.9f, 0.35f, 1}, 0.15f, false, true, true);
+            }};
+  for (int i = 0; i < 4; ++i)
+    scenery.push_back({sceneries[i].name, [i](engine& e) -> game_object& { return build_scenery(e, i); }});
+}
+
+const survivor_templates& survivor_templates::get() {
+  static const survivor_templates library;
+  return library;
+}

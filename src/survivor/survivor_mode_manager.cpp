@@ -1,0 +1,172 @@
+#include "survivor/survivor_mode_manager.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/light2d.hpp"
+#include "platform/reflector.hpp"
+#include "session/data_transform.hpp"
+#include "survivor/camera_flower.hpp"
+#include "survivor/survivor_mode_enemy_object_pool.hpp"
+#include "survivor/survivor_player.hpp"
+#include "survivor_ui/survivor_ui_manager.hpp"
+
+using namespace platform;
+
+namespace {
+const object_template& checked_template(const std::vector<const object_template*>& list, int32_t index,
+                                        const char* what) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+    throw std::out_of_range(std::string("no ") + what + " template " + std::to_string(index) + " (" +
+                            std::to_string(list.size()) + " templates)");
+  return *list[static_cast<size_t>(index)];
+}
+
+vec2 player_position() {
+  survivor_player* p = survivor_player::instance;
+  return p ? p->owner().position().xy() : vec2{};
+}
+}  // namespace
+
+void survivor_mode_manager::awake() {
+  // The HUD stays hidden while the character is being chosen.
+  if (auto* ui = world().find_object_of_type<survivor_ui_manager>(true)) {
+    ui_manager_object = &ui->owner();
+    ui->owner().set_active(false);
+  }
+  if (auto* d = data_transform::find()) map_id = d->map_id;
+}
+
+void survivor_mode_manager::game_start() {
+  data_transform::bgm_audio_change(data_transform::bgm_type::fight);
+  enemy_zengyi = {};
+  summoner_zengyi = {};
+  map_start();
+  if (auto* d = data_transform::find()) d->game_mode = game_library::game_mode::survivor;
+  if (auto* ui = ui_manager_object.get()) ui->set_active(true);
+  game_object* player = world().instantiate(checked_template(player_gameobjects, player_id, "player"), {}, 0);
+  if (!exp_circle_perfab) throw std::runtime_error("the run manager has no pickup circle template");
+  game_object* circle = world().instantiate(*exp_circle_perfab, {}, 0, player);
+  if (auto* p = player->get_component<survivor_player>()) p->exp_circle = circle;
+  if (camera* cam = world().main_camera()) {
+    auto* follow = cam->owner().get_component<camera_flower>();
+    if (!follow) follow = &cam->owner().add_component<camera_flower>();
+    follow->trage_transform = player;
+  }
+  game_is_start = true;
+}
+
+void survivor_mode_manager::map_start() {
+  if (map_id != 1) return;
+  enemy_zengyi.attack += 0.1f;
+  enemy_zengyi.hp += 0.2f;
+  if (game_object* g = world().find("Global Light 2D", true))
+    if (auto* l = g->get_component<light2d>()) l->intensity = 0;
+}
+
+void survivor_mode_manager::fixed_update() {
+  if (!game_is_start) return;
+  enemy_creat();
+  timer_add();
+  owner().set_position(vec3(player_position()));
+}
+
+void survivor_mode_manager::enemy_creat() {
+  enemy_creat_timer += 0.02f;
+  // The timer is kept at the cap, so a whole batch follows as soon as a place frees up.
+  if (!(enemy_creat_timer > enemy_creat_cd) || enemy_count >= enemy_max_num) return;
+  auto* pool = survivor_mode_enemy_object_pool::instance;
+  if (!pool) throw std::runtime_error("no monster pool in the scene");
+  auto points = random_position(creat_enemy_num, player_position(), spawn_radius);
+  for (vec2 p : points) {
+    int32_t kind = world().random().range_int(0, static_cast<int32_t>(monster_pool.size()) - 1);
+    pool->creat_enemy(kind, vec3(p));
+  }
+  enemy_creat_timer = 0;
+}
+
+std::vector<vec2> survivor_mode_manager::random_position(int32_t index, vec2 point, float r) {
+  std::vector<vec2> out;
+  out.reserve(static_cast<size_t>(std::max(0, index)));
+  for (int32_t i = 0; i < index; ++i) {
+    float a = world().random().range_float(0, 360) * deg_to_rad;
+    out.push_back(point + vec2{std::cos(a), std::sin(a)} * r);
+  }
+  return out;
+}
+
+void survivor_mode_manager::timer_add() {
+  ++game_timer;
+  if (game_timer % 50 != 0) return;
+  ++game_time;
+  apply_schedule(game_time);
+  if (game_time == 720)
+    if (auto* ui = hud()) ui->reward();
+  if (game_time % 120 == 0) grow_multipliers();
+}
+
+survivor_ui_manager* survivor_mode_manager::hud() const {
+  if (game_object* o = ui_manager_object.get())
+    if (auto* ui = o->get_component<survivor_ui_manager>()) return ui;
+  return world().find_object_of_type<survivor_ui_manager>(true);
+}
+
+void survivor_mode_manager::set_wave(int32_t max_num, int32_t batch) {
+  enemy_max_num = max_num;
+  creat_enemy_num = batch;
+}
+
+void survivor_mode_manager::apply_schedule(int32_t second) {
+  switch (second) {
+    case 90: set_wave(30, 6); break;
+    case 120: enemy_max_num = 40; monster_pool.push_back(1); break;
+    case 150: set_wave(50, 7); break;
+    case 240: set_wave(75, 9); creat_boss(4); break;
+    case 300: set_wave(90, 10); monster_pool.push_back(2); monster_pool.push_back(3); break;
+    case 390: set_wave(120, 12); break;
+    case 480: set_wave(135, 13); creat_boss(5); break;
+    case 540: set_wave(150, 14); break;
+    case 600: set_wave(180, 16); break;
+    case 660: set_wave(210, 20); creat_boss(6); break;
+    default: break;
+  }
+}
+
+void survivor_mode_manager::creat_boss(int32_t kind) {
+  auto* pool = survivor_mode_enemy_object_pool::instance;
+  if (!pool) throw std::runtime_error("no monster pool in the scene");
+  vec2 p = random_position(1, player_position(), spawn_radius).front();
+  pool->creat_enemy(kind, vec3(p));
+}
+
+void survivor_mode_manager::grow_multipliers() {
+  enemy_zengyi.attack += 0.2f;
+  enemy_zengyi.hp += 0.2f;
+  if (map_id == 1) enemy_zengyi.hp += 0.2f;
+}
+
+void survivor_mode_manager::reflect(reflector& r) {
+  r.field("player_id", player_id);
+  r.field("map_id", map_id);
+  int32_t arm = static_cast<int32_t>(arm_type);
+  r.field("arm_type", arm);
+  if (game_library::enum_in_range<game_library::survivor_mode_arm_type>(arm))
+    arm_type = static_cast<game_library::survivor_mode_arm_type>(arm);
+  r.field("game_is_start", game_is_start);
+  r.field("enemy_zengyi.attack", enemy_zengyi.attack);
+  r.field("enemy_zengyi.hp", enemy_zengyi.hp);
+  r.field("summoner_zengyi.attack_speed", summoner_zengyi.attack_speed);
+  r.field("summoner_zengyi.attack", summoner_zengyi.attack);
+  r.field("summoner_zengyi.during", summoner_zengyi.during);
+  r.field("enemy_count", enemy_count);
+  r.field("enemy_max_num", enemy_max_num);
+  r.field("enemy_creat_timer", enemy_creat_timer);
+  r.field("enemy_creat_cd", enemy_creat_cd);
+  r.field("creat_enemy_num", creat_enemy_num);
+  r.field("game_time", game_time);
+  r.field("game_timer", game_timer);
+  r.field("kill_monster_num", kill_monster_num);
+  r.object_field("ui_manager_object", ui_manager_object.get());
+}

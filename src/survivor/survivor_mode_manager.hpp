@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/enums.hpp"
+#include "data/survivor_enemy_zengyi.hpp"
+#include "data/survivor_summon_zengyi.hpp"
+#include "platform/behaviour.hpp"
+#include "platform/math.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/object_template.hpp"
+
+class survivor_ui_manager;
+
+// Owns one survival run: starts it, keeps the run clock, spawns monsters on a ring around the
+// player and carries the fixed schedule of caps, batch sizes, monster kinds and bosses.
+class survivor_mode_manager : public platform::behaviour {
+ public:
+  std::vector<const platform::object_template*> player_gameobjects;     // one per character
+  std::vector<const platform::object_template*> arm_gameobjects;        // one per weapon
+  std::vector<const platform::object_template*> summon_gameobjects;     // 0 spider, 1 drone
+  std::vector<const platform::object_template*> enveriment_gameobjects; // scenery
+  const platform::object_template* ordinary_launcher_attack_effect = nullptr;  // hit effect
+  std::vector<std::string> arm_attack_audio;  // firing clip per weapon
+  const platform::object_template* exp_point = nullptr;           // experience pickup
+  const platform::object_template* exp_circle_perfab = nullptr;   // pickup circle
+  int32_t player_id = 0;
+  int32_t map_id = 0;  // 0 ordinary map, 1 dark map
+  game_library::survivor_mode_arm_type arm_type = game_library::survivor_mode_arm_type::Pistol;
+  bool game_is_start = false;
+  game_library::survivor_enemy_zengyi enemy_zengyi;
+  game_library::survivor_summon_zengyi summoner_zengyi;
+  uint32_t enemy_layer = 0;  // layer mask of monster bodies
+  platform::object_ref<platform::game_object> ui_manager_object;
+  std::string enemy_data_textasset;
+  std::string player_data_textasset;
+  std::string arm_data_textasset;
+  std::string deskill_textasset;
+  std::string summon_data_textasset;
+  int32_t enemy_count = 0;
+  int32_t enemy_max_num = 15;
+  float enemy_creat_timer = 0;
+  float enemy_creat_cd = 1;
+  int32_t creat_enemy_num = 3;
+  std::vector<int32_t> monster_pool{0};
+  int32_t game_time = 0;   // whole seconds
+  int32_t game_timer = 0;  // fixed steps since the start
+  const platform::object_template* burn_buff_perfab = nullptr;
+  int32_t kill_monster_num = 0;
+  const platform::object_template* small_stone_launcher = nullptr;  // third boss fragment
+
+  static constexpr float spawn_radius = 20.0f;
+
+  const char* type_name() const override { return "survivor_mode_manager"; }
+  void awake() override;
+  void fixed_update() override;
+  void reflect(platform::reflector& r) override;
+  // The HUD of the scene (hidden or not), or null.
+  survivor_ui_manager* hud() const;
+
+  void game_start();
+  void map_start();
+  void enemy_creat();
+  std::vector<platform::vec2> random_position(int32_t index, platform::vec2 point, float r);
+  void timer_add();
+
+ private:
+  void apply_schedule(int32_t second);
+  void set_wave(int32_t max_num, int32_t batch);
+  void creat_boss(int32_t kind);
+  void grow_multipliers();
+};
