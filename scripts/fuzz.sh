@@ -14,7 +14,7 @@ for t in save_decoder table_parser ui_text; do
     *) corpus="$root/tools/fuzz/corpus/ui_text" ;; esac
   mkdir -p "$work/$t"
   # New inputs go to a scratch folder; the kept corpus is only read.
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$root/build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$root/build-fuzz/tools/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
      -rss_limit_mb=2048 -print_final_stats=0 "$work/$t" "$corpus" > "$work/$t.log" 2>&1) &
   pids+=($!)
 done

@@ -15,6 +15,7 @@
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
+#include "survivor/survivor_summon.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
@@ -22,6 +23,7 @@ using namespace platform;
 namespace {
 constexpr float crowd_radius = 9.0f;   // monsters closer than this push the bot away
 constexpr float pickup_radius = 7.0f;  // experience this close pulls it in
+constexpr float flee_distance = 2.6f;  // a monster this close makes the bot stop firing and run
 }  // namespace
 
 bool autoplay_bot::click(const std::string& path) {
@@ -80,6 +82,7 @@ void autoplay_bot::in_selection() {
     return;
   }
   coins_before_ = player_data::load().glod_coin;
+  errors_before_ = log::error_count();
   if (auto* b = sel->start_button.get()) world_.ui().simulate_click(b->owner());
   stage_ = stage::run;
   wait_ = 0;
@@ -91,10 +94,9 @@ void autoplay_bot::in_run() {
   survivor_player* p = survivor_player::instance;
   if (!hud || !m || !p || !m->game_is_start) return;
   if (options_.invulnerable) p->wudi_during = 1e9f;
+  lowest_spider_num_ = std::min(lowest_spider_num_, survivor_summon::spider_num);
   if (!hud->is_auto_attack)
     if (auto* b = hud->auto_attack_button.get()) world_.ui().simulate_click(b->owner());
-  input_state& in = world_.input();
-  in.mouse_held[0] = true;
   switch (hud->shown_panel()) {
     case survivor_ui_manager::panel::reward: finish(*hud, *m, *p); return;
     case survivor_ui_manager::panel::deskill: pick_talent(*hud); return;
@@ -103,37 +105,40 @@ void autoplay_bot::in_run() {
   steer(*p, *m);
 }
 
-// Runs from the crowd (closer monsters count more), drifts to nearby experience, and keeps
-// circling so the ring of spawns never closes around it.
+// Fires while the crowd keeps its distance and runs (at full speed, the gun quiet) when a monster
+// comes close: firing slows the character below a monster's pace. The way out is away from the
+// crowd (closer monsters weigh more), drifting to experience nearby and circling the start.
 void autoplay_bot::steer(survivor_player& p, survivor_mode_manager& m) {
   vec2 me = p.owner().position().xy();
   vec2 away{};
+  float nearest = 1e9f;
   world_.physics().overlap_circle_all(me, crowd_radius, m.enemy_layer, near_);
   for (collider2d* c : near_) {
-    vec2 d = me - c->body_object().position().xy();
+    game_object& body = c->body_object();
+    vec2 d = me - body.position().xy();
+    auto* e = body.get_component<survivor_enemy>();
+    float weight = e && e->id >= 4 ? 3.0f : 1.0f;
     float d2 = std::max(0.25f, d.sqr_magnitude());
-    float weight = c->body_object().get_component<survivor_enemy>() &&
-                           c->body_object().get_component<survivor_enemy>()->id >= 4
-                       ? 3.0f
-                       : 1.0f;
+    nearest = std::min(nearest, std::sqrt(d2) / weight);
     away += d * (weight / d2);
   }
+  input_state& in = world_.input();
+  bool danger = nearest < flee_distance;
+  in.mouse_held[0] = !danger;
   vec2 want = away;
-  if (result_.frames % 10 == 0 || pull_.sqr_magnitude() > 0) {
-    if (result_.frames % 10 == 0) {
-      pull_ = {};
-      float best = pickup_radius * pickup_radius;
-      for (auto* e : world_.find_objects_of_type<exp_point>()) {
-        vec2 d = e->owner().position().xy() - me;
-        if (d.sqr_magnitude() < best) best = d.sqr_magnitude(), pull_ = d.normalized() * 0.35f;
-      }
+  if (result_.frames % 10 == 0) {
+    pull_ = {};
+    float best = pickup_radius * pickup_radius;
+    for (auto* e : world_.find_objects_of_type<exp_point>()) {
+      vec2 d = e->owner().position().xy() - me;
+      if (d.sqr_magnitude() < best) best = d.sqr_magnitude(), pull_ = d.normalized() * 0.3f;
     }
-    want += pull_;
   }
+  if (!danger) want += pull_;
   // A slow orbit around the start keeps the bot from running off into empty land.
   vec2 tangent{-me.y, me.x};
-  want += tangent.normalized() * 0.15f - me * 0.004f;
-  input_state& in = world_.input();
+  want += tangent.normalized() * 0.12f - me * 0.004f;
+  if (want.sqr_magnitude() < 1e-4f) want = tangent.normalized();
   auto axis = [](float v, float other) {
     if (std::fabs(v) < 0.4f * std::fabs(other) || std::fabs(v) < 1e-3f) return 0.0f;
     return v > 0 ? 1.0f : -1.0f;
@@ -172,8 +177,27 @@ void autoplay_bot::finish(survivor_ui_manager& hud, survivor_mode_manager& m, su
   result_.score = survivor_ui_manager::score(m.game_time, m.kill_monster_num, p.level);
   result_.talents = p.player_deskill;
   result_.steps = m.game_timer;
+  check_invariants(m);
   if (auto* b = hud.reward_button.get()) world_.ui().simulate_click(b->owner());
   result_.coins_granted = player_data::load().glod_coin - coins_before_;
+  if (result_.coins_granted != result_.score / 10)
+    result_.invariant_failures.push_back("coins granted " + std::to_string(result_.coins_granted) + " != score / 10");
   world_.input().mouse_held[0] = false;
   stage_ = stage::collected;
+}
+
+void autoplay_bot::check_invariants(survivor_mode_manager& m) {
+  auto& f = result_.invariant_failures;
+  int32_t active = 0;
+  for (auto* e : world_.find_objects_of_type<survivor_enemy>())
+    if (!e->owner().destroy_pending()) ++active;
+  if (active != m.enemy_count)
+    f.push_back("enemy_count " + std::to_string(m.enemy_count) + " != " + std::to_string(active) + " active monsters");
+  int32_t points = static_cast<int32_t>(world_.find_objects_of_type<exp_point>(true).size());
+  if (points != exp_point::num)
+    f.push_back("exp_point.num " + std::to_string(exp_point::num) + " != " + std::to_string(points) + " points");
+  if (lowest_spider_num_ < 0) f.push_back("spider count fell to " + std::to_string(lowest_spider_num_));
+  if (result_.score != m.game_time + m.kill_monster_num + 50 * result_.level) f.push_back("score formula");
+  if (log::error_count() != errors_before_)
+    f.push_back(std::to_string(log::error_count() - errors_before_) + " errors or exceptions in the log");
 }

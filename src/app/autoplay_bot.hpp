@@ -33,6 +33,8 @@ struct run_result {
   std::vector<int32_t> talents;
   int64_t steps = 0;
   int64_t frames = 0;
+  // Bookkeeping checked at the end of the run; empty when everything agrees.
+  std::vector<std::string> invariant_failures;
 };
 
 // Plays one survival run through the real UI: the menu's map choice and start button, the
@@ -53,6 +55,7 @@ class autoplay_bot {
   void steer(survivor_player& p, survivor_mode_manager& m);
   void pick_talent(survivor_ui_manager& hud);
   void finish(survivor_ui_manager& hud, survivor_mode_manager& m, survivor_player& p);
+  void check_invariants(survivor_mode_manager& m);
   bool click(const std::string& path);
   static int32_t talent_rank(int32_t id);
 
@@ -63,6 +66,8 @@ class autoplay_bot {
   int weapon_clicks_ = 0;
   int wait_ = 0;
   int32_t coins_before_ = 0;
+  int errors_before_ = 0;
+  int32_t lowest_spider_num_ = 0;
   std::vector<platform::collider2d*> near_;
   platform::vec2 pull_{};
 };

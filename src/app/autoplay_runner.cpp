@@ -61,6 +61,7 @@ nlohmann::ordered_json to_json(uint64_t seed, const bot_options& o, const run_re
   j["coins_granted"] = r.coins_granted;
   j["talents"] = r.talents;
   j["steps"] = r.steps;
+  j["invariants"] = r.invariant_failures.empty() ? nlohmann::ordered_json("ok") : nlohmann::ordered_json(r.invariant_failures);
   return j;
 }
 
@@ -103,7 +104,7 @@ int autoplay_runner::run(const command_line& c, std::ostream& out, std::ostream&
       ++failures;
     }
     if (r.result == "victory") ++victories;
-    if (r.result == "unfinished") ++failures;
+    if (r.result == "unfinished" || !r.invariant_failures.empty()) ++failures;
     total_time += r.game_time;
     out << to_json(seed, o, r).dump() << "\n" << std::flush;
   }

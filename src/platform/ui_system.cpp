@@ -187,7 +187,11 @@ void ui_system::drive_joysticks() {
     vec2 v = j->pad_side == 0 ? in.pad_left : in.pad_right;
     bool held = j->pad_side == 0 ? v.sqr_magnitude() > 0 : in.pad_fire;
     auto it = pad_driven_.find(o.slot());
-    bool driven = it != pad_driven_.end() && it->second == o.generation();
+    if (it != pad_driven_.end() && it->second != o.generation()) {  // an older object of that slot
+      pad_driven_.erase(it);
+      it = pad_driven_.end();
+    }
+    bool driven = it != pad_driven_.end();
     if (held || (j->pad_side == 1 && v.sqr_magnitude() > 0)) {
       j->set_from_stick(v, held);
       pad_driven_[o.slot()] = o.generation();

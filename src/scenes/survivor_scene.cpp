@@ -8,10 +8,8 @@
 #include "platform/engine.hpp"
 #include "platform/light2d.hpp"
 #include "platform/physics_world.hpp"
-#include "platform/rect_transform.hpp"
-#include "platform/ui_canvas.hpp"
-#include "platform/ui_joystick.hpp"
-#include "platform/ui_slider.hpp"
+#include "scenes/survivor_hud.hpp"
+#include "scenes/survivor_selection.hpp"
 #include "scenes/survivor_summon_templates.hpp"
 #include "scenes/survivor_templates.hpp"
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
@@ -38,37 +36,6 @@ void set_layer_matrix(physics_world& p) {
       {T::exp_layer, T::exp_layer},         {T::exp_layer, T::pickup_layer},
   };
   for (auto [a, b] : pairs) p.set_layer_collision(a, b, true);
-}
-
-ui_joystick& add_stick(engine& e, game_object& parent, const char* name, vec2 centre, int pad_side) {
-  auto& o = e.create_object(name, &parent);
-  o.add_component<rect_transform>().set_center_size(centre, {320, 320});
-  auto& j = o.add_component<ui_joystick>();
-  j.pad_side = pad_side;
-  return j;
-}
-
-void build_hud(engine& e) {
-  auto& canvas = e.create_object("Canvas");
-  canvas.add_component<ui_canvas>();
-  auto& root_rect = canvas.add_component<rect_transform>();
-  root_rect.anchor_min = {0, 0};
-  root_rect.anchor_max = {1, 1};
-  root_rect.size_delta = {0, 0};
-  auto& hud_o = e.create_object("survivor_ui_manager", &canvas);
-  auto& hud_rect = hud_o.add_component<rect_transform>();
-  hud_rect.anchor_min = {0, 0};
-  hud_rect.anchor_max = {1, 1};
-  hud_rect.size_delta = {0, 0};
-  auto& hud = hud_o.add_component<survivor_ui_manager>();
-  hud.left_handle = &add_stick(e, hud_o, "left_handle", {260, 260}, 0);
-  hud.right_handle = &add_stick(e, hud_o, "right_handle", {1660, 260}, 1);
-  auto& bar_o = e.create_object("exp_slider", &hud_o);
-  bar_o.add_component<rect_transform>().set_center_size({960, 1050}, {1800, 24});
-  auto& bar = bar_o.add_component<ui_slider>();
-  bar.interactable = false;
-  bar.max_value = 5;
-  hud.exp_slider = &bar;
 }
 
 void build_manager(engine& e) {
@@ -113,7 +80,8 @@ void build_survivor_scene(engine& e) {
   auto& cam_o = e.create_object("Main Camera");
   cam_o.set_local_position({0, 0, -10});
   e.set_main_camera(&cam_o.add_component<camera>());
-  build_hud(e);
+  build_survivor_hud(e);
+  build_survivor_selection(e);
   build_manager(e);
   build_pools(e);
 }

@@ -1,26 +1,593 @@
 #include "survivor_ui/survivor_ui_manager.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "data/table_lookup.hpp"
 #include "platform/engine.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
+#include "platform/rigidbody2d.hpp"
+#include "save/player_data.hpp"
+#include "session/data_transform.hpp"
+#include "survivor/survivor_arm.hpp"
+#include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_mode_manager.hpp"
+#include "survivor/survivor_pain_num.hpp"
+#include "survivor/survivor_player.hpp"
+#include "survivor/survivor_summon.hpp"
 
 using namespace platform;
+
+namespace {
+bool contains(const std::vector<int32_t>& list, int32_t v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+void remove_one(std::vector<int32_t>& list, int32_t v) {
+  auto it = std::find(list.begin(), list.end(), v);
+  if (it != list.end()) list.erase(it);
+}
+
+// A whole number as the HUD prints hp: rounded, halves away from zero.
+std::string whole_text(float v) {
+  if (!(v == v)) return "0";
+  return std::to_string(static_cast<long long>(std::llround(std::clamp(v, -9.0e15f, 9.0e15f))));
+}
+
+// Monsters whose bodies lie within `radius` of `centre`, each once.
+std::vector<survivor_enemy*> monsters_around(engine& e, vec2 centre, float radius, uint32_t mask) {
+  std::vector<survivor_enemy*> out;
+  for (collider2d* c : e.physics().overlap_circle_all(centre, radius, mask))
+    if (auto* m = c->body_object().get_component<survivor_enemy>())
+      if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+  return out;
+}
+}  // namespace
+
+// ---- set-up ----
+
+void survivor_ui_manager::start() {
+  // The HUD first shows when the run starts: the run's spider count and cap start afresh.
+  survivor_summon::reset_run_counts();
+  manager = world().find_object_of_type<survivor_mode_manager>(true);
+  if (!world().input().is_android()) {
+    if (auto* j = left_handle.get()) j->owner().set_active(false);
+    if (auto* j = right_handle.get()) j->owner().set_active(false);
+  }
+  wire_buttons();
+  deskill_start();
+}
+
+void survivor_ui_manager::wire_buttons() {
+  set_button_action(sure_select, [this] { sure_select_deskill(); });
+  set_button_action(change_bullet_button, [] {
+    if (survivor_player* p = survivor_player::instance)
+      if (survivor_arm* arm = p->this_arm.get()) arm->to_change_bullet();
+  });
+  set_button_action(auto_attack_button, [this] { auto_attack_toggle(); });
+  set_button_action(stop_button, [this] { stop_toggle(); });
+  set_button_action(relife_button, [this] { relife(); });
+  set_button_action(return_button, [this] {
+    reward();
+    show(relife_plane, false);
+  });
+  set_button_action(ad_button, [this] { open_ad_plane(); });
+  set_button_action(ad_return_button, [this] {
+    reward();
+    show(ad_plane, false);
+  });
+  set_button_action(to_ad_button, [this] { to_ad(); });
+  set_button_action(open_relife_button, [this] {
+    if (run_failed_) open_relif_plane();
+  });
+}
+
+survivor_mode_manager& survivor_ui_manager::run_manager() {
+  if (!manager) manager = world().find_object_of_type<survivor_mode_manager>(true);
+  survivor_mode_manager* m = manager.get();
+  if (!m) throw std::runtime_error("the HUD found no run manager");
+  return *m;
+}
+
+survivor_player& survivor_ui_manager::player() const {
+  survivor_player* p = survivor_player::instance;
+  if (!p) throw std::runtime_error("the HUD found no player");
+  return *p;
+}
+
+std::vector<game_library::survivor_deskill> survivor_ui_manager::deskills() {
+  return game_library::parse_table<game_library::survivor_deskill>(run_manager().deskill_textasset, "deskill");
+}
+
+// ---- small widget helpers ----
+
+bool survivor_ui_manager::is_shown(const object_ref<game_object>& p) const {
+  game_object* o = p.get();
+  return o && o->active_in_hierarchy();
+}
+
+void survivor_ui_manager::show(const object_ref<game_object>& p, bool on) {
+  if (game_object* o = p.get()) o->set_active(on);
+}
+
+void survivor_ui_manager::set_text(const object_ref<ui_text>& t, const std::string& s) {
+  if (ui_text* text = t.get()) text->text = s;
+}
+
+// Every button of the HUD holds exactly one action.
+void survivor_ui_manager::set_button_action(const object_ref<ui_button>& b, ui_button::action a) {
+  ui_button* button = b.get();
+  if (!button) return;
+  button->remove_all_listeners();
+  button->add_listener(std::move(a));
+}
+
+// ---- every frame ----
+
+void survivor_ui_manager::update() {
+  if (!survivor_player::instance) return;
+  display_hp_slider();
+  display_exp_slider();
+  display_time();
+  display_bullet_num();
+  if (world().input().get_key_down("p")) {
+    // Debug key: every talent at once.
+    for (int32_t id = 0; id <= 48; ++id) use_deskill(id);
+    deskill_start();
+  }
+}
+
+std::string survivor_ui_manager::pad2(int32_t v) {
+  std::string s = std::to_string(v);
+  return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
+}
+
+std::string survivor_ui_manager::time_text(int32_t seconds) { return pad2(seconds / 60) + ":" + pad2(seconds % 60); }
+
+std::string survivor_ui_manager::bullet_text(int32_t now, int32_t max) { return pad2(now) + "  |  " + pad2(max); }
+
+void survivor_ui_manager::display_hp_slider() {
+  survivor_player& p = player();
+  if (p.hp < 0) p.hp = 0;
+  if (ui_slider* s = hp_slider.get()) {
+    s->max_value = p.final_max_hp();
+    s->set_value_without_notify(p.hp);
+  }
+  set_text(hp_text, whole_text(p.hp));
+}
+
+void survivor_ui_manager::display_exp_slider() {
+  survivor_player& p = player();
+  if (ui_slider* s = exp_slider.get()) s->set_value_without_notify(p.exp);
+  set_text(level_text, "LV " + std::to_string(p.level));
+}
+
+void survivor_ui_manager::display_time() { set_text(timer_ui, time_text(run_seconds - run_manager().game_time)); }
+
+void survivor_ui_manager::display_bullet_num() {
+  survivor_arm* arm = player().this_arm.get();
+  if (arm) set_text(bullet_num_text, bullet_text(arm->now_bullet_num, arm->final_bullet_num()));
+}
+
+// ---- talents ----
+
+const std::vector<int32_t>& survivor_ui_manager::deskill_held_back() {
+  static const std::vector<int32_t> ids{14, 15, 24, 25, 44, 27, 28, 29, 30, 31, 32,
+                                        33, 34, 39, 45, 46, 47, 3,  6,  19, 38, 43};
+  return ids;
+}
+
+std::vector<int32_t> survivor_ui_manager::deskill_children(int32_t id) {
+  switch (id) {
+    case 12: return {14, 15};
+    case 23: return {24, 25, 44, 46, 47};
+    case 26: return {27, 28, 29, 30, 31, 32, 33, 34};
+    case 40: return {39};
+    default: return {};
+  }
+}
+
+void survivor_ui_manager::deskill_start() {
+  const int32_t n = static_cast<int32_t>(deskills().size());
+  for (int32_t id = 0; id < n; ++id) deskill_pool.push_back(id);
+  for (int32_t id : deskill_held_back()) remove_one(deskill_pool, id);
+  // The heavy's own talent.
+  if (run_manager().player_id == 2) deskill_pool.push_back(45);
+}
+
+void survivor_ui_manager::clear_cards() {
+  game_object* box = deskill_transform.get();
+  if (!box) return;
+  // Taken out at once, so the new cards are the only children before the destroys take effect.
+  for (game_object* card : std::vector<game_object*>(box->children())) {
+    card->set_active(false);
+    card->set_parent(nullptr);
+    world().destroy(*card);
+  }
+}
+
+void survivor_ui_manager::open_soldier_deskill_plane() {
+  ++deskill_plane_open_count;
+  show(deskill_plane, true);
+  now_select_deskill_id = -1;
+  clear_cards();
+  // Six draws without putting back; an emptied pool is refilled in the middle of the draw.
+  auto& rnd = world().random();
+  drawn_deskill_.clear();
+  for (int32_t i = 0; i < cards_per_choice; ++i) {
+    if (deskill_pool.empty()) deskill_start();
+    if (deskill_pool.empty()) throw std::runtime_error("the talent table is empty");
+    const int32_t k = rnd.range_int(0, static_cast<int32_t>(deskill_pool.size()) - 1);
+    drawn_deskill_.push_back(deskill_pool[static_cast<size_t>(k)]);
+    deskill_pool.erase(deskill_pool.begin() + k);
+  }
+  // Only a confirmed talent leaves the pool.
+  deskill_pool.insert(deskill_pool.end(), drawn_deskill_.begin(), drawn_deskill_.end());
+  const auto list = deskills();
+  for (int32_t position = 0; position < cards_per_choice; ++position)
+    make_card(position, drawn_deskill_[static_cast<size_t>(position)], list);
+}
+
+void survivor_ui_manager::make_card(int32_t position, int32_t id,
+                                    const std::vector<game_library::survivor_deskill>& list) {
+  game_object* box = deskill_transform.get();
+  if (!box || !deskill_perfab) return;
+  game_object* card = world().instantiate_in(*deskill_perfab, *box);
+  card->name = std::to_string(position);
+  if (auto* t = card->get_component_in_children<ui_text>(true))
+    t->text = id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].name : "";
+  if (auto* image = card->get_component<ui_image>()) deskill_button_select_sprites[0].apply_to(*image);
+  ui_button* button = card->get_component<ui_button>();
+  if (!button) button = &card->add_component<ui_button>();
+  button->remove_all_listeners();
+  button->add_listener([this, position] { deskill_card_click(position); });
+}
+
+void survivor_ui_manager::deskill_card_click(int32_t position) {
+  if (position < 0 || static_cast<size_t>(position) >= drawn_deskill_.size())
+    throw std::out_of_range("no talent card " + std::to_string(position));
+  const int32_t id = drawn_deskill_[static_cast<size_t>(position)];
+  now_select_deskill_id = id;
+  const auto record = game_library::table_record<game_library::survivor_deskill>(
+      run_manager().deskill_textasset, id, "deskill");
+  set_text(deskill_info, "<color=#404040><size=53>" + record.name + "</size></color>\n\n" + record.info);
+  game_object* box = deskill_transform.get();
+  if (!box) return;
+  for (int32_t i = 0; i < box->child_count(); ++i)
+    if (auto* image = box->child(i)->get_component<ui_image>())
+      deskill_button_select_sprites[i == position ? 1 : 0].apply_to(*image);
+}
+
+void survivor_ui_manager::sure_select_deskill() {
+  if (now_select_deskill_id == -1) {
+    set_text(deskill_info, "请选择一个天赋");
+    return;
+  }
+  use_deskill(now_select_deskill_id);
+  set_text(deskill_info, "");
+  now_select_deskill_id = -1;
+  if (player().has_deskill(20) && !is_second_select_deskill) {
+    // Talent 20: a second choice for the same level-up.
+    is_second_select_deskill = true;
+    open_soldier_deskill_plane();
+    return;
+  }
+  // A choice made while the run has ended (a boss-kill panel left open) must not restart the clock.
+  if (!run_halted()) world().time().time_scale = 1;
+  is_second_select_deskill = false;
+  start_sequence(level_up_enemy_jitui());
+  show(deskill_plane, false);
+}
+
+void survivor_ui_manager::add_to_pool(int32_t id) { deskill_pool.push_back(id); }
+
+void survivor_ui_manager::spawn_drone() {
+  survivor_mode_manager& m = run_manager();
+  survivor_player& p = player();
+  if (m.summon_gameobjects.size() <= static_cast<size_t>(survivor_summon::drone_id) ||
+      !m.summon_gameobjects[survivor_summon::drone_id])
+    throw std::out_of_range("the run manager has no drone template");
+  game_object* g = world().instantiate(*m.summon_gameobjects[survivor_summon::drone_id], p.owner().position(), 0);
+  if (auto* s = g->get_component<survivor_summon>()) s->id = survivor_summon::drone_id;
+  // The mechanic heals when a drone joins.
+  if (m.player_id == 1) p.recovery(0.5f * p.final_max_hp());
+}
+
+void survivor_ui_manager::use_deskill(int32_t id) {
+  if (id < 0) return;
+  survivor_player& p = player();
+  auto& z = p.this_zengyi;
+  auto& summoner = run_manager().summoner_zengyi;
+  switch (id) {
+    case 4: z.crit_pro += 0.3f; break;
+    case 6: p.recovery_hp += 0.1f; break;
+    case 7: z.attack_value += 2; break;
+    case 8: z.attack += 0.2f; z.stability += 3; break;
+    case 9: z.attack -= 0.1f; z.through_num += 3; break;
+    case 10: z.bullet_size += 0.25f; break;
+    case 16: z.attack_speed += 0.1f; z.crit += 0.2f; break;
+    case 17:
+      z.hp += 0.3f;
+      p.hp += 0.3f * p.final_max_hp();
+      break;
+    case 18: p.change_exp_circle_size(0.5f); break;
+    case 19: p.change_exp_circle_size(-0.3f); z.move_speed += 0.15f; break;
+    case 20:
+      z.move_speed -= 0.3f;
+      z.attack_speed -= 0.3f;
+      z.hp -= 0.3f;
+      p.hp -= 0.3f * p.final_max_hp();
+      break;
+    case 21: z.move_speed += 0.05f; break;
+    case 22: z.attack_speed += 0.1f; z.bullet_move_speed += 0.3f; break;
+    case 24: z.attack -= 0.4f; summoner.during += 15; break;
+    case 26:
+    case 31: spawn_drone(); break;
+    case 37: p.d_37_timer = 300; break;
+    case 39: p.change_exp_circle_size(0.5f); break;
+    case 43: p.wudi_during += 0.5f; break;
+    case 46: survivor_summon::spider_max_num += 4; break;
+    default: break;
+  }
+  for (int32_t child : deskill_children(id)) add_to_pool(child);
+  p.player_deskill.push_back(id);
+  remove_one(deskill_pool, id);
+}
+
+// Monsters near the player are thrown outwards, farther ones faster, then stopped and let go.
+// Each burst keeps its own list, so an earlier burst still releases its monsters.
+sequence survivor_ui_manager::level_up_enemy_jitui() {
+  std::vector<object_ref<survivor_enemy>> caught;
+  if (survivor_player* p = survivor_player::instance) {
+    const vec2 centre = p->owner().position().xy();
+    for (survivor_enemy* e : monsters_around(world(), centre, jitui_radius, run_manager().enemy_layer)) {
+      caught.emplace_back(e);
+      e->can_move = false;
+      if (e->this_r) e->this_r->set_velocity(e->owner().position().xy() - centre);
+    }
+  }
+  jitui_enemys = caught;
+  co_await wait_seconds{0.5f};
+  for (auto& e : caught)
+    if (survivor_enemy* m = e.get())
+      if (m->this_r) m->this_r->set_velocity({});
+  co_await wait_seconds{0.15f};
+  for (auto& e : caught)
+    if (survivor_enemy* m = e.get()) m->can_move = true;
+}
+
+// ---- damage numbers ----
 
 void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool is_crit) {
   ++pain_num_count;
   last_pain_nums.push_back({&target, pain, is_crit});
   if (last_pain_nums.size() > kept_pain_nums) last_pain_nums.pop_front();
+  if (!pain_num_text) return;
+  game_object* g = world().instantiate_in(*pain_num_text, owner());
+  if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(pain);
+  if (auto* n = g->get_component<survivor_pain_num>()) {
+    n->target_transform = &target;
+    n->is_crit = is_crit;
+  }
 }
 
-void survivor_ui_manager::open_soldier_deskill_plane() { ++deskill_plane_open_count; }
+// ---- buttons ----
+
+void survivor_ui_manager::auto_attack_toggle() {
+  is_auto_attack = !is_auto_attack;
+  ui_button* b = auto_attack_button.get();
+  if (!b) return;
+  game_object& o = b->owner();
+  if (o.child_count() > 1)
+    if (auto* t = o.child(1)->get_component<ui_text>()) t->text = is_auto_attack ? "已开启" : "已关闭";
+  if (auto* image = o.get_component<ui_image>()) auto_attack_button_state[is_auto_attack ? 1 : 0].apply_to(*image);
+}
+
+void survivor_ui_manager::stop_toggle() {
+  auto& speed = world().time().time_scale;
+  ui_image* image = nullptr;
+  if (ui_button* b = stop_button.get())
+    if (b->owner().child_count() > 0) image = b->owner().child(0)->get_component<ui_image>();
+  if (speed == 1) {
+    if (image) stop_button_image[0].apply_to(*image);
+    speed = 0;
+  } else if (speed == 0 && !is_shown(deskill_plane) && !run_halted()) {
+    // Neither a talent choice nor the end of a run can be left through the pause button.
+    speed = 1;
+    if (image) stop_button_image[1].apply_to(*image);
+  }
+}
+
+// ---- end of run ----
+
+int32_t survivor_ui_manager::score(int32_t game_time, int32_t kills, int32_t level) {
+  return game_time + kills + 50 * level;
+}
 
 void survivor_ui_manager::reward() {
   ++reward_count;
   world().time().time_scale = 0;
+  survivor_mode_manager& m = run_manager();
+  const bool won = m.game_time >= run_seconds;
+  run_failed_ = !won;
+  set_text(reward_plane_title, won ? "生存成功" : "生存失败");
+  if (won && m.map_id == 0) {
+    player_data save = player_data::load();
+    if (!contains(save.survivour_map_lock, 1)) {
+      save.survivour_map_lock.push_back(1);
+      player_data::save(save);
+    }
+  }
+  const int32_t level = survivor_player::instance ? survivor_player::instance->level : 0;
+  const int32_t count = score(m.game_time, m.kill_monster_num, level);
+  set_text(survivour_timer_text, time_text(m.game_time));
+  set_text(survivour_timer_level, std::to_string(level));
+  set_text(kill_enemy_text, std::to_string(m.kill_monster_num));
+  set_text(reward_text, std::to_string(count));
+  set_button_action(reward_button, [this, count] { get_reward(count); });
+  set_button_action(restart_button, [this, count] {
+    if (reward_paid_) return;
+    if (data_transform* d = data_transform::find()) {
+      d->is_special = true;
+      d->arm = static_cast<int32_t>(run_manager().arm_type);
+      d->select_character = run_manager().player_id;
+    }
+    get_reward(count);
+  });
+  if (ui_button* b = open_relife_button.get()) b->owner().set_active(run_failed_);
+  show(reward_plane, true);
+}
+
+void survivor_ui_manager::set_collect_buttons(bool on) {
+  for (auto* b : {reward_button.get(), restart_button.get(), open_relife_button.get()})
+    if (b) b->interactable = on;
+}
+
+void survivor_ui_manager::get_reward(int32_t count) {
+  // One collect per run: the first one locks both buttons until the scene reloads.
+  if (reward_paid_) return;
+  reward_paid_ = true;
+  set_collect_buttons(false);
+  player_data save = player_data::load();
+  save.glod_coin += count / 10;
+  player_data::save(save);
+  world().load_scene("survivor_scene");
+  // The clock stays stopped for the rest of this frame, so a fallen player's run cannot tick on.
+  start_sequence(restore_speed_at_end_of_frame());
+}
+
+sequence survivor_ui_manager::restore_speed_at_end_of_frame() {
+  co_await end_of_frame{};
+  world().time().time_scale = 1;
+}
+
+// ---- revive ----
+
+void survivor_ui_manager::open_relif_plane() {
+  world().time().time_scale = 0;
+  const player_data save = player_data::load();
+  set_text(relife_coin_num_text, "复活币：" + std::to_string(save.relife_coin));
+  if (save.relife_coin > 0)
+    if (ui_button* b = ad_button.get()) b->owner().set_active(false);
+  show(reward_plane, false);
+  show(relife_plane, true);
+}
+
+void survivor_ui_manager::kill_around_player(float radius) {
+  survivor_player& p = player();
+  for (survivor_enemy* e : monsters_around(world(), p.owner().position().xy(), radius, run_manager().enemy_layer))
+    if (!e->is_boss()) e->hp = -1;  // dies on its next step; bosses stay
+}
+
+void survivor_ui_manager::relife() {
+  player_data save = player_data::load();
+  if (save.relife_coin <= 0) {
+    open_ad_plane();
+    return;
+  }
+  save.relife_coin -= 1;
+  player_data::save(save);
+  survivor_player& p = player();
+  p.hp = p.final_max_hp();
+  p.is_dead = false;
+  p.is_relife = true;
+  p.wudi_timer = 0;
+  kill_around_player(relife_clear_radius);
+  world().time().time_scale = 1;
+  start_sequence(level_up_enemy_jitui());
+  show(relife_plane, false);
+  show(reward_plane, false);
+}
+
+// ---- ads ----
+
+void survivor_ui_manager::open_ad_plane() {
+  show(relife_plane, false);
+  const player_data save = player_data::load();
+  set_text(now_ad_num, "今日已看广告：" + std::to_string(save.ad_num) + "/" + std::to_string(player_data::max_ad_num));
+  show(ad_plane, true);
+}
+
+void survivor_ui_manager::to_ad() {
+  if (ad_running_) return;  // one ad at a time: a second press would pass the quota and pay twice
+  const player_data save = player_data::load();
+  if (save.ad_num > player_data::max_ad_num - 1) {
+    data_transform::global_tips("今日看广告已达到上限");
+    return;
+  }
+  start_sequence(test_look_ad());
+}
+
+// The simulated ad: a notice, three seconds, then two revive coins. The run stays stopped while
+// it plays, so the wait is measured in real time.
+sequence survivor_ui_manager::test_look_ad() {
+  ad_running_ = true;
+  data_transform::global_tips("假装在看广告");
+  co_await wait_real_seconds{ad_seconds};
+  player_data save = player_data::load();
+  save.relife_coin += relife_coins_per_ad;
+  save.ad_num += 1;
+  player_data::save(save);
+  data_transform::global_tips("获得2*复活币");
+  ad_running_ = false;
+  open_relif_plane();
+  show(ad_plane, false);
+}
+
+// ---- state for the console and the bot ----
+
+bool survivor_ui_manager::run_halted() const {
+  survivor_player* p = survivor_player::instance;
+  return (p && p->is_dead) || is_shown(reward_plane) || is_shown(relife_plane) || is_shown(ad_plane) ||
+         ad_running_;
+}
+
+survivor_ui_manager::panel survivor_ui_manager::shown_panel() const {
+  if (is_shown(ad_plane)) return panel::ad;
+  if (is_shown(relife_plane)) return panel::relife;
+  if (is_shown(reward_plane)) return panel::reward;
+  if (is_shown(deskill_plane)) return panel::deskill;
+  return panel::none;
+}
+
+const char* survivor_ui_manager::panel_name(panel p) {
+  switch (p) {
+    case panel::deskill: return "deskill";
+    case panel::reward: return "reward";
+    case panel::relife: return "relife";
+    case panel::ad: return "ad";
+    default: return "none";
+  }
 }
 
 void survivor_ui_manager::reflect(reflector& r) {
+  std::string shown = panel_name(shown_panel());
+  r.field("shown_panel", shown);
   r.field("is_auto_attack", is_auto_attack);
+  r.field("now_select_deskill_id", now_select_deskill_id);
+  r.field("is_second_select_deskill", is_second_select_deskill);
+  r.json_field("deskill_pool", nlohmann::json(deskill_pool).dump());
+  r.json_field("drawn_deskill", nlohmann::json(drawn_deskill_).dump());
   r.field("pain_num_count", pain_num_count);
   r.field("deskill_plane_open_count", deskill_plane_open_count);
   r.field("reward_count", reward_count);
+  bool halted = run_halted(), ad = ad_running_, paid = reward_paid_;
+  r.field("run_halted", halted);
+  r.field("ad_running", ad);
+  r.field("reward_paid", paid);
+  auto text = [&](const char* name, const object_ref<ui_text>& t) {
+    std::string s = t ? t->text : std::string{};
+    r.field(name, s);
+  };
+  text("hp_text", hp_text);
+  text("level_text", level_text);
+  text("timer_ui", timer_ui);
+  text("bullet_num_text", bullet_num_text);
+  text("deskill_info", deskill_info);
+  text("reward_plane_title", reward_plane_title);
+  text("reward_text", reward_text);
+  text("relife_coin_num_text", relife_coin_num_text);
+  text("now_ad_num", now_ad_num);
 }

@@ -1,15 +1,29 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
+#include "data/survivor_deskill.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/math.hpp"
 #include "platform/object_ref.hpp"
+#include "platform/object_template.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
+#include "platform/ui_text.hpp"
+#include "shell/ui_sprite.hpp"
 
-// The run's HUD as far as the run itself needs it: the two sticks, the auto-aim switch, the
-// experience bar, damage numbers, the talent choice and the result screen. This small version
-// records what it is asked to show; the full HUD keeps these names.
+class survivor_mode_manager;
+class survivor_player;
+class survivor_enemy;
+
+// The HUD of a survival run: health, experience, level, time left and magazine; the level-up talent
+// choice with the effect of every talent; the push-back burst after a choice or a revive; damage
+// numbers; the reload, auto-aim and pause buttons; and the end-of-run, revive and ad panels.
 class survivor_ui_manager : public platform::behaviour {
  public:
   struct pain_num {
@@ -17,26 +31,145 @@ class survivor_ui_manager : public platform::behaviour {
     int32_t pain = 0;
     bool is_crit = false;
   };
+  enum class panel { none, deskill, reward, relife, ad };
 
+  platform::object_ref<survivor_mode_manager> manager;
   platform::object_ref<platform::ui_joystick> left_handle;   // movement stick
   platform::object_ref<platform::ui_joystick> right_handle;  // aiming stick
-  platform::object_ref<platform::ui_slider> exp_slider;      // experience bar
-  bool is_auto_attack = true;
+  const platform::object_template* pain_num_text = nullptr;  // damage-number template
+  platform::object_ref<platform::ui_slider> hp_slider;
+  platform::object_ref<platform::ui_text> hp_text;
+  platform::object_ref<platform::ui_slider> exp_slider;  // its maximum is set on each level-up
+  platform::object_ref<platform::ui_text> level_text;
+  platform::object_ref<platform::ui_text> timer_ui;  // time left
+  std::vector<platform::object_ref<survivor_enemy>> jitui_enemys;  // caught by the latest push-back
+  // The talent choice: confirm button, description, card container, card template, the panel.
+  platform::object_ref<platform::ui_button> sure_select;
+  platform::object_ref<platform::ui_text> deskill_info;
+  platform::object_ref<platform::game_object> deskill_transform;
+  const platform::object_template* deskill_perfab = nullptr;
+  platform::object_ref<platform::game_object> deskill_plane;
+  int32_t now_select_deskill_id = -1;  // talent on the card last clicked; -1 none
+  bool is_second_select_deskill = false;  // the panel is talent 20's extra choice
+  std::vector<int32_t> deskill_pool;  // talents that can still be offered (may repeat)
+  std::array<ui_sprite, 2> deskill_button_select_sprites;  // card background: normal, selected
+  platform::object_ref<platform::ui_text> bullet_num_text;
+  platform::object_ref<platform::ui_button> change_bullet_button;
+  bool is_auto_attack = false;
+  platform::object_ref<platform::ui_button> auto_attack_button;
+  std::array<ui_sprite, 2> auto_attack_button_state;  // off, on
+  platform::object_ref<platform::ui_button> stop_button;
+  std::array<ui_sprite, 2> stop_button_image;  // while paused, while running
 
-  // What has been shown so far.
+  // End of run.
+  platform::object_ref<platform::game_object> reward_plane;
+  platform::object_ref<platform::ui_text> reward_plane_title;
+  platform::object_ref<platform::ui_button> reward_button;   // collect, back to the selection
+  platform::object_ref<platform::ui_button> restart_button;  // collect, same run again at once
+  platform::object_ref<platform::ui_button> open_relife_button;  // failed run: the revive offer
+  platform::object_ref<platform::ui_text> survivour_timer_text;
+  platform::object_ref<platform::ui_text> survivour_timer_level;
+  platform::object_ref<platform::ui_text> kill_enemy_text;
+  platform::object_ref<platform::ui_text> reward_text;
+  // Revive.
+  platform::object_ref<platform::game_object> relife_plane;
+  platform::object_ref<platform::ui_text> relife_coin_num_text;
+  platform::object_ref<platform::ui_button> relife_button;
+  platform::object_ref<platform::ui_button> return_button;
+  platform::object_ref<platform::ui_button> ad_button;
+  // Ads.
+  platform::object_ref<platform::game_object> ad_plane;
+  platform::object_ref<platform::ui_text> now_ad_num;
+  platform::object_ref<platform::ui_button> to_ad_button;
+  platform::object_ref<platform::ui_button> ad_return_button;
+
+  // What has been shown so far (read by tests and the console).
   int32_t pain_num_count = 0;
   std::deque<pain_num> last_pain_nums;  // newest last, at most `kept_pain_nums`
   int32_t deskill_plane_open_count = 0;
   int32_t reward_count = 0;
   static constexpr size_t kept_pain_nums = 64;
 
+  static constexpr int32_t run_seconds = 720;
+  static constexpr int32_t cards_per_choice = 6;
+  static constexpr float jitui_radius = 15.0f;
+  static constexpr float relife_clear_radius = 18.0f;
+  static constexpr float ad_seconds = 3.0f;
+  static constexpr int32_t relife_coins_per_ad = 2;
+
   const char* type_name() const override { return "survivor_ui_manager"; }
+  void start() override;
+  void update() override;
   void reflect(platform::reflector& r) override;
+
+  // HUD texts, every frame.
+  void display_hp_slider();
+  void display_exp_slider();
+  void display_time();
+  void display_bullet_num();
+  static std::string time_text(int32_t seconds);  // "MM:SS"
+  static std::string bullet_text(int32_t now, int32_t max);  // "08  |  30"
+  static std::string pad2(int32_t v);
+
+  // Talents.
+  void deskill_start();
+  void open_soldier_deskill_plane();
+  void sure_select_deskill();
+  void use_deskill(int32_t id);
+  void deskill_card_click(int32_t position);
+  platform::sequence level_up_enemy_jitui();
+  // The ids on the cards of the panel, in card order.
+  const std::vector<int32_t>& drawn_deskill() const { return drawn_deskill_; }
+  // Talents added to the pool when `id` is taken (empty for most).
+  static std::vector<int32_t> deskill_children(int32_t id);
+  // Talents the starting offer leaves out.
+  static const std::vector<int32_t>& deskill_held_back();
 
   // A floating damage number over `target`.
   void pain_num_creat(platform::game_object& target, int32_t pain, bool is_crit);
-  // The level-up talent choice (the caller decides about the game speed).
-  void open_soldier_deskill_plane();
-  // The end-of-run result; stops the game.
+
+  // Buttons.
+  void auto_attack_toggle();
+  void stop_toggle();
+  void relife();
+
+  // End of run, revive, ads.
   void reward();
+  void get_reward(int32_t count);
+  void open_relif_plane();
+  void open_ad_plane();
+  void to_ad();
+  platform::sequence test_look_ad();
+  static int32_t score(int32_t game_time, int32_t kills, int32_t level);
+
+  // The panel in front: an end, revive or ad panel before the talent choice.
+  panel shown_panel() const;
+  static const char* panel_name(panel p);
+  // The run is stopped by its end: the player is down, or an end, revive or ad panel is up.
+  // Nothing but a revive or leaving the scene starts the clock again then.
+  bool run_halted() const;
+  bool ad_running() const { return ad_running_; }
+  bool reward_paid() const { return reward_paid_; }
+
+ private:
+  survivor_mode_manager& run_manager();
+  survivor_player& player() const;
+  std::vector<game_library::survivor_deskill> deskills();
+  void wire_buttons();
+  void clear_cards();
+  void make_card(int32_t position, int32_t id, const std::vector<game_library::survivor_deskill>& list);
+  void spawn_drone();
+  void add_to_pool(int32_t id);
+  bool is_shown(const platform::object_ref<platform::game_object>& p) const;
+  void show(const platform::object_ref<platform::game_object>& p, bool on);
+  void set_text(const platform::object_ref<platform::ui_text>& t, const std::string& s);
+  void set_button_action(const platform::object_ref<platform::ui_button>& b, platform::ui_button::action a);
+  void set_collect_buttons(bool on);
+  void kill_around_player(float radius);
+  platform::sequence restore_speed_at_end_of_frame();
+
+  std::vector<int32_t> drawn_deskill_;
+  bool ad_running_ = false;
+  bool reward_paid_ = false;
+  bool run_failed_ = false;
 };

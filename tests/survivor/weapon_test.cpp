@@ -11,6 +11,7 @@ class weapon_test : public survivor_fixture {
  protected:
   void SetUp() override {
     survivor_fixture::SetUp();
+    hud->is_auto_attack = true;  // these tests aim on auto from the first frame
     start_run();
   }
   int shots_made() { return ordinary_bullet_object_pool_survivor_mode::instance->created(); }

@@ -1,6 +1,8 @@
 #include "platform/sdl/audio_player.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "platform/audio_mixer.hpp"
 #include "platform/audio_source.hpp"
@@ -14,6 +16,15 @@ namespace {
 constexpr int channels = 32;
 int mix_volume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 bool is_music(const audio_source& s) { return s.mixer_group == "music_volume"; }
+
+// ALSA without a sound card: opening it only prints errors to stderr, so audio stays off quietly.
+bool alsa_without_cards() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || std::string(driver) != "alsa") return false;
+  std::ifstream cards("/proc/asound/cards");  // absent: the kernel has no sound devices
+  std::string first;
+  return !cards || !std::getline(cards, first) || first.find("no soundcards") != std::string::npos;
+}
 }  // namespace
 
 audio_player::~audio_player() { close(); }
@@ -22,6 +33,11 @@ bool audio_player::open() {
   if (open_) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info(std::string("audio off: ") + SDL_GetError());
+    return false;
+  }
+  if (alsa_without_cards()) {
+    log::info("audio off: no sound card");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   // 2048-frame buffers: a little latency, no stutter when a frame runs long.

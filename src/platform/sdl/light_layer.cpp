@@ -49,14 +49,14 @@ void light_layer::draw(SDL_Renderer* r, draw_batch& batch, runtime_atlas& shapes
     }
   }
   if (!global) return;
-  color amb{global->tint.r * global->intensity, global->tint.g * global->intensity, global->tint.b * global->intensity, 1};
+  float k = global->intensity;
+  color amb{global->tint.r * k, global->tint.g * k, global->tint.b * k, 1};
   if (amb.r >= 0.999f && amb.g >= 0.999f && amb.b >= 0.999f) return;
   active_ = true;
   batch.flush();
   letterbox screen = batch.transform();
-  int w = std::max(1, static_cast<int>(screen.w / 2)), h = std::max(1, static_cast<int>(screen.h / 2));
   SDL_Rect view = to_pixels(screen);
-  if (!ensure_map(r, w, h)) {
+  if (!ensure_map(r, std::max(1, view.w / 2), std::max(1, view.h / 2))) {
     if (!warned_) log::warning("render targets unsupported: the dark map has no light holes");
     warned_ = true;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -65,14 +65,25 @@ void light_layer::draw(SDL_Renderer* r, draw_batch& batch, runtime_atlas& shapes
     batch.count_call();
     return;
   }
+  draw_map(r, batch, shapes, amb, points, cam);
+  batch.set_transform(screen);
+  // The copy covers exactly the picture; some renderers restore the clip short after a target switch.
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_RenderCopy(r, map_, nullptr, &view);
+  SDL_RenderSetClipRect(r, &view);
+  batch.count_call();
+}
+
+void light_layer::draw_map(SDL_Renderer* r, draw_batch& batch, runtime_atlas& shapes, color ambient,
+                           const std::vector<const light2d*>& points, const camera& cam) {
   SDL_SetRenderTarget(r, map_);
-  SDL_SetRenderDrawColor(r, level(amb.r), level(amb.g), level(amb.b), 255);
+  SDL_SetRenderDrawColor(r, level(ambient.r), level(ambient.g), level(ambient.b), 255);
   SDL_RenderClear(r);
   batch.count_call();
   letterbox map_space;
-  map_space.scale = static_cast<float>(w) / canvas_width;
-  map_space.w = static_cast<float>(w);
-  map_space.h = static_cast<float>(h);
+  map_space.scale = static_cast<float>(w_) / canvas_width;
+  map_space.w = static_cast<float>(w_);
+  map_space.h = static_cast<float>(h_);
   batch.set_transform(map_space);
   float ppu = canvas_height / (2 * cam.orthographic_size);
   for (auto* l : points) {
@@ -80,16 +91,11 @@ void light_layer::draw(SDL_Renderer* r, draw_batch& batch, runtime_atlas& shapes
     float rad = l->point_light_outer_radius * ppu;
     float k = std::min(1.0f, l->intensity);
     rect box{c.x - rad, c.y - rad, 2 * rad, 2 * rad};
-    batch.quad_rect(shapes.texture(), SDL_BLENDMODE_ADD, box, shapes.glow(), to_sdl({l->tint.r * k, l->tint.g * k, l->tint.b * k, 1}));
+    batch.quad_rect(shapes.texture(), SDL_BLENDMODE_ADD, box, shapes.glow(),
+                    to_sdl({l->tint.r * k, l->tint.g * k, l->tint.b * k, 1}));
   }
   batch.flush();
-  batch.set_transform(screen);
   SDL_SetRenderTarget(r, nullptr);
-  // The copy covers exactly the picture; some renderers restore the clip a row short after a target switch.
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_RenderCopy(r, map_, nullptr, &view);
-  SDL_RenderSetClipRect(r, &view);
-  batch.count_call();
 }
 
 }  // namespace platform::sdl

@@ -1,9 +1,14 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
+#include "platform/math.hpp"
+
 namespace platform {
 class engine;
 class camera;
+class light2d;
 }  // namespace platform
 
 namespace platform::sdl {
@@ -23,6 +28,8 @@ class light_layer {
 
  private:
   bool ensure_map(SDL_Renderer* r, int w, int h);
+  void draw_map(SDL_Renderer* r, draw_batch& batch, runtime_atlas& shapes, color ambient,
+                const std::vector<const light2d*>& points, const camera& cam);
   SDL_Texture* map_ = nullptr;
   int w_ = 0, h_ = 0;
   bool active_ = false;

@@ -6,7 +6,7 @@
 
 namespace platform::sdl {
 namespace {
-constexpr int glyph_top = 136;
+constexpr int glyph_top = 130;  // shapes above, two clear rows between
 constexpr int pad = 1;
 
 uint32_t white_alpha(float a) {
@@ -21,8 +21,9 @@ float disc_cover(float d, float r) { return std::clamp(r - d + 0.5f, 0.0f, 1.0f)
 float shape_alpha(int kind, int x, int y) {
   float dx = static_cast<float>(x) + 0.5f - 64, dy = static_cast<float>(y) + 0.5f - 64;
   float d = std::sqrt(dx * dx + dy * dy);
-  if (kind == 0) return disc_cover(d, 62.5f);
-  if (kind == 1) return disc_cover(d, 62.5f) * (1 - disc_cover(d, 44.0f));
+  // The disc touches the cell's edges, so its quarters meet straight edges without a notch.
+  if (kind == 0) return disc_cover(d, 64.0f);
+  if (kind == 1) return disc_cover(d, 64.0f) * (1 - disc_cover(d, 46.0f));
   float t = std::clamp(d / 63.0f, 0.0f, 1.0f);
   return 1 - t * t * (3 - 2 * t);  // smooth fall to zero at the rim
 }
@@ -49,11 +50,11 @@ bool runtime_atlas::create(SDL_Renderer* r) {
 }
 
 void runtime_atlas::upload_shapes() {
-  constexpr int w = 408, h = 128;
+  constexpr int w = 398, h = 128;
   std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) px[static_cast<size_t>(y * w + x)] = white_alpha(1);
-  const int left[3] = {8, 144, 280};
+  const int left[3] = {10, 140, 270};
   for (int kind = 0; kind < 3; ++kind)
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x)

@@ -17,9 +17,9 @@ class runtime_atlas {
   SDL_Texture* texture() const { return tex_; }
   SDL_FPoint white_texel() const { return {4, 4}; }
   SDL_FRect white() const { return {3, 3, 2, 2}; }
-  SDL_FRect disc() const { return {8, 0, 128, 128}; }
-  SDL_FRect ring() const { return {144, 0, 128, 128}; }
-  SDL_FRect glow() const { return {280, 0, 128, 128}; }
+  SDL_FRect disc() const { return {10, 0, 128, 128}; }
+  SDL_FRect ring() const { return {140, 0, 128, 128}; }
+  SDL_FRect glow() const { return {270, 0, 128, 128}; }
   // Copies an ARGB8888 image into the glyph area; false when the area is full.
   bool add(SDL_Surface* argb, SDL_Rect& placed);
   // Forgets every glyph (the caller flushes pending draws first).
@@ -33,7 +33,7 @@ class runtime_atlas {
   void upload_shapes();
   SDL_Texture* tex_ = nullptr;
   std::vector<shelf> shelves_;
-  int next_y_ = 136;
+  int next_y_ = 130;
   int generation_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/font_locator.hpp"
+#include "platform/sdl/sdl_runner.hpp"
 #include "platform/ui_system.hpp"
 
 namespace platform::sdl {
@@ -189,6 +190,11 @@ void sdl_frontend::render(engine& e) {
   SDL_RenderPresent(renderer_);
   draw_calls_ = batch_.draw_calls();
   audio_.update(e);
+}
+
+int sdl_frontend::run_loop(engine& e) {
+  sdl_runner::run(e, *this);
+  return 0;
 }
 
 bool sdl_frontend::save_png(const std::string& path, std::string& error) {

@@ -25,7 +25,7 @@ namespace platform::sdl {
 //   sdl_frontend f;
 //   if (!f.open({}, error)) ...;
 //   world.set_frontend(&f);
-//   while (f.pump(world)) world.frame(dt);
+//   while (f.pump(world)) world.frame(dt);   // or f.run_loop(world)
 class sdl_frontend : public platform::frontend {
  public:
   struct options {
@@ -51,7 +51,9 @@ class sdl_frontend : public platform::frontend {
   bool pump(engine& e);
   void render(engine& e) override;
   void sample_input(engine& e, input_state& in) override;
-  // The last rendered frame as a PNG.
+  // Runs the real-time loop (sdl_runner) until the window closes or the game quits; exit code 0.
+  int run_loop(engine& e);
+  // The last rendered frame as a PNG (offscreen: the surface; a window: read back from the screen).
   bool save_png(const std::string& path, std::string& error);
 
   int last_draw_calls() const { return draw_calls_; }

@@ -9,14 +9,20 @@
 
 namespace platform::sdl {
 
+float sdl_runner::frame_seconds(uint64_t elapsed, uint64_t per_second) {
+  if (per_second == 0) return 0;
+  return std::min(max_frame_time, static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(per_second)));
+}
+
 int sdl_runner::run(engine& e, sdl_frontend& f, int max_frames) {
   e.set_frontend(&f);
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t ticks = SDL_GetPerformanceFrequency();
+  const double freq = static_cast<double>(ticks);
   Uint64 last = SDL_GetPerformanceCounter();
   int frames = 0;
   while ((max_frames < 0 || frames < max_frames) && f.pump(e) && !e.quit_requested()) {
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = std::min(max_frame_time, static_cast<float>(static_cast<double>(now - last) / freq));
+    float dt = frame_seconds(now - last, ticks);
     last = now;
     e.frame(dt);
     ++frames;

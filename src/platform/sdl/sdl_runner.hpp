@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,8 @@ class sdl_runner {
   // Returns the number of frames run.
   static int run(engine& e, sdl_frontend& f, int max_frames = -1);
   // Runs frames of a fixed 1/60 s (no clock), then saves the last one as a PNG.
+  // Seconds of a frame from clock ticks, capped.
+  static float frame_seconds(uint64_t elapsed_ticks, uint64_t ticks_per_second);
   static bool screenshot(engine& e, sdl_frontend& f, const std::string& path, int frames, std::string& error);
 };
 

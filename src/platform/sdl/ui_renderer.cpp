@@ -80,8 +80,11 @@ void ui_renderer::draw_world(engine& e, const camera& cam) {
 void ui_renderer::draw_widget(game_object& o, const space& sp, bool defer_lists) {
   rect r = to_canvas(o.get_component<rect_transform>()->screen_rect(), sp);
   if (r.x > canvas_width || r.y > canvas_height || r.x + r.w < 0 || r.y + r.h < 0) return;
-  if (auto* img = o.get_component<ui_image>(); img && img->enabled()) draw_image(*img, r, o.get_component<ui_button>());
-  if (auto* s = o.get_component<ui_slider>(); s && s->enabled()) draw_slider(*s, r);
+  auto* img = o.get_component<ui_image>();
+  if (img && !img->enabled()) img = nullptr;
+  auto* slider = o.get_component<ui_slider>();
+  if (slider && slider->enabled()) draw_slider(*slider, r, img);  // the slider's image is part of its look
+  else if (img) draw_image(*img, r, o.get_component<ui_button>());
   if (auto* d = o.get_component<ui_dropdown>(); d && d->enabled()) {
     draw_dropdown(*d, r, sp.scale);
     if (d->expanded) {
@@ -112,7 +115,8 @@ void ui_renderer::rounded(const rect& r, float radius, color c) {
   for (int row = 0; row < 3; ++row)
     for (int col_i = 0; col_i < 3; ++col_i) {
       SDL_FRect src = white;
-      if (row != 1 && col_i != 1) src = {d.x + (col_i == 2 ? hw : 0), d.y + (row == 0 ? hh : 0), hw, hh};
+      // Quarter discs, half a texel in from the outer edges so filtering never reaches past them.
+      if (row != 1 && col_i != 1) src = {d.x + (col_i == 2 ? hw : 0.5f), d.y + (row == 0 ? hh : 0.5f), hw - 0.5f, hh - 0.5f};
       if (xs[col_i + 1] > xs[col_i] && ys[row + 1] > ys[row])
         batch_.quad_box(t, SDL_BLENDMODE_BLEND, xs[col_i], ys[row], xs[col_i + 1], ys[row + 1], src, col);
     }
@@ -160,17 +164,24 @@ void ui_renderer::draw_image(const ui_image& img, const rect& r, const ui_button
   panel(part, img.shape, c);
 }
 
-void ui_renderer::draw_slider(const ui_slider& s, const rect& r) {
-  float k = s.interactable ? 1.0f : 0.5f;
+void ui_renderer::draw_slider(const ui_slider& s, const rect& r, const ui_image* img) {
+  float n = std::clamp(s.normalized(), 0.0f, 1.0f);
+  if (!s.interactable) {
+    // A bar (health, experience): the full rectangle, filled from the left in the image's colour.
+    image_shape shape = img ? img->shape : image_shape::rect;
+    panel(r, shape, track_color);
+    if (n > 0) panel({r.x, r.y, r.w * n, r.h}, shape, img ? img->tint : fill_color);
+    return;
+  }
+  // A control: a track (the image's colour when it has one), the filled part and a knob.
   float th = std::max(4.0f, r.h * 0.36f);
   rect track{r.x, r.y + (r.h - th) / 2, r.w, th};
-  rounded(track, th / 2, track_color);
-  float n = std::clamp(s.normalized(), 0.0f, 1.0f);
-  if (n > 0) rounded({track.x, track.y, track.w * n, track.h}, th / 2, scaled(fill_color, k));
+  rounded(track, th / 2, img ? img->tint : track_color);
+  if (n > 0) rounded({track.x, track.y, track.w * n, track.h}, th / 2, fill_color);
   float knob = std::max(th * 1.4f, r.h * 0.9f);
   rect handle{r.x + r.w * n - knob / 2, r.y + (r.h - knob) / 2, knob, knob};
   batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, inset(handle, -2), shapes_.disc(), to_sdl(track_color));
-  batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, handle, shapes_.disc(), to_sdl(scaled({1, 1, 1, 1}, k * 0.95f)));
+  batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, handle, shapes_.disc(), to_sdl({0.95f, 0.95f, 0.95f, 1}));
 }
 
 void ui_renderer::draw_dropdown(const ui_dropdown& d, const rect& r, float scale) {

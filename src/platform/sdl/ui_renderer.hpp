@@ -44,7 +44,7 @@ class ui_renderer {
   rect to_canvas(const rect& r, const space& sp) const;
   void draw_widget(game_object& o, const space& sp, bool defer_lists);
   void draw_image(const ui_image& img, const rect& r, const ui_button* button);
-  void draw_slider(const ui_slider& s, const rect& r);
+  void draw_slider(const ui_slider& s, const rect& r, const ui_image* img);
   void draw_dropdown(const ui_dropdown& d, const rect& r, float scale);
   void draw_dropdown_list(const ui_dropdown& d, const rect& r, float scale);
   void draw_joystick(const ui_joystick& j, const rect& r);

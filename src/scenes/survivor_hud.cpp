@@ -1,0 +1,194 @@
+#include "scenes/survivor_hud.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/layout_group.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_joystick.hpp"
+#include "platform/ui_slider.hpp"
+#include "platform/ui_text.hpp"
+#include "shell/widget_factory.hpp"
+#include "survivor/survivor_pain_num.hpp"
+#include "survivor_ui/survivor_ui_manager.hpp"
+
+using namespace platform;
+using W = widget_factory;
+
+namespace {
+constexpr color panel_tint{0.1f, 0.11f, 0.13f, 0.94f};
+constexpr color shade_tint{0, 0, 0, 0.6f};
+constexpr color button_tint{0.25f, 0.45f, 0.7f, 1};
+constexpr color good_tint{0.3f, 0.62f, 0.35f, 1};
+constexpr color warn_tint{0.72f, 0.36f, 0.28f, 1};
+constexpr color card_normal{0.86f, 0.84f, 0.78f, 1};
+constexpr color card_selected{0.98f, 0.8f, 0.32f, 1};
+constexpr int hud_sort_order = 10;
+
+ui_button& labelled_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
+                           const char* label, float font = 40) {
+  ui_button& b = W::button(e, parent, name, centre, size, tint);
+  W::text(e, b.owner(), "label", {}, size, label, font);
+  return b;
+}
+
+ui_slider& bar(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color fill, float max) {
+  ui_image& back = W::image(e, parent, name, centre, size, fill);
+  back.shape = image_shape::rect;
+  auto& s = back.owner().add_component<ui_slider>();
+  s.interactable = false;
+  s.max_value = max;
+  return s;
+}
+
+// A full-screen panel: a shade that takes every press, and a framed box in the middle.
+game_object& panel(engine& e, game_object& canvas, const char* name, vec2 box_size) {
+  game_object& p = W::stretch(e, canvas, name);
+  auto& shade = p.add_component<ui_image>();
+  shade.shape = image_shape::rect;
+  shade.tint = shade_tint;
+  W::image(e, p, "box", {}, box_size, panel_tint);
+  return p;
+}
+
+void status_bars(engine& e, game_object& hud, survivor_ui_manager& m) {
+  m.hp_slider = &bar(e, hud, "hp_slider", {-660, 490}, {520, 40}, {0.75f, 0.2f, 0.2f, 1}, 100);
+  m.hp_text = &W::text(e, hud, "hp_text", {-660, 490}, {520, 40}, "100", 32);
+  m.exp_slider = &bar(e, hud, "exp_slider", {0, 528}, {1880, 18}, {0.3f, 0.6f, 0.95f, 1}, 5);
+  m.level_text = &W::text(e, hud, "level_text", {0, 485}, {300, 50}, "LV 0", 36);
+  m.timer_ui = &W::text(e, hud, "timer_ui", {0, 425}, {300, 70}, "12:00", 56);
+  m.bullet_num_text = &W::text(e, hud, "bullet_num_text", {760, -250}, {360, 70}, "00  |  00", 46);
+}
+
+ui_joystick& stick(engine& e, game_object& hud, const char* name, vec2 centre, int pad_side) {
+  ui_image& pad = W::image(e, hud, name, centre, {320, 320}, {1, 1, 1, 0.15f});
+  pad.shape = image_shape::circle;
+  auto& j = pad.owner().add_component<ui_joystick>();
+  j.pad_side = pad_side;
+  return j;
+}
+
+void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
+  m.change_bullet_button = &labelled_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, button_tint, "换弹");
+  ui_button& aim = W::button(e, hud, "auto_attack_button", {820, -130}, {190, 110}, {0.45f, 0.45f, 0.5f, 1});
+  ui_image& aim_icon = W::image(e, aim.owner(), "icon", {-55, 0}, {64, 64}, {1, 1, 1, 1});
+  aim_icon.shape = image_shape::icon;
+  aim_icon.icon = "crosshair";
+  W::text(e, aim.owner(), "label", {30, 0}, {120, 100}, "已关闭", 32);
+  m.auto_attack_button = &aim;
+  m.auto_attack_button_state = {ui_sprite{image_shape::rounded, "", {0.45f, 0.45f, 0.5f, 1}},
+                                ui_sprite{image_shape::rounded, "", good_tint}};
+  ui_button& stop = W::button(e, hud, "stop_button", {890, 480}, {100, 100}, {0.2f, 0.2f, 0.25f, 0.8f});
+  ui_image& stop_icon = W::image(e, stop.owner(), "image", {}, {72, 72}, {1, 1, 1, 1});
+  stop_icon.shape = image_shape::icon;
+  stop_icon.icon = "pause-button";
+  m.stop_button = &stop;
+  m.stop_button_image = {ui_sprite{image_shape::icon, "play-button", {1, 1, 1, 1}},
+                         ui_sprite{image_shape::icon, "pause-button", {1, 1, 1, 1}}};
+  m.left_handle = &stick(e, hud, "left_handle", {-700, -280}, 0);
+  m.right_handle = &stick(e, hud, "right_handle", {520, -300}, 1);
+}
+
+void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
+  game_object& p = panel(e, hud, "deskill_plane", {1640, 1000});
+  W::text(e, p, "title", {0, 430}, {800, 80}, "选择一个天赋", 56);
+  game_object& cards = W::group(e, p, "deskill_transform", {0, 140}, {1500, 480});
+  auto& grid = cards.add_component<layout_group>();
+  grid.kind = layout_group::grid;
+  grid.columns = 3;
+  grid.cell_size = {460, 220};
+  grid.spacing = 30;
+  m.deskill_transform = &cards;
+  m.deskill_perfab = &survivor_deskill_card_template();
+  m.deskill_button_select_sprites = {ui_sprite{image_shape::rounded, "", card_normal},
+                                     ui_sprite{image_shape::rounded, "", card_selected}};
+  // A light sheet under the description: its title is written in dark grey.
+  W::image(e, p, "deskill_info_back", {0, -250}, {1500, 210}, card_normal);
+  m.deskill_info = &W::text(e, p, "deskill_info", {0, -250}, {1460, 200}, "", 36);
+  m.deskill_info->tint = {0.15f, 0.15f, 0.18f, 1};
+  m.sure_select = &labelled_button(e, p, "sure_select", {0, -420}, {320, 110}, good_tint, "确定");
+  m.deskill_plane = &p;
+  p.set_active(false);
+}
+
+void value_row(engine& e, game_object& p, const char* label, const char* name, float y,
+               object_ref<ui_text>& field) {
+  W::text(e, p, std::string(name) + "_label", {-180, y}, {300, 70}, label, 40, text_align::right);
+  field = &W::text(e, p, name, {150, y}, {300, 70}, "0", 44, text_align::left);
+}
+
+void reward_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
+  game_object& p = panel(e, hud, "reward_plane", {1100, 800});
+  m.reward_plane_title = &W::text(e, p, "reward_plane_title", {0, 300}, {900, 100}, "", 72);
+  value_row(e, p, "存活时间", "survivour_timer_text", 170, m.survivour_timer_text);
+  value_row(e, p, "等级", "survivour_timer_level", 80, m.survivour_timer_level);
+  value_row(e, p, "击杀", "kill_enemy_text", -10, m.kill_enemy_text);
+  value_row(e, p, "得分", "reward_text", -100, m.reward_text);
+  m.reward_button = &labelled_button(e, p, "reward_button", {-330, -290}, {300, 110}, good_tint, "领取奖励");
+  m.restart_button = &labelled_button(e, p, "restart_button", {0, -290}, {300, 110}, button_tint, "再来一局");
+  m.open_relife_button = &labelled_button(e, p, "open_relife_button", {330, -290}, {300, 110}, warn_tint, "复活");
+  m.reward_plane = &p;
+  p.set_active(false);
+}
+
+void relife_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
+  game_object& p = panel(e, hud, "relife_plane", {1000, 620});
+  W::text(e, p, "title", {0, 220}, {800, 90}, "复活", 64);
+  m.relife_coin_num_text = &W::text(e, p, "relife_coin_num_text", {0, 80}, {800, 80}, "复活币：0", 44);
+  m.relife_button = &labelled_button(e, p, "relife_button", {-300, -180}, {260, 110}, good_tint, "复活");
+  m.return_button = &labelled_button(e, p, "return_button", {0, -180}, {260, 110}, warn_tint, "放弃");
+  m.ad_button = &labelled_button(e, p, "ad_button", {300, -180}, {260, 110}, button_tint, "看广告");
+  m.relife_plane = &p;
+  p.set_active(false);
+}
+
+void ad_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
+  game_object& p = panel(e, hud, "ad_plane", {1000, 620});
+  W::text(e, p, "title", {0, 220}, {800, 90}, "看广告得复活币", 60);
+  m.now_ad_num = &W::text(e, p, "now_ad_num", {0, 60}, {800, 80}, "", 44);
+  m.to_ad_button = &labelled_button(e, p, "to_ad_button", {-180, -180}, {300, 110}, good_tint, "观看广告");
+  m.ad_return_button = &labelled_button(e, p, "ad_return_button", {180, -180}, {300, 110}, warn_tint, "放弃");
+  m.ad_plane = &p;
+  p.set_active(false);
+}
+}  // namespace
+
+const object_template& survivor_pain_num_template() {
+  static const object_template t{"pain_num_text", [](engine& e) -> game_object& {
+                                   auto& o = e.create_object("pain_num_text");
+                                   o.add_component<rect_transform>().size_delta = {200, 70};
+                                   auto& text = o.add_component<ui_text>();
+                                   text.font_size = 40;
+                                   o.add_component<survivor_pain_num>();
+                                   return o;
+                                 }};
+  return t;
+}
+
+const object_template& survivor_deskill_card_template() {
+  static const object_template t{"deskill_card", [](engine& e) -> game_object& {
+                                   auto& o = e.create_object("deskill_card");
+                                   o.add_component<rect_transform>().size_delta = {460, 220};
+                                   auto& back = o.add_component<ui_image>();
+                                   back.shape = image_shape::rounded;
+                                   back.tint = card_normal;
+                                   o.add_component<ui_button>();
+                                   auto& name = W::text(e, o, "name", {}, {420, 180}, "", 44);
+                                   name.tint = {0.15f, 0.15f, 0.18f, 1};
+                                   return o;
+                                 }};
+  return t;
+}
+
+survivor_ui_manager& build_survivor_hud(engine& e) {
+  game_object& hud = W::canvas(e, "Canvas", hud_sort_order);
+  auto& m = hud.add_component<survivor_ui_manager>();
+  m.pain_num_text = &survivor_pain_num_template();
+  status_bars(e, hud, m);
+  run_buttons(e, hud, m);
+  deskill_panel(e, hud, m);
+  reward_panel(e, hud, m);
+  relife_panel(e, hud, m);
+  ad_panel(e, hud, m);
+  return m;
+}

@@ -1,0 +1,47 @@
+#include "survivor/camera_flower.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/engine.hpp"
+#include "platform/reflector.hpp"
+#include "session/data_transform.hpp"
+
+using namespace platform;
+
+void camera_flower::tell_battle(bool following) {
+  if (have_flower) have_flower(following);
+}
+
+void camera_flower::fixed_update() {
+  // A failing battle hook or session lookup costs this step's follow, never the camera.
+  try {
+    game_object* target = trage_transform.get();
+    if (!target) {
+      tell_battle(false);
+      return;
+    }
+    data_transform* session = data_transform::find();
+    if (!session || session->game_mode != game_library::game_mode::survivor) tell_battle(true);
+    follow(*target);
+  } catch (const std::exception&) {
+  }
+}
+
+void camera_flower::follow(const game_object& target) {
+  const float k = std::clamp(speed * world().time().fixed_delta_time, 0.0f, 1.0f);
+  const vec3 now = owner().position();
+  const vec3 goal = target.position();
+  vec3 next{now.x + k * (goal.x - now.x), now.y + k * (goal.y - now.y), 0};
+  next.x += x;
+  next.y += y;
+  next.z = camera_height;
+  owner().set_position(next);
+}
+
+void camera_flower::reflect(reflector& r) {
+  r.object_field("trage_transform", trage_transform.get());
+  r.field("speed", speed);
+  r.field("x", x);
+  r.field("y", y);
+}

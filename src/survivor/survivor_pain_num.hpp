@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/behaviour.hpp"
+#include "platform/math.hpp"
+#include "platform/object_ref.hpp"
+
+namespace platform {
+class rect_transform;
+class camera;
+}  // namespace platform
+
+// A floating damage number: rises above the body it belongs to for half a second of game time;
+// critical numbers are red, rise twice as fast and grow.
+class survivor_pain_num : public platform::behaviour {
+ public:
+  platform::object_ref<platform::game_object> target_transform;  // the body the number belongs to
+  platform::object_ref<platform::rect_transform> rt;             // own screen placement
+  platform::object_ref<platform::camera> mc;                     // main camera
+  float y = 0;            // height above the target, world units
+  bool is_crit = false;   // critical hit
+  platform::vec3 position{};  // the target's last known world position
+
+  static constexpr float life_seconds = 0.5f;
+
+  const char* type_name() const override { return "survivor_pain_num"; }
+  void start() override;
+  void fixed_update() override;
+  void update() override;
+  void reflect(platform::reflector& r) override;
+
+ private:
+  void place();
+};

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.hpp"
+#include "app_process.hpp"
+
+namespace fs = std::filesystem;
+
+TEST(command_line_test, parses_modes_and_rejects_bad_values) {
+  struct row {
+    std::vector<std::string> args;
+    command_line::mode mode;
+    bool ok;
+  };
+  const std::vector<row> rows = {
+      {{"--help"}, command_line::mode::help, true},
+      {{"save", "dump", "--data-dir", "/tmp/x"}, command_line::mode::save_dump, true},
+      {{"--headless", "--autoplay", "--runs", "3", "--seed", "9"}, command_line::mode::autoplay, true},
+      {{"--headless"}, command_line::mode::autoplay, true},
+      {{"--headless", "--script", "-"}, command_line::mode::script, true},
+      {{"--screenshot", "a.png", "--frames", "5"}, command_line::mode::screenshot, true},
+      {{"--autoplay"}, command_line::mode::autoplay, false},
+      {{"--seed", "abc"}, command_line::mode::play, false},
+      {{"--character", "3"}, command_line::mode::play, false},
+      {{"--runs"}, command_line::mode::play, false},
+      {{"--bogus"}, command_line::mode::play, false},
+  };
+  for (auto& r : rows) {
+    auto c = command_line::parse(r.args);
+    EXPECT_EQ(c.error.empty(), r.ok) << r.args[0] << ": " << c.error;
+    if (r.ok) EXPECT_EQ(c.run, r.mode) << r.args[0];
+  }
+}
+
+TEST(command_line_test, help_and_bad_option_exit_codes) {
+  auto help = run_ringfall("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--autoplay"), std::string::npos);
+  auto bad = run_ringfall("--nope");
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("unknown option"), std::string::npos);
+}
+
+TEST(command_line_test, save_dump_creates_defaults_and_reports_damage) {
+  fs::path dir = fs::temp_directory_path() / ("rf_dump_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  auto r = run_ringfall("save dump --data-dir " + dir.string());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["playerdata"]["four_speed_paper"], 2);
+  EXPECT_EQ(j["wdata"]["coin_draw_pool"].size(), 0u);
+  EXPECT_TRUE(fs::exists(dir / "game_data" / "playerdata.bin"));
+  EXPECT_TRUE(fs::exists(dir / "game_data" / "wdata.bin"));
+  std::ofstream(dir / "game_data" / "playerdata.bin", std::ios::binary) << "garbage";
+  auto bad = run_ringfall("save dump --data-dir " + dir.string());
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.err.find("playerdata.bin"), std::string::npos) << bad.err;
+  EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << "one line: " << bad.err;
+  fs::remove_all(dir);
+}

@@ -1,0 +1,98 @@
+#include <cmath>
+#include <vector>
+
+#include "platform/camera.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/ui_text.hpp"
+#include "run_fixture.hpp"
+#include "survivor/camera_flower.hpp"
+
+namespace {
+
+class presentation_test : public run_fixture {};
+
+TEST_F(presentation_test, the_camera_closes_a_tenth_of_the_distance_each_step) {
+  start_run();
+  platform::camera* cam = world->main_camera();
+  ASSERT_NE(cam, nullptr);
+  auto& follow = cam->owner().get_component<camera_flower>() ? *cam->owner().get_component<camera_flower>()
+                                                              : cam->owner().add_component<camera_flower>();
+  follow.trage_transform = &player()->owner();
+  std::vector<bool> told;
+  follow.have_flower = [&](bool on) { told.push_back(on); };
+  const platform::vec3 p = player()->owner().position();
+  cam->owner().set_position({p.x - 10, p.y, -10});
+  frames(1);
+  EXPECT_NEAR(cam->owner().position().x, p.x - 9, 1e-4);
+  frames(1);
+  EXPECT_NEAR(cam->owner().position().x, p.x - 8.1, 1e-4);
+  EXPECT_EQ(cam->owner().position().z, -10);
+  EXPECT_TRUE(told.empty()) << "a survival run tells no battle";
+  follow.trage_transform = nullptr;
+  frames(1);
+  EXPECT_EQ(told, std::vector<bool>{false});
+}
+
+TEST_F(presentation_test, the_follow_survives_a_failing_battle_hook_and_a_missing_session) {
+  platform::engine bare(7);
+  auto& target = bare.create_object("target");
+  target.set_position({10, 0, 0});
+  auto& cam_o = bare.create_object("camera");
+  bare.set_main_camera(&cam_o.add_component<platform::camera>());
+  auto& follow = cam_o.add_component<camera_flower>();
+  follow.trage_transform = &target;
+  int calls = 0;
+  follow.have_flower = [&](bool) {
+    ++calls;
+    throw std::runtime_error("no battle here");
+  };
+  bare.frame(0.02f);
+  EXPECT_EQ(calls, 1);
+  follow.have_flower = nullptr;  // no battle manager: the follow works alone
+  for (int i = 0; i < 3; ++i) bare.frame(0.02f);
+  EXPECT_NEAR(cam_o.position().x, 10 - 10 * std::pow(0.9, 3), 1e-3);
+}
+
+TEST_F(presentation_test, a_critical_number_rises_twice_as_high_and_grows_half_again) {
+  start_run();
+  auto& monster = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {3, 2, 0});
+  hud()->pain_num_creat(monster, 10, false);
+  hud()->pain_num_creat(monster, 20, true);
+  auto numbers = world->find_objects_of_type<survivor_pain_num>();
+  ASSERT_EQ(numbers.size(), 2u);
+  survivor_pain_num* plain = numbers[0]->is_crit ? numbers[1] : numbers[0];
+  survivor_pain_num* crit = numbers[0]->is_crit ? numbers[0] : numbers[1];
+  platform::object_ref<survivor_pain_num> plain_ref = plain, crit_ref = crit;
+  world->time().time_scale = 1;
+  // 24 of its 25 steps: the last one ends the half second and the number with it.
+  frames(24);
+  ASSERT_TRUE(plain_ref && crit_ref);
+  EXPECT_NEAR(plain->y, 0.96f, 1e-3);
+  EXPECT_NEAR(crit->y, 2 * plain->y, 1e-3);
+  EXPECT_NEAR(crit->owner().local_scale().x, 1 + 0.25f * crit->y, 1e-3);
+  EXPECT_EQ(plain->owner().local_scale().x, 1);
+  EXPECT_EQ(crit->owner().get_component<platform::ui_text>()->tint, (platform::color{1, 0, 0, 1}));
+  frames(2);
+  EXPECT_FALSE(plain_ref) << "gone after half a second";
+  EXPECT_FALSE(crit_ref);
+}
+
+TEST_F(presentation_test, a_number_whose_target_is_gone_finishes_where_it_was) {
+  start_run();
+  auto& target = world->create_object("target");
+  target.set_position({2, 1, 0});
+  hud()->pain_num_creat(target, 5, false);
+  frames(2);
+  auto* n = world->find_object_of_type<survivor_pain_num>();
+  ASSERT_NE(n, nullptr);
+  world->destroy(target);
+  frames(5);
+  platform::camera* cam = world->main_camera();
+  const platform::vec2 want = cam->world_to_screen(platform::vec3{2, 1 + n->y, 0});
+  const platform::rect r = n->owner().get_component<platform::rect_transform>()->screen_rect();
+  EXPECT_NEAR(r.center().x, want.x, 0.5f);
+  EXPECT_NEAR(r.center().y, want.y, 0.5f);
+  EXPECT_GT(n->y, 0.2f);
+}
+
+}  // namespace

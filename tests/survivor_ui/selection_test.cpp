@@ -1,0 +1,101 @@
+#include <string>
+#include <vector>
+
+#include "platform/ui_image.hpp"
+#include "run_fixture.hpp"
+
+namespace {
+
+const std::string screen = "Canvas/select_character";
+
+class selection_test : public run_fixture {
+ protected:
+  void give_coins(int32_t coins) {
+    player_data p = player_data::load();
+    p.glod_coin = coins;
+    player_data::save(p);
+  }
+  platform::ui_image* picture(int slot) const {
+    auto* o = world->find(screen + "/arm_" + std::to_string(slot) + "/picture", true);
+    return o ? o->get_component<platform::ui_image>() : nullptr;
+  }
+};
+
+TEST_F(selection_test, buying_a_character_needs_its_price_and_is_saved_at_once) {
+  struct buy_case {
+    int32_t character;
+    int32_t coins;
+    bool bought;
+  };
+  for (const buy_case c : {buy_case{1, 2000, true}, buy_case{1, 1999, false}, buy_case{2, 4000, true},
+                           buy_case{2, 3999, false}}) {
+    new_world();
+    give_coins(c.coins);
+    new_world(true);
+    frames(1);
+    click(screen + "/character_transform/" + std::to_string(c.character));
+    ASSERT_TRUE(shown(screen + "/unlock_ask_plane"));
+    EXPECT_EQ(text_at(screen + "/unlock_ask_plane/text"),
+              "需要" + std::to_string(c.character == 1 ? 2000 : 4000) + "金币解锁");
+    click(screen + "/unlock_ask_plane/sure_unlock_button");
+    EXPECT_FALSE(shown(screen + "/unlock_ask_plane"));
+    const player_data p = player_data::load();
+    if (c.bought) {
+      EXPECT_EQ(p.glod_coin, 0);
+      EXPECT_EQ(p.unlock_survivor_character, (std::vector<int32_t>{0, c.character}));
+      EXPECT_FALSE(shown(screen + "/character_transform/" + std::to_string(c.character) + "/lock"));
+      EXPECT_EQ(text_at(screen + "/coin_text"), "<color=#919191>0000</color>0");
+    } else {
+      EXPECT_EQ(notice(), "金币不足，无法解锁");
+      EXPECT_EQ(p.glod_coin, c.coins);
+      EXPECT_EQ(p.unlock_survivor_character, std::vector<int32_t>{0});
+    }
+  }
+}
+
+TEST_F(selection_test, a_locked_character_shows_its_values_but_the_run_keeps_the_last_unlocked_one) {
+  frames(1);
+  EXPECT_EQ(text_at(screen + "/hp_text"), "100");
+  click(screen + "/character_transform/2");
+  EXPECT_EQ(text_at(screen + "/hp_text"), "150");
+  EXPECT_EQ(text_at(screen + "/name_text"), "重装兵");
+  EXPECT_TRUE(shown(screen + "/character_transform/2/frame"));
+  EXPECT_FALSE(shown(screen + "/character_transform/0/frame"));
+  EXPECT_TRUE(shown(screen + "/character_transform/2/lock"));
+  click(screen + "/unlock_ask_plane/cancel_unlock_button");
+  click(screen + "/start_button");
+  frames(1);
+  EXPECT_EQ(run()->player_id, 0);
+  EXPECT_FALSE(shown(screen));
+}
+
+TEST_F(selection_test, the_weapon_carousel_stops_at_both_ends) {
+  frames(1);
+  auto* s = selection();
+  const int last = static_cast<int>(s->survivor_arm_data_textasset_list.size()) - 1;
+  click(screen + "/left_button");
+  EXPECT_EQ(s->select_arm_index, 0);
+  EXPECT_EQ(text_at(screen + "/arm_0/name"), "");
+  EXPECT_EQ(picture(0)->tint.a, 0);
+  EXPECT_EQ(text_at(screen + "/arm_1/name"), "手枪");
+  EXPECT_EQ(text_at(screen + "/arm_2/name"), "冲锋枪");
+  // Pistol: attack, interval, speed, pierce, crit damage, crit chance, magazine, reload, accuracy.
+  const std::vector<std::string> pistol{"16", "0.35", "16", "0", "150%", "10%", "15", "1", "精准"};
+  for (size_t i = 0; i < pistol.size(); ++i)
+    EXPECT_EQ(text_at(screen + "/arm_info_" + std::to_string(i)), pistol[i]) << "statistic " << i;
+  for (int i = 0; i < last + 3; ++i) click(screen + "/right_button");
+  EXPECT_EQ(s->select_arm_index, last);
+  EXPECT_EQ(text_at(screen + "/arm_0/name"), s->survivor_arm_data_textasset_list[last - 1].name);
+  EXPECT_EQ(picture(0)->tint.a, 1);
+  for (int slot = 2; slot <= 4; ++slot) {
+    EXPECT_EQ(text_at(screen + "/arm_" + std::to_string(slot) + "/name"), "") << slot;
+    EXPECT_EQ(picture(slot)->tint.a, 0) << slot;
+  }
+  click(screen + "/left_button");
+  EXPECT_EQ(s->select_arm_index, last - 1);
+  click(screen + "/start_button");
+  frames(1);
+  EXPECT_EQ(static_cast<int>(run()->arm_type), last - 1);
+}
+
+}  // namespace
