@@ -11,6 +11,7 @@
 #include "platform/ui_text.hpp"
 #include "save/player_data.hpp"
 #include "survivor/exp_point.hpp"
+#include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
@@ -122,6 +123,17 @@ void autoplay_bot::steer(survivor_player& p, survivor_mode_manager& m) {
     nearest = std::min(nearest, std::sqrt(d2) / weight);
     away += d * (weight / d2);
   }
+  // Boss shots: step sideways out of their path.
+  for (auto* l : world_.find_objects_of_type<launcher_survivor_mode>()) {
+    if (l->launcher_from != game_library::creature_team::enemy) continue;
+    vec2 d = me - l->owner().position().xy();
+    float d2 = d.sqr_magnitude();
+    if (d2 > 25 || dot(d, l->director) <= 0) continue;  // far, or flying away
+    vec2 side{-l->director.y, l->director.x};
+    if (dot(side, d) < 0) side = -side;
+    away += side * (2.0f / std::max(0.5f, d2));
+    nearest = std::min(nearest, std::sqrt(d2));
+  }
   input_state& in = world_.input();
   bool danger = nearest < flee_distance;
   in.mouse_held[0] = !danger;
@@ -131,7 +143,7 @@ void autoplay_bot::steer(survivor_player& p, survivor_mode_manager& m) {
     float best = pickup_radius * pickup_radius;
     for (auto* e : world_.find_objects_of_type<exp_point>()) {
       vec2 d = e->owner().position().xy() - me;
-      if (d.sqr_magnitude() < best) best = d.sqr_magnitude(), pull_ = d.normalized() * 0.3f;
+      if (d.sqr_magnitude() < best) best = d.sqr_magnitude(), pull_ = d.normalized() * 0.6f;
     }
   }
   if (!danger) want += pull_;

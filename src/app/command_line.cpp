@@ -78,9 +78,10 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else fail("unknown option '" + a + "' (see --help)");
   }
   if (c.run == mode::help || c.run == mode::save_dump) return c;
+  // A screenshot with --autoplay is taken from the first run at frame --frames.
   if (script) c.run = mode::script;
-  else if (screenshot) c.run = mode::screenshot;
   else if (autoplay || c.headless) c.run = mode::autoplay;
+  else if (screenshot) c.run = mode::screenshot;
   if ((script || autoplay) && !c.headless) fail("--script and --autoplay need --headless");
   return c;
 }

@@ -168,9 +168,9 @@ game_object& build_exp_circle(engine& e) {
   o.tag = "exp_point";
   o.layer = T::pickup_layer;
   auto& c = o.add_component<circle_collider2d>();
-  c.radius = 1.6f;
+  c.radius = 2.4f;  // a generous magnet: the character cannot stop to sweep up every point
   c.is_trigger = true;
-  add_shape(o, sprite_shape::ring, {0.6f, 0.9f, 1.0f, 0.25f}, {3.2f, 3.2f}, 1);
+  add_shape(o, sprite_shape::ring, {0.6f, 0.9f, 1.0f, 0.25f}, {4.8f, 4.8f}, 1);
   o.add_component<animator>();
   auto& circle = o.add_component<survivor_mode_exp_circle>();
   auto& light_o = e.create_object("player_light", &o);
