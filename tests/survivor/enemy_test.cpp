@@ -37,9 +37,9 @@ TEST_F(enemy_test, a_dead_monster_drops_experience_and_comes_back_restarted) {
   EXPECT_EQ(&again, &zombie) << "the parked monster is reused";
   EXPECT_TRUE(body->active_self());
   EXPECT_TRUE(parked(0).empty());
-  EXPECT_FLOAT_EQ(again.max_hp, 30);
-  EXPECT_FLOAT_EQ(again.hp, 30);
-  EXPECT_FLOAT_EQ(again.attack, 12.5f);
+  EXPECT_FLOAT_EQ(again.max_hp, 1.5f * monster_row(0).max_hp);
+  EXPECT_FLOAT_EQ(again.hp, 1.5f * monster_row(0).max_hp);
+  EXPECT_FLOAT_EQ(again.attack, 1.25f * monster_row(0).attack);
   EXPECT_EQ(again.movespeedzengyi, 0);
   EXPECT_EQ(again.zengshang, 0);
   EXPECT_FALSE(again.is_burn);

@@ -231,10 +231,11 @@ TEST_F(player_test, talent_40_blasts_the_monsters_near_the_player) {
     auto& far = spawn(0, {0, 4});
     frames(30);
     player().add_exp();
-    EXPECT_FLOAT_EQ(near.hp, strong ? 5 : 10);
-    EXPECT_FLOAT_EQ(far.hp, 20);
+    const float full = static_cast<float>(monster_row(0).max_hp);
+    EXPECT_FLOAT_EQ(near.hp, full - (strong ? 15 : 10));
+    EXPECT_FLOAT_EQ(far.hp, full);
     player().add_exp();  // within 0.5 s: no second blast
-    EXPECT_FLOAT_EQ(near.hp, strong ? 5 : 10);
+    EXPECT_FLOAT_EQ(near.hp, full - (strong ? 15 : 10));
   }
 }
 

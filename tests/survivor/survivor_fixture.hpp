@@ -20,6 +20,8 @@
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
+#include "data/survivor_enemy_data_textasset.hpp"
+#include "data/table_lookup.hpp"
 
 // The survival scene in a fresh world, stepped with 0.02 s frames (one fixed step each).
 // By default the field has no scenery and the run manager neither spawns nor keeps the clock, so
@@ -74,6 +76,11 @@ class survivor_fixture : public ::testing::Test {
   }
 
   survivor_player& player() { return *survivor_player::instance; }
+  // The monster table's row for `kind`, so tests follow the balance values.
+  game_library::survivor_enemy_data_textasset monster_row(int32_t kind) {
+    return game_library::table_record<game_library::survivor_enemy_data_textasset>(manager->enemy_data_textasset, kind,
+                                                                                   "enemy_data");
+  }
   survivor_arm& arm() { return *player().this_arm; }
   platform::input_state& input() { return world.input(); }
 
