@@ -146,7 +146,8 @@ void autoplay_bot::steer(survivor_player& p, survivor_mode_manager& m) {
       if (d.sqr_magnitude() < best) best = d.sqr_magnitude(), pull_ = d.normalized() * 0.6f;
     }
   }
-  if (!danger) want += pull_;
+  // With the crowd at arm's length, experience nearby is worth the detour.
+  if (!danger) want = nearest > 2 * flee_distance ? pull_ * 3.0f + away * 0.5f : want + pull_;
   // A slow orbit around the start keeps the bot from running off into empty land.
   vec2 tangent{-me.y, me.x};
   want += tangent.normalized() * 0.12f - me * 0.004f;

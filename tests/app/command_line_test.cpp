@@ -61,3 +61,31 @@ TEST(command_line_test, save_dump_creates_defaults_and_reports_damage) {
   EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << "one line: " << bad.err;
   fs::remove_all(dir);
 }
+
+// The save envelope is standard: openssl's DES-CBC and Base64 read a fresh save back to its JSON.
+TEST(command_line_test, a_fresh_save_decodes_with_openssl) {
+  if (std::system("command -v openssl > /dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
+  fs::path dir = fs::temp_directory_path() / ("rf_openssl_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_EQ(run_ringfall("save dump --data-dir " + dir.string()).exit_code, 0);
+  std::ifstream in(dir / "game_data" / "playerdata.bin", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // 22 bytes of record header, then the 7-bit length of the Base64 text, the text and the end byte.
+  size_t i = 22, n = 0;
+  for (int shift = 0;; shift += 7) {
+    unsigned char c = static_cast<unsigned char>(bytes.at(i++));
+    n |= static_cast<size_t>(c & 0x7f) << shift;
+    if (c < 0x80) break;
+  }
+  std::ofstream(dir / "payload.txt") << bytes.substr(i, n);
+  std::string cmd = "openssl enc -d -des-cbc -K 526f706b4c61776e -iv 526f706b4c61776e -provider legacy "
+                    "-provider default -a -A -in " + (dir / "payload.txt").string() + " -out " +
+                    (dir / "plain.json").string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto j = nlohmann::json::parse(std::ifstream(dir / "plain.json"));
+  EXPECT_EQ(j["four_speed_paper"], 2);
+  EXPECT_EQ(j["hero_level"].size(), 3u);
+  EXPECT_EQ(j["unlock_survivor_character"], nlohmann::json::array({0}));
+  EXPECT_EQ(j["ad_time"], "0001-01-01T00:00:00");
+  fs::remove_all(dir);
+}
