@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app_process.hpp"
+
+// The autoplay job: deterministic per seed, one JSON line per run with its bookkeeping checked,
+// then the summary line.
+TEST(autoplay_test, the_same_command_prints_the_same_lines_and_pays_score_over_ten) {
+  const std::string cmd = "--headless --autoplay --runs 2 --seed 5 --weapon 2";
+  auto first = run_ringfall(cmd);
+  auto second = run_ringfall(cmd);
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  std::istringstream lines(first.out);
+  std::string line;
+  int runs = 0;
+  nlohmann::json summary;
+  while (std::getline(lines, line)) {
+    auto j = nlohmann::json::parse(line);
+    if (!j.contains("seed")) {
+      summary = j;
+      continue;
+    }
+    ++runs;
+    EXPECT_EQ(j["seed"], 4 + runs);
+    EXPECT_TRUE(j["result"] == "victory" || j["result"] == "defeat") << line;
+    int score = j["game_time"].get<int>() + j["kills"].get<int>() + 50 * j["level"].get<int>();
+    EXPECT_EQ(j["score"], score);
+    EXPECT_EQ(j["coins_granted"], score / 10);
+    EXPECT_EQ(j["invariants"], "ok");
+    EXPECT_GT(j["steps"].get<int>(), 0);
+    // Every level-up is answered (a boss kill adds a choice; the last level-up may meet the end).
+    EXPECT_GE(static_cast<int>(j["talents"].size()), j["level"].get<int>() - 1) << line;
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(summary["runs"], 2);
+  EXPECT_NE(first.err.find("run 2/2"), std::string::npos) << "progress goes to stderr";
+}
