@@ -77,7 +77,8 @@ ui_slider& volume_row(engine& e, game_object& p, const std::string& name, float 
 
 void build_top_bar(engine& e, game_object& menu, gamemainmenu& m) {
   game_object& bar = wf::image(e, menu, "top_bar", {0, 485}, {1920, 110}, {0.08f, 0.1f, 0.11f, 0.95f}).owner();
-  wf::text(e, bar, "game_title", {-700, 0}, {500, 90}, "ringfall", 60, text_align::left);
+  // The same margin as the coin count on the right.
+  wf::text(e, bar, "game_title", {-680, 0}, {500, 90}, "ringfall", 60, text_align::left);
   game_object& coins = wf::group(e, bar, "coins", {700, 0}, {460, 100});
   icon(e, coins, "coin_icon", {-180, 0}, 70, "two-coins", gold);
   wf::line_text(e, coins, "coin_label", {-60, 0}, {150, 80}, 27, "金币", 38);

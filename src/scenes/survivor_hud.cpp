@@ -103,8 +103,8 @@ void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.deskill_button_select_sprites = {ui_sprite{image_shape::rounded, "", card_normal},
                                      ui_sprite{image_shape::rounded, "", card_selected}};
   // A light sheet under the description: its title is written in dark grey.
-  W::image(e, p, "deskill_info_back", {0, -250}, {1500, 210}, card_normal);
-  m.deskill_info = &W::text(e, p, "deskill_info", {0, -250}, {1460, 200}, "", 36);
+  W::image(e, p, "deskill_info_back", {0, -235}, {1500, 210}, card_normal);
+  m.deskill_info = &W::text(e, p, "deskill_info", {0, -235}, {1460, 200}, "", 36);
   m.deskill_info->tint = {0.15f, 0.15f, 0.18f, 1};
   m.sure_select = &labelled_button(e, p, "sure_select", {0, -420}, {320, 110}, good_tint, "确定");
   m.deskill_plane = &p;

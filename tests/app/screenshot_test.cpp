@@ -1,0 +1,354 @@
+// Screens of the game drawn offscreen by the game binary and read back. Needs the SDL frontend
+// (the sanitizer build configures without it).
+#if RINGFALL_HAVE_SDL
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app_process.hpp"
+#include "platform/files.hpp"
+#include "save/player_data.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A rectangle of the 1920×1080 canvas as the scene builders give it: centre and size, y up.
+struct canvas_rect {
+  float x, y, w, h;
+};
+
+struct rgb {
+  int r, g, b;
+  int brightness() const { return (r + g + b) / 3; }
+};
+
+// A screenshot read back with SDL_image. The canvas fills the whole 16:9 picture.
+class screen_image {
+ public:
+  int w = 0, h = 0;
+  std::vector<rgb> px;
+
+  bool load(const fs::path& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    px.clear();
+    for (int y = 0; y < h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
+      for (int x = 0; x < w; ++x) px.push_back({row[4 * x], row[4 * x + 1], row[4 * x + 2]});
+    }
+    SDL_FreeSurface(c);
+    return true;
+  }
+  size_t distinct_colours() const {
+    std::set<int> seen;
+    for (const rgb& p : px) seen.insert(p.r << 16 | p.g << 8 | p.b);
+    return seen.size();
+  }
+  template <class F>
+  int count(const canvas_rect& r, F pred) const {
+    int n = 0;
+    each(r, [&](const rgb& p) { n += pred(p) ? 1 : 0; });
+    return n;
+  }
+  int area(const canvas_rect& r) const {
+    return count(r, [](const rgb&) { return true; });
+  }
+  double mean_brightness(const canvas_rect& r) const {
+    double sum = 0;
+    int n = 0;
+    each(r, [&](const rgb& p) { sum += p.brightness(), ++n; });
+    return n ? sum / n : 0;
+  }
+  // Pixels of the rectangle that differ clearly between two pictures of the same size.
+  int differing(const screen_image& o, const canvas_rect& r) const {
+    int n = 0;
+    for_each_index(r, [&](size_t i) { n += std::abs(px[i].brightness() - o.px[i].brightness()) > 60 ? 1 : 0; });
+    return n;
+  }
+
+ private:
+  template <class F>
+  void for_each_index(const canvas_rect& r, F f) const {
+    const float s = static_cast<float>(h) / 1080;
+    const int x0 = std::max(0, static_cast<int>((r.x - r.w / 2 + 960) * s));
+    const int x1 = std::min(w, static_cast<int>((r.x + r.w / 2 + 960) * s));
+    const int y0 = std::max(0, static_cast<int>((540 - r.y - r.h / 2) * s));
+    const int y1 = std::min(h, static_cast<int>((540 - r.y + r.h / 2) * s));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) f(static_cast<size_t>(y) * w + x);
+  }
+  template <class F>
+  void each(const canvas_rect& r, F f) const {
+    for_each_index(r, [&](size_t i) { f(px[i]); });
+  }
+};
+
+bool light_text(const rgb& p) { return p.brightness() > 200; }
+bool dark_text(const rgb& p) { return p.brightness() < 90; }
+// The zombies' light green (trees, bushes and the field are darker greens, spiders a lighter one).
+bool zombie(const rgb& p) { return std::abs(p.r - 140) <= 10 && std::abs(p.g - 204) <= 8 && std::abs(p.b - 103) <= 10; }
+
+json behaviour_of(const json& dump, const char* type) { return dump.value("behaviours", json::object()).value(type, json()); }
+
+// The screenshots go to RINGFALL_SCREENSHOT_DIR when it is set (the README's pictures are made that
+// way), else to a temporary folder removed afterwards. Each test has a data folder of its own.
+class screenshot_test : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path base = fs::temp_directory_path() / ("rf_shots_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(base);
+    data_ = base / "data";
+    fs::create_directories(data_);
+    const char* keep = std::getenv("RINGFALL_SCREENSHOT_DIR");
+    shots_ = keep && *keep ? fs::path(keep) : base / "shots";
+    fs::create_directories(shots_);
+    base_ = base;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+
+  // Writes the save the game will find, through the game's own save code.
+  void change_save(const std::function<void(player_data&)>& change) {
+    platform::files::set_persistent_data_path(data_);
+    player_data p = player_data::load();
+    change(p);
+    player_data::save(p);
+  }
+
+  std::unique_ptr<console_process> open_console() {
+    return std::make_unique<console_process>(
+        std::vector<std::string>{"--data-dir", data_.string(), "--seed", "11"});
+  }
+
+  static json must(console_process& c, const std::string& line) {
+    json r = c.send(line);
+    EXPECT_TRUE(r.value("ok", false)) << line << " -> " << r.dump();
+    return r;
+  }
+  static bool has(console_process& c, const std::string& type) {
+    return !must(c, "find " + type).value("paths", std::vector<std::string>{}).empty();
+  }
+  static json hud(console_process& c) { return behaviour_of(must(c, "dump Canvas"), "survivor_ui_manager"); }
+
+  // Through the start-up gate into the main menu, one frame after it started.
+  static void enter_menu(console_process& c) {
+    for (int i = 0; i < 20 && !has(c, "gamemainmenu"); ++i) must(c, "frames 1");
+    ASSERT_TRUE(has(c, "gamemainmenu"));
+    must(c, "frames 2");
+  }
+  // From the menu through the character selection into a run; returns the player's path.
+  static std::string start_run(console_process& c) {
+    must(c, "click Canvas/survivor_panel/start_button");
+    must(c, "frames 1");
+    must(c, "click Canvas/select_character/start_button");
+    auto paths = must(c, "find survivor_player").value("paths", std::vector<std::string>{});
+    if (paths.size() != 1) return "";
+    const std::string player = paths[0];
+    // The character cannot be hurt: the pictures need it standing, not its hp.
+    must(c, "set " + player + " wudi_during 100000");
+    must(c, "click Canvas/auto_attack_button");
+    must(c, "fire on");
+    return player;
+  }
+  // Takes a talent that keeps the picture busy: a drone or more shots if offered, never one that
+  // hides the damage numbers (4: only critical hits hurt) or that fills the field with spiders (23).
+  static void pick_talent(console_process& c) {
+    std::vector<int> drawn = hud(c).value("drawn_deskill", std::vector<int>{});
+    size_t card = 0;
+    int best = 1000;
+    const std::vector<int> liked = {26, 31, 16, 22, 7, 8, 10};
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      auto it = std::find(liked.begin(), liked.end(), drawn[i]);
+      int rank = it != liked.end() ? static_cast<int>(it - liked.begin()) : drawn[i] == 4 || drawn[i] == 23 ? 999 : 100;
+      if (rank < best) best = rank, card = i;
+    }
+    must(c, "click Canvas/deskill_plane/deskill_transform/" + std::to_string(card));
+    must(c, "click Canvas/deskill_plane/sure_select");
+  }
+  // Plays on to `seconds` of game time, taking the talents offered on the way (talent 20 offers two).
+  static double play_until(console_process& c, double seconds) {
+    double t = must(c, "steps 0").value("game_time", 0.0);
+    for (int guard = 0; guard < 200 && t < seconds; ++guard) {
+      if (hud(c).value("shown_panel", "") == "deskill") {
+        pick_talent(c);
+        continue;
+      }
+      json r = must(c, "steps " + std::to_string(static_cast<int>((seconds - t) * 50) + 1));
+      t = r.value("game_time", t);
+    }
+    return t;
+  }
+
+  static std::vector<float> position_of(console_process& c, const std::string& path) {
+    return must(c, "dump " + path).value("position", std::vector<float>{0, 0, 0});
+  }
+  // The canvas rectangle of the newest damage number when it lies on screen and clear of the
+  // character (whose white picture would pass for text); else an empty rectangle. The camera follows
+  // the standing character and shows 100 canvas pixels per world unit.
+  static canvas_rect number_on_screen(console_process& c, const std::string& player) {
+    json n = behaviour_of(must(c, "dump Canvas/pain_num_text"), "survivor_pain_num");
+    std::vector<float> at = n.value("position", std::vector<float>{1e6f, 0, 0});
+    const std::vector<float> me = position_of(c, player);
+    const float x = (at[0] - me[0]) * 100, y = (at[1] + n.value("y", 0.0f) - me[1]) * 100;
+    const float from_me = std::hypot(at[0] - me[0], at[1] - me[1]);
+    if (std::abs(x) > 800 || std::abs(y) > 380 || from_me < 1.2f) return {0, 0, 0, 0};
+    return {x, y, 240, 90};
+  }
+
+  screen_image shoot(console_process& c, const std::string& name) {
+    const fs::path file = shots_ / name;
+    must(c, "screenshot " + file.string());
+    screen_image img;
+    EXPECT_TRUE(img.load(file)) << file << ": " << IMG_GetError();
+    EXPECT_EQ(img.w, 1280);
+    EXPECT_EQ(img.h, 720);
+    EXPECT_LT(fs::file_size(file), 300u * 1024) << file;
+    EXPECT_GT(img.distinct_colours(), 100u) << name << " looks blank";
+    return img;
+  }
+
+  fs::path base_, data_, shots_;
+};
+
+constexpr canvas_rect menu_title{-680, 485, 500, 90};
+constexpr canvas_rect menu_tab_labels{0, -475, 1900, 100};
+constexpr canvas_rect menu_panel_title{0, 340, 900, 80};
+
+TEST_F(screenshot_test, main_menu_in_chinese_and_in_english) {
+  screen_image zh, en;
+  {
+    auto c = open_console();
+    enter_menu(*c);
+    EXPECT_EQ(behaviour_of(must(*c, "dump data_transform"), "local_manager").value("now_langage", -1), 0);
+    zh = shoot(*c, "main_menu_zh.png");
+  }
+  // The language drop-down stores its choice in the save; the next start reads it from there.
+  change_save([](player_data& p) { p.language = 1; });
+  {
+    auto c = open_console();
+    enter_menu(*c);
+    EXPECT_EQ(behaviour_of(must(*c, "dump data_transform"), "local_manager").value("now_langage", -1), 1);
+    en = shoot(*c, "main_menu_en.png");
+  }
+  for (const screen_image* img : {&zh, &en}) {
+    EXPECT_GT(img->count(menu_title, light_text), 300) << "the game's name in the top bar";
+    EXPECT_GT(img->count(menu_tab_labels, light_text), 1000) << "the five tab labels";
+    EXPECT_GT(img->count(menu_panel_title, light_text), 300) << "the survival panel's title";
+  }
+  // The same layout with other words: the labels differ, the name in the top bar does not.
+  EXPECT_GT(zh.differing(en, menu_tab_labels), 1000);
+  EXPECT_GT(zh.differing(en, menu_panel_title), 300);
+  EXPECT_LT(zh.differing(en, menu_title), 50);
+}
+
+TEST_F(screenshot_test, character_selection) {
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "click Canvas/survivor_panel/start_button");
+  must(*c, "frames 2");
+  ASSERT_TRUE(has(*c, "survivor_select_character_ui"));
+  screen_image img = shoot(*c, "character_selection.png");
+  EXPECT_GT(img.count({0, 490, 800, 80}, light_text), 400) << "the title";
+  EXPECT_GT(img.count({-480, 40, 800, 80}, light_text), 300) << "the character's name";
+  EXPECT_GT(img.count({480, -420, 380, 120}, light_text), 300) << "the start button's label";
+  // The weapon table: a label and a value on each of its five rows.
+  EXPECT_GT(img.count({480, -30, 800, 340}, light_text), 1500);
+}
+
+// One run gives two pictures: the first talent choice, and the field at one minute with monsters and
+// damage numbers and no panel in front.
+TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
+  auto c = open_console();
+  enter_menu(*c);
+  const std::string player = start_run(*c);
+  ASSERT_FALSE(player.empty());
+  must(*c, "set " + player + " exp 4");  // the first kill brings the first level
+  must(*c, "steps 3000");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "deskill");
+  must(*c, "click Canvas/deskill_plane/deskill_transform/1");  // the description shows under the cards
+  screen_image panel = shoot(*c, "talent_panel.png");
+  const canvas_rect cards{0, 140, 1500, 480}, info{0, -235, 1460, 190}, first_card{-505, 260, 340, 160};
+  EXPECT_GT(panel.count(cards, [](const rgb& p) { return p.brightness() > 180; }), panel.area(cards) / 2)
+      << "six light cards";
+  EXPECT_GT(panel.count(first_card, dark_text), 300) << "the first card's name";
+  EXPECT_GT(panel.count(info, dark_text), 600) << "the chosen talent's description";
+  EXPECT_GT(panel.count({0, 430, 800, 80}, light_text), 400) << "the panel's title";
+  pick_talent(*c);
+
+  // The gun rests for the last seconds of the minute so the monsters close in, then fires again:
+  // the picture is taken when a damage number stands on screen, clear of the character.
+  EXPECT_GE(play_until(*c, 54), 54.0);
+  must(*c, "fire off");
+  EXPECT_GE(play_until(*c, 60), 60.0);
+  must(*c, "fire on");
+  canvas_rect number{0, 0, 0, 0};
+  for (int i = 0; i < 500 && number.w == 0; ++i) {
+    if (hud(*c).value("shown_panel", "") == "deskill") pick_talent(*c);
+    must(*c, "steps 1");
+    if (must(*c, "find survivor_pain_num").value("paths", std::vector<std::string>{}).empty()) continue;
+    number = number_on_screen(*c, player);
+  }
+  ASSERT_GT(number.w, 0) << "no damage number came on screen";
+  json h = hud(*c);
+  EXPECT_EQ(h.value("shown_panel", ""), "none");
+  const std::string timer = h.value("timer_ui", "");
+  ASSERT_EQ(timer.size(), 5u) << timer;
+  const int elapsed = 720 - (std::stoi(timer.substr(0, 2)) * 60 + std::stoi(timer.substr(3)));
+  EXPECT_NEAR(elapsed, 60, 5) << "the clock shows " << timer;
+  screen_image run = shoot(*c, "run_one_minute.png");
+  EXPECT_GT(run.count(number, [](const rgb& p) { return light_text(p) || (p.r > 200 && p.g < 60 && p.b < 60); }), 40)
+      << "the damage number at " << number.x << "," << number.y;
+  EXPECT_GT(run.count({0, 425, 300, 70}, light_text), 300) << "the clock";
+  EXPECT_GT(run.count({-660, 490, 520, 40}, light_text), 50) << "the hp on its bar";
+  EXPECT_GT(run.count({0, 0, 1920, 1080}, zombie), 1500) << "monsters around the character";
+}
+
+TEST_F(screenshot_test, dark_map) {
+  change_save([](player_data& p) { p.survivour_map_lock = {0, 1}; });
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "click Canvas/survivor_panel/maps/map_1");
+  const std::string player = start_run(*c);
+  ASSERT_FALSE(player.empty());
+  EXPECT_EQ(behaviour_of(must(*c, "dump survivor_mode_manager"), "survivor_mode_manager").value("map_id", -1), 1);
+  play_until(*c, 20);
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "none");
+  screen_image img = shoot(*c, "dark_map.png");
+  // Night: the edges of the field lie in the dark, the light around the character shows the ground.
+  const canvas_rect edges[] = {{-860, -470, 200, 140}, {-860, 0, 200, 200}, {860, -490, 200, 100}, {0, -490, 400, 100}};
+  double around = img.mean_brightness({0, 0, 360, 360});
+  for (const canvas_rect& e : edges) {
+    double edge = img.mean_brightness(e);
+    EXPECT_LT(edge, 12) << "edge at " << e.x << "," << e.y;
+    EXPECT_GT(around, edge + 15) << "edge at " << e.x << "," << e.y;
+  }
+  EXPECT_GT(img.count({0, 425, 300, 70}, light_text), 300) << "the clock stays readable";
+}
+
+}  // namespace
+#endif
