@@ -95,6 +95,8 @@ const std::string& local_manager::line(int32_t id) const {
 void local_manager::reflect(reflector& r) {
   int32_t l = static_cast<int32_t>(now_langage);
   r.field("now_langage", l);
+  // Setting the language through the console switches it for real.
+  if (l != static_cast<int32_t>(now_langage) && (l == 0 || l == 1)) change_langage(static_cast<language>(l));
   int32_t lines = static_cast<int32_t>(now_use_ui_textasset.size());
   r.field("lines", lines);
 }

@@ -132,6 +132,8 @@ void survivor_ui_manager::update() {
   display_exp_slider();
   display_time();
   display_bullet_num();
+  // Escape and the gamepad's Start work the pause button.
+  if (world().input().get_key_down("escape") || world().input().get_key_down("pause")) stop_toggle();
   if (world().input().get_key_down("p")) {
     // Debug key: every talent at once.
     for (int32_t id = 0; id <= 48; ++id) use_deskill(id);

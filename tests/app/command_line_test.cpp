@@ -31,7 +31,9 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
   for (auto& r : rows) {
     auto c = command_line::parse(r.args);
     EXPECT_EQ(c.error.empty(), r.ok) << r.args[0] << ": " << c.error;
-    if (r.ok) EXPECT_EQ(c.run, r.mode) << r.args[0];
+    if (r.ok) {
+      EXPECT_EQ(c.run, r.mode) << r.args[0];
+    }
   }
 }
 

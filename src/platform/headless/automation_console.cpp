@@ -10,6 +10,9 @@
 #include "platform/engine.hpp"
 #include "platform/headless/field_setter.hpp"
 #include "platform/headless/json_reflector.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_dropdown.hpp"
+#include "platform/ui_slider.hpp"
 #include "platform/ui_system.hpp"
 
 namespace platform {
@@ -18,14 +21,6 @@ namespace {
 struct console_error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::vector<std::string> split_words(const std::string& line) {
-  std::istringstream ss(line);
-  std::vector<std::string> w;
-  std::string s;
-  while (ss >> s) w.push_back(s);
-  return w;
-}
 
 void need(const std::vector<std::string>& a, size_t n, const char* usage) {
   if (a.size() != n) throw console_error(std::string("usage: ") + usage);
@@ -55,6 +50,46 @@ float to_float(const std::string& s) {
   return v;
 }
 
+// Words split at spaces; "double quotes" keep spaces inside one word ("Main Camera").
+std::vector<std::string> split_words(const std::string& line) {
+  std::vector<std::string> w;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (char ch : line) {
+    if (ch == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (ch == ' ' || ch == '\t' || ch == '\r')) {
+      if (any) w.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur += ch;
+      any = true;
+    }
+  }
+  if (quoted) throw console_error("unclosed quote");
+  if (any) w.push_back(cur);
+  return w;
+}
+
+// `set PATH value V` on a slider or drop-down moves it as the player would (listeners run).
+bool set_widget_value(game_object& o, const std::string& field, const std::string& value) {
+  if (field != "value") return false;
+  if (auto* s = o.get_component<ui_slider>()) {
+    s->set_value(to_float(value));
+    return true;
+  }
+  if (auto* d = o.get_component<ui_dropdown>()) {
+    int v = to_int(value);
+    if (v >= static_cast<int>(d->options.size()))
+      throw console_error("the drop-down has " + std::to_string(d->options.size()) + " options");
+    d->set_value(v);
+    return true;
+  }
+  return false;
+}
+
 game_object& object_at(engine& e, const std::string& path) {
   game_object* o = e.find(path, true);
   if (!o) throw console_error("no object at '" + path + "'");
@@ -80,11 +115,12 @@ int automation_console::run(std::istream& in, std::ostream& out) {
 }
 
 automation_console::result automation_console::run_line(const std::string& line, int number) {
-  auto words = split_words(line);
   result r;
   r["line"] = number;
-  r["command"] = words.empty() ? "" : words[0];
+  std::vector<std::string> words;
   try {
+    words = split_words(line);
+    r["command"] = words.empty() ? "" : words[0];
     if (words.empty()) throw console_error("empty command");
     std::vector<std::string> args(words.begin() + 1, words.end());
     result body = dispatch(words[0], args);
@@ -139,6 +175,7 @@ automation_console::result automation_console::dispatch(const std::string& name,
     need(a, 1, "scene NAME");
     if (!engine_.has_scene(a[0])) throw console_error("no scene named '" + a[0] + "'");
     engine_.load_scene_now(a[0]);
+    engine_.frame(0);  // the new scene's starts run (buttons get their actions), no time passes
     r["scene"] = engine_.active_scene_name();
   } else if (name == "frames") {
     need(a, 1, "frames N");
@@ -155,6 +192,8 @@ automation_console::result automation_console::dispatch(const std::string& name,
   } else if (name == "click") {
     need(a, 1, "click PATH");
     game_object& o = object_at(engine_, a[0]);
+    auto* b = o.get_component<ui_button>();
+    if (b && b->listener_count() == 0) throw console_error("'" + a[0] + "' has no action yet");
     if (!engine_.ui().simulate_click(o)) throw console_error("'" + a[0] + "' is not an active, interactable button");
     frames(1);
   } else if (name == "key") {
@@ -195,6 +234,10 @@ automation_console::result automation_console::dispatch(const std::string& name,
       done = true;
       r["behaviour"] = beh->type_name();
       break;
+    }
+    if (!done && set_widget_value(o, a[1], value)) {
+      done = true;
+      r["widget"] = o.get_component<ui_slider>() ? "ui_slider" : "ui_dropdown";
     }
     if (!done) throw console_error("'" + a[0] + "' has no field '" + a[1] + "'");
   } else if (name == "find") {

@@ -1,5 +1,7 @@
 #include "platform/sdl/input_mapper.hpp"
 
+#include "platform/camera.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -161,6 +163,22 @@ void input_mapper::apply(input_state& in) {
   in.pad_left = stick(axes_[SDL_CONTROLLER_AXIS_LEFTX], axes_[SDL_CONTROLLER_AXIS_LEFTY]);
   in.pad_right = stick(axes_[SDL_CONTROLLER_AXIS_RIGHTX], axes_[SDL_CONTROLLER_AXIS_RIGHTY]);
   in.pad_fire = axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > 32767 * 0.3f;
+  if (!touch_ && in.pad_connected) pad_as_mouse_and_keys(in);
+}
+
+// Without the phone controls a gamepad plays like mouse and keys: the left stick moves (unless a
+// key does), the right stick aims around the screen's middle, where the camera keeps the
+// character, and the right trigger holds fire.
+void input_mapper::pad_as_mouse_and_keys(input_state& in) {
+  if (in.horizontal == 0 && in.vertical == 0) {
+    in.horizontal = in.pad_left.x;
+    in.vertical = in.pad_left.y;
+  }
+  if (in.pad_right.sqr_magnitude() > 0) {
+    constexpr float reach = 400;  // canvas pixels from the middle at full tilt
+    in.mouse_position = vec2{canvas_width / 2, canvas_height / 2} + in.pad_right * reach;
+  }
+  in.mouse_held[0] = in.mouse_held[0] || in.pad_fire;
 }
 
 }  // namespace platform::sdl

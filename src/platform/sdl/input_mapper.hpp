@@ -40,6 +40,7 @@ class input_mapper {
   void finger(const SDL_TouchFingerEvent& f, const mapping& m);
   void pad_button(Uint8 button, bool down);
   void pad_axis(const SDL_ControllerAxisEvent& a);
+  void pad_as_mouse_and_keys(input_state& in);
   void add_touch(int id, vec2 p, touch_point::phase_t phase);
   bool touch_ = false;
   std::set<std::string> held_, down_;
