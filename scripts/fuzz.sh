@@ -4,8 +4,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-30}"
 source "$root/scripts/setup.sh"
-CC=clang CXX=clang++ build "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINGFALL_FUZZ=ON \
-  -DRINGFALL_SANITIZE=ON -DRINGFALL_SDL=OFF -DRINGFALL_BENCH=OFF
+targets=(fuzz_save_decoder fuzz_table_parser fuzz_ui_text)
+if [ ! -f "$root/build-fuzz/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+    "-DCMAKE_CXX_FLAGS=-O1 -g -fno-omit-frame-pointer" -DRINGFALL_FUZZ=ON -DRINGFALL_SANITIZE=ON -DRINGFALL_SDL=OFF \
+    -DRINGFALL_BENCH=OFF >&2
+fi
+# Only the fuzz targets and the libraries they read with.
+cmake --build "$root/build-fuzz" -j "$(nproc)" --target "${targets[@]}" >&2
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 pids=()

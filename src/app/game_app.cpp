@@ -22,6 +22,43 @@
 
 using namespace platform;
 
+namespace {
+
+// Moves damaged saves aside; the notices are for the player once the first scene can show them.
+std::vector<std::string> recover_saves() {
+  try {
+    return save_recovery::check_at_startup();
+  } catch (const std::exception& e) {
+    log::error(e.what());
+    return {};
+  }
+}
+
+// One notice for all files moved aside, so a second one does not hide the first.
+void show_recovery_notices(const std::vector<std::string>& notices) {
+  if (notices.empty()) return;
+  std::string text;
+  for (auto& n : notices) {
+    log::warning(n);
+    text += (text.empty() ? "" : "\n") + n;
+  }
+  data_transform::global_tips(text);
+}
+
+// Headless runs have no notice panel: the player running them reads stderr.
+void report_recovery(std::ostream& err) {
+  for (auto& n : recover_saves()) err << "ringfall: " << n << "\n";
+}
+
+nlohmann::ordered_json saves_json() {
+  nlohmann::ordered_json j;
+  j["playerdata"] = player_data::load();
+  j["wdata"] = w_data::load();
+  return j;
+}
+
+}  // namespace
+
 void game_app::apply_settings(const command_line& c) {
   app_settings s = settings();
   s.touch = c.touch;
@@ -41,6 +78,8 @@ int game_app::run(const command_line& c) {
     case command_line::mode::save_dump:
       return save_dump_command::save_dump(std::cout, std::cerr);
     case command_line::mode::autoplay:
+      // Without --data-dir the runs play in a fresh temporary folder: nothing to recover there.
+      if (c.data_dir) report_recovery(std::cerr);
       return autoplay_runner::run(c, std::cout, std::cerr);
     case command_line::mode::script:
       return run_script(c);
@@ -51,34 +90,6 @@ int game_app::run(const command_line& c) {
   }
   return 0;
 }
-
-namespace {
-
-// Moves damaged saves aside and tells the player once the first scene shows notices.
-std::vector<std::string> recover_saves() {
-  try {
-    return save_recovery::check_at_startup();
-  } catch (const std::exception& e) {
-    log::error(e.what());
-    return {};
-  }
-}
-
-void show_recovery_notices(const std::vector<std::string>& notices) {
-  for (auto& n : notices) {
-    log::warning(n);
-    data_transform::global_tips(n);
-  }
-}
-
-nlohmann::ordered_json saves_json() {
-  nlohmann::ordered_json j;
-  j["playerdata"] = player_data::load();
-  j["wdata"] = w_data::load();
-  return j;
-}
-
-}  // namespace
 
 int game_app::run_script(const command_line& c) {
   log::set_echo(true);
@@ -129,6 +140,7 @@ int game_app::run_script(const command_line& c) {
 
 int game_app::run_screenshot(const command_line& c) {
 #if RINGFALL_HAVE_SDL
+  auto notices = recover_saves();
   engine world(c.seed);
   register_all_scenes(world);
   sdl::sdl_frontend f;
@@ -141,6 +153,7 @@ int game_app::run_screenshot(const command_line& c) {
     return 1;
   }
   world.load_scene_now(c.scene.empty() ? world.scenes().front().name : c.scene);
+  show_recovery_notices(notices);
   world.set_frontend(&f);
   for (int i = 0; i < c.frames; ++i) world.frame(1.0f / 60);
   f.render(world);

@@ -13,17 +13,23 @@
 // and, where there is one, the row.
 namespace game_library {
 
-// Parses the whole text every time.
-template <class T>
-std::vector<T> parse_table_uncached(const std::string& text, const std::string& table_name) {
+// The array of a table text; `asking` (e.g. " (looking up row 6)") follows "bad JSON" in the error.
+inline nlohmann::ordered_json parse_table_array(const std::string& text, const std::string& table_name,
+                                               const std::string& asking = {}) {
   nlohmann::ordered_json doc;
   try {
     doc = nlohmann::ordered_json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    throw table_error(table_name, std::string("bad JSON: ") + e.what());
+    throw table_error(table_name, "bad JSON" + asking + ": " + e.what());
   }
   if (!doc.is_array())
-    throw table_error(table_name, std::string("bad JSON: expected an array of records, got ") + doc.type_name());
+    throw table_error(table_name, "bad JSON" + asking + ": expected an array of records, got " + doc.type_name());
+  return doc;
+}
+
+// The records of a table's array.
+template <class T>
+std::vector<T> table_rows(const nlohmann::ordered_json& doc, const std::string& table_name) {
   std::vector<T> rows;
   rows.reserve(doc.size());
   for (std::size_t i = 0; i < doc.size(); ++i) {
@@ -36,6 +42,19 @@ std::vector<T> parse_table_uncached(const std::string& text, const std::string& 
     rows.push_back(std::move(record));
   }
   return rows;
+}
+
+// Parses the whole text every time.
+template <class T>
+std::vector<T> parse_table_uncached(const std::string& text, const std::string& table_name) {
+  return table_rows<T>(parse_table_array(text, table_name), table_name);
+}
+
+// Parses the whole text for a lookup of row `index`: a text that is no table also names that row.
+template <class T>
+std::vector<T> parse_table_for_row(const std::string& text, int32_t index, const std::string& table_name) {
+  return table_rows<T>(parse_table_array(text, table_name, " (looking up row " + std::to_string(index) + ")"),
+                       table_name);
 }
 
 // The records of a table text; texts seen before are not parsed again.
@@ -54,7 +73,7 @@ inline void check_table_row(int32_t index, std::size_t row_count, const std::str
 // Record `index` (0-based position) of a table text.
 template <class T>
 T table_record(const std::string& text, int32_t index, const std::string& table_name) {
-  const auto rows = table_cache::rows<T>(text, [&] { return parse_table_uncached<T>(text, table_name); });
+  const auto rows = table_cache::rows<T>(text, [&] { return parse_table_for_row<T>(text, index, table_name); });
   check_table_row(index, rows->size(), table_name);
   return (*rows)[static_cast<std::size_t>(index)];
 }
@@ -62,7 +81,7 @@ T table_record(const std::string& text, int32_t index, const std::string& table_
 // Record `index` of a table text, parsing the whole text afresh.
 template <class T>
 T table_record_uncached(const std::string& text, int32_t index, const std::string& table_name) {
-  auto rows = parse_table_uncached<T>(text, table_name);
+  auto rows = parse_table_for_row<T>(text, index, table_name);
   check_table_row(index, rows.size(), table_name);
   return std::move(rows[static_cast<std::size_t>(index)]);
 }

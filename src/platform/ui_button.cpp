@@ -1,6 +1,7 @@
 #include "platform/ui_button.hpp"
 
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
 
 namespace platform {
 
@@ -11,7 +12,15 @@ void ui_button::invoke() {
 
 bool ui_button::click() {
   if (!interactable || !is_active_and_enabled()) return false;
-  invoke();
+  // A press runs inside the frame: an action that fails is logged with the button, as an error in
+  // any other callback is, and the game goes on.
+  try {
+    invoke();
+  } catch (const std::exception& e) {
+    log::exception(e.what(), "ui_button.click on '" + owner().path() + "'");
+  } catch (...) {
+    log::exception("unknown exception", "ui_button.click on '" + owner().path() + "'");
+  }
   return true;
 }
 

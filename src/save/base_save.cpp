@@ -3,9 +3,21 @@
 #include <system_error>
 
 #include "platform/files.hpp"
+#include "platform/log.hpp"
 #include "save/binary_record.hpp"
 #include "save/mi_class.hpp"
 #include "save/safe_file.hpp"
+
+std::function<void(const save_error&)> base_save::save_failure_listener;
+
+void base_save::report_failure(const save_error& e) {
+  if (!save_failure_listener) return;
+  try {
+    save_failure_listener(e);
+  } catch (const std::exception& listener_error) {
+    platform::log::error(std::string("save failure listener: ") + listener_error.what());
+  }
+}
 
 std::filesystem::path base_save::folder() { return platform::files::persistent_data_path() / "game_data"; }
 
@@ -16,7 +28,10 @@ void base_save::ensure_folder() {
   std::error_code ec;
   if (std::filesystem::is_directory(f, ec)) return;
   std::filesystem::create_directories(f, ec);
-  if (ec) throw save_error(f.string(), "cannot create folder: " + ec.message());
+  if (!ec) return;
+  const save_error e(f.string(), "cannot create folder: " + ec.message());
+  report_failure(e);
+  throw e;
 }
 
 bool base_save::file_exists(const std::string& filename) {
@@ -48,5 +63,11 @@ std::string base_save::read_text(const std::string& filename) {
 
 void base_save::write_text(const std::string& json_text, const std::string& filename) {
   ensure_folder();
-  safe_file::replace(file_path(filename), binary_record::write(mi_class::Encode(json_text)));
+  const std::string bytes = binary_record::write(mi_class::Encode(json_text));
+  try {
+    safe_file::replace(file_path(filename), bytes);
+  } catch (const save_error& e) {
+    report_failure(e);
+    throw;
+  }
 }

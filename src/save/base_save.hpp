@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,11 @@
 // Base64 of DES-CBC of its JSON text inside a one-string binary record. Nothing is cached.
 class base_save {
  public:
+  // Told about every write that fails (a save, the fresh record of a first load, the save folder
+  // that cannot be made), just before the store throws the error to its caller, so that the player
+  // learns that the progress was not kept. Set by the session object; empty when nobody listens.
+  static std::function<void(const save_error&)> save_failure_listener;
+
   // The record stored under `filename`, or a fresh one (saved at once) when there is no such file.
   // A file that cannot be read throws save_error and is left as it is.
   template <class T>
@@ -28,7 +34,7 @@ class base_save {
   static std::filesystem::path folder();
   static std::filesystem::path file_path(const std::string& filename);
 
-  // Creates the save folder if needed; save_error when it cannot.
+  // Creates the save folder if needed; save_error (also told to the listener) when it cannot.
   static void ensure_folder();
   // Whether the file is there; save_error when that cannot be told (e.g. no access to the folder).
   static bool file_exists(const std::string& filename);
@@ -40,6 +46,8 @@ class base_save {
  private:
   template <class T>
   static std::string record_name();
+  // Tells the listener about `e`; a listener that fails itself is logged and the save error goes on.
+  static void report_failure(const save_error& e);
 };
 
 template <class T>
@@ -75,6 +83,9 @@ T base_save::load_data(const std::string& filename) {
 
 template <class T>
 void base_save::save_data(const T& data, const std::string& filename) {
-  const nlohmann::ordered_json j = data;
+  // Filled in place, not built from `data`: a record that refuses to be written (its to_json throws)
+  // must not leave a half-built JSON value behind (a throwing constructor frees nothing).
+  nlohmann::ordered_json j;
+  nlohmann::adl_serializer<T>::to_json(j, data);
   write_text(j.dump(), filename);
 }

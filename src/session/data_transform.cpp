@@ -1,11 +1,45 @@
 #include "session/data_transform.hpp"
 
+#include <cerrno>
+#include <system_error>
+
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/reflector.hpp"
+#include "save/base_save.hpp"
+#include "save/save_error.hpp"
 
 using namespace platform;
+
+namespace {
+
+// Causes a player can act on, by the system's own wording of the error (the store reports
+// "cannot write: <system message>" and "cannot create folder: <system message>").
+struct save_failure_cause {
+  int error_number;
+  const char* words;
+};
+
+constexpr save_failure_cause save_failure_causes[] = {
+    {ENOSPC, "存储空间已满"},
+    {EDQUOT, "存储空间已满"},
+    {EROFS, "存档文件夹是只读的"},
+    {EACCES, "没有存档文件夹的写入权限"},
+    {EPERM, "没有存档文件夹的写入权限"},
+    {ENOTDIR, "存档文件夹无法创建"},
+    {EIO, "读写存储设备出错"},
+};
+
+std::string cause_in_words(const std::string& reason) {
+  const std::string::size_type colon = reason.rfind(": ");
+  const std::string system_message = colon == std::string::npos ? reason : reason.substr(colon + 2);
+  for (const auto& c : save_failure_causes)
+    if (std::generic_category().message(c.error_number) == system_message) return c.words;
+  return reason;
+}
+
+}  // namespace
 
 data_transform* data_transform::find() {
   engine* e = engine::active();
@@ -24,6 +58,9 @@ void data_transform::awake() {
       return;
     }
   world().dont_destroy_on_load(owner());
+  // A save that fails reaches the player, not only the log.
+  base_save::save_failure_listener = [](const save_error& e) { global_tips(save_failure_notice(e)); };
+  hears_save_failures_ = true;
   if (is_debug)
     log_token_ = log::subscribe([this](const log_message& m) {
       if (m.type == log_type::error || m.type == log_type::exception) show_error(m.text, m.stack_trace);
@@ -33,6 +70,12 @@ void data_transform::awake() {
 void data_transform::on_destroy() {
   if (log_token_) log::unsubscribe(log_token_);
   log_token_ = 0;
+  if (hears_save_failures_) base_save::save_failure_listener = nullptr;
+  hears_save_failures_ = false;
+}
+
+std::string data_transform::save_failure_notice(const save_error& e) {
+  return "存档失败：" + cause_in_words(e.reason());
 }
 
 void data_transform::show_error(const std::string& message, const std::string& stack) {

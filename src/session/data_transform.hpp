@@ -8,6 +8,8 @@
 #include "platform/object_ref.hpp"
 #include "platform/ui_text.hpp"
 
+class save_error;
+
 // The session object: lives from the first scene to the end, carries what one scene hands the next,
 // plays the background music, shows the short global notices and, in debug builds, errors on screen.
 class data_transform : public platform::behaviour {
@@ -40,9 +42,13 @@ class data_transform : public platform::behaviour {
   static void bgm_audio_change(bgm_type b);
   // The text the notice panel shows now (empty while hidden).
   std::string tips_text() const;
+  // The player's notice for a save that failed: "存档失败：" and the cause in the game's words
+  // (storage full, folder not writable, ...), or the store's own reason for a rarer cause.
+  static std::string save_failure_notice(const save_error& e);
 
  private:
   void show_error(const std::string& message, const std::string& stack);
   bool discarded_ = false;
+  bool hears_save_failures_ = false;  // this copy set the save store's failure listener
   int log_token_ = 0;
 };

@@ -34,7 +34,17 @@ game_object& survivor_mode_enemy_object_pool::creat_enemy(int32_t id, vec3 p) {
   game_object* g = parked.front().get();
   parked.pop_front();
   g->set_position(p);
-  if (auto* e = g->get_component<survivor_enemy>()) e->restart();
+  if (auto* e = g->get_component<survivor_enemy>()) {
+    try {
+      e->restart();
+    } catch (...) {
+      // A monster whose set-up failed (e.g. its table row is missing) goes back to the pool unseen:
+      // it never walks, dies, counts as a kill or drops experience.
+      g->set_active(false);
+      enemys[static_cast<size_t>(id)].push_front(g);
+      throw;
+    }
+  }
   g->set_active(true);
   return *g;
 }

@@ -1,5 +1,7 @@
 #include "survivor/survivor_mode_manager.hpp"
 
+#include "platform/log.hpp"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -68,7 +70,17 @@ void survivor_mode_manager::map_start() {
 
 void survivor_mode_manager::fixed_update() {
   if (!game_is_start) return;
-  enemy_creat();
+  // A batch that cannot be made (a damaged monster table) is reported once and skipped; the run
+  // clock goes on, so the run can still end.
+  try {
+    enemy_creat();
+    spawn_error_.clear();
+  } catch (const std::exception& e) {
+    if (spawn_error_ != e.what())
+      platform::log::exception(e.what(), "survivor_mode_manager.enemy_creat on '" + owner().path() + "'");
+    spawn_error_ = e.what();
+    enemy_creat_timer = 0;
+  }
   timer_add();
   owner().set_position(vec3(player_position()));
 }

@@ -70,4 +70,5 @@ class survivor_mode_manager : public platform::behaviour {
   void set_wave(int32_t max_num, int32_t batch);
   void creat_boss(int32_t kind);
   void grow_multipliers();
+  std::string spawn_error_;  // last spawn failure reported, so it is logged once
 };

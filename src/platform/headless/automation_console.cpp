@@ -10,6 +10,7 @@
 #include "platform/engine.hpp"
 #include "platform/headless/field_setter.hpp"
 #include "platform/headless/json_reflector.hpp"
+#include "platform/log.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_dropdown.hpp"
 #include "platform/ui_slider.hpp"
@@ -194,7 +195,9 @@ automation_console::result automation_console::dispatch(const std::string& name,
     game_object& o = object_at(engine_, a[0]);
     auto* b = o.get_component<ui_button>();
     if (b && b->listener_count() == 0) throw console_error("'" + a[0] + "' has no action yet");
+    int errors = log::error_count();
     if (!engine_.ui().simulate_click(o)) throw console_error("'" + a[0] + "' is not an active, interactable button");
+    if (log::error_count() != errors) throw console_error("the action of '" + a[0] + "' failed (see the log)");
     frames(1);
   } else if (name == "key") {
     need(a, 1, "key NAME");
