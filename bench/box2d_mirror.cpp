@@ -22,6 +22,10 @@ box2d_mirror::box2d_mirror(engine& e) : world_(std::make_unique<b2World>(b2Vec2(
     def.angle = b->GetAngle();
     def.linearVelocity = b->GetLinearVelocity();
     def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.awake = b->IsAwake();
+    def.linearDamping = b->GetLinearDamping();
+    def.gravityScale = b->GetGravityScale();
     b2Body* copy = world_->CreateBody(&def);
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       b2FixtureDef fd;
@@ -35,14 +39,17 @@ box2d_mirror::box2d_mirror(engine& e) : world_(std::make_unique<b2World>(b2Vec2(
       fd.filter.maskBits = static_cast<uint16_t>(pw.collision_mask(layer) & 0xffffu);
       copy->CreateFixture(&fd);
     }
+    auto* rb = reinterpret_cast<rigidbody2d*>(b->GetUserData().pointer);
     if (b == player_src) player_ = copy;
-    else if (def.type == b2_dynamicBody) {
+    else if (def.type == b2_dynamicBody && rb && rb->owner().tag == "enemy") {
       movers_.push_back(copy);
       speeds_.push_back(def.linearVelocity.Length());
     }
   }
 }
 
+// Monsters steer at the player at their own speed every step, as they do in the game; every other
+// body (shots, pickups, drones) keeps the velocity it had.
 void box2d_mirror::step() {
   if (player_) {
     b2Vec2 target = player_->GetPosition();

@@ -13,11 +13,11 @@ class engine;
 class box2d_mirror {
  public:
   explicit box2d_mirror(platform::engine& e);
-  void step();  // one 0.02 s step; moving bodies keep steering at the player as monsters do
+  void step();  // one 0.02 s step
 
  private:
   std::unique_ptr<b2World> world_;
-  std::vector<b2Body*> movers_;
+  std::vector<b2Body*> movers_;  // the monsters
   b2Body* player_ = nullptr;
   std::vector<float> speeds_;
 };

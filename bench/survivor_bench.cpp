@@ -1,20 +1,25 @@
 // Survival run at its peak and beyond. Each benchmark reports its figures as counters; bench/run
 // collects them into one JSON object.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "alloc_counter.hpp"
 #include "app/autoplay_bot.hpp"
 #include "box2d_mirror.hpp"
 #include "peak_scene.hpp"
-#include "platform/physics_world.hpp"
-#include "scenes/scene_catalog.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/files.hpp"
+#include "platform/physics_world.hpp"
 #include "save/player_data.hpp"
+#include "scenes/scene_catalog.hpp"
+#include "survivor/survivor_mode_manager.hpp"
+#include "survivor_ui/survivor_ui_manager.hpp"
 
 #if RINGFALL_HAVE_SDL
 #include "platform/sdl/sdl_frontend.hpp"
@@ -35,61 +40,172 @@ double percentile(std::vector<double> v, double q) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// Times `n` calls of `f` and reports median and p99 in milliseconds.
-template <class F>
-void time_samples(benchmark::State& state, int n, F&& f) {
-  std::vector<double> samples;
-  samples.reserve(static_cast<size_t>(n));
-  for (auto _ : state) {
-    for (int i = 0; i < n; ++i) {
-      auto t0 = clock_type::now();
-      f();
-      samples.push_back(ms_since(t0));
-    }
-  }
-  state.counters["median_ms"] = percentile(samples, 0.5);
-  state.counters["p99_ms"] = percentile(samples, 0.99);
+void report(benchmark::State& state, const std::string& prefix, const std::vector<double>& samples) {
+  state.counters[prefix + "median_ms"] = percentile(samples, 0.5);
+  state.counters[prefix + "p99_ms"] = percentile(samples, 0.99);
 }
 
+void report_census(benchmark::State& state, const scene_census& c, const std::string& prefix = "") {
+  state.counters[prefix + "monsters"] = c.monsters;
+  state.counters[prefix + "burning"] = c.burning;
+  state.counters[prefix + "projectiles"] = c.projectiles;
+  state.counters[prefix + "drones"] = c.drones;
+  state.counters[prefix + "damage_numbers"] = c.damage_numbers;
+  state.counters[prefix + "exp_points"] = c.exp_points;
+}
+
+// The mean of the censuses of many frames (each figure on its own).
+struct census_mean {
+  scene_census sum;
+  int n = 0;
+  void add(const scene_census& c) {
+    sum.monsters += c.monsters;
+    sum.burning += c.burning;
+    sum.projectiles += c.projectiles;
+    sum.drones += c.drones;
+    sum.damage_numbers += c.damage_numbers;
+    sum.exp_points += c.exp_points;
+    ++n;
+  }
+  void report(benchmark::State& state, const std::string& prefix = "") const {
+    auto mean = [&](int32_t v) { return n ? static_cast<double>(v) / n : 0.0; };
+    state.counters[prefix + "monsters"] = mean(sum.monsters);
+    state.counters[prefix + "burning"] = mean(sum.burning);
+    state.counters[prefix + "projectiles"] = mean(sum.projectiles);
+    state.counters[prefix + "drones"] = mean(sum.drones);
+    state.counters[prefix + "damage_numbers"] = mean(sum.damage_numbers);
+    state.counters[prefix + "exp_points"] = mean(sum.exp_points);
+  }
+};
+
+// One frame of 0.02 s is one fixed step plus one update pass. The frame is timed as a whole; the
+// engine's own clocks split off the fixed step and the Box2D step inside it.
+struct frame_samples {
+  std::vector<double> frame, step, box2d, rest;
+  void reserve(size_t n) {
+    frame.reserve(n), step.reserve(n), box2d.reserve(n), rest.reserve(n);
+  }
+  void measure(platform::engine& e) {
+    const double step0 = e.time().fixed_step_wall_seconds, phys0 = e.physics().total_step_seconds();
+    auto t0 = clock_type::now();
+    e.frame(0.02f);
+    const double f = ms_since(t0);
+    const double s = (e.time().fixed_step_wall_seconds - step0) * 1000;
+    frame.push_back(f);
+    step.push_back(s);
+    box2d.push_back((e.physics().total_step_seconds() - phys0) * 1000);
+    rest.push_back(f - s);
+  }
+  void report(benchmark::State& state) const {
+    ::report(state, "", frame);  // the figure that counts: fixed step + update pass
+    ::report(state, "fixed_step_", step);
+    ::report(state, "update_", rest);  // everything of the frame outside the fixed step
+    ::report(state, "box2d_in_step_", box2d);
+  }
+};
+
+constexpr int block_frames = 50;  // frames of one interleaved block (one second of play)
+constexpr int peak_blocks = 20;
+constexpr int stress_blocks = 4;
+constexpr int warm_frames = 3;    // untimed at the start of each block, for both sides
+
+// The game's frames and Box2D alone on the same bodies, measured in alternating blocks: the mirror
+// is rebuilt from the live scene before each of its blocks, so it keeps the scene's mix of crowd,
+// shots and pickups, and both sides see the same machine (a busy neighbour slows both).
+struct interleaved {
+  frame_samples game;
+  std::vector<double> box2d_alone;
+  census_mean census;
+  int paused = 0;
+  void run(peak_scene& scene, int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+      for (int i = 0; i < warm_frames; ++i) scene.top_up(), scene.frame();
+      for (int i = 0; i < block_frames; ++i) {
+        scene.top_up();
+        census.add(scene.census());
+        if (scene.paused()) ++paused;
+        game.measure(scene.world());
+      }
+      scene.top_up();
+      box2d_mirror mirror(scene.world());
+      for (int i = 0; i < warm_frames; ++i) mirror.step();  // contacts of the fresh world begin here
+      for (int i = 0; i < block_frames; ++i) {
+        auto t0 = clock_type::now();
+        mirror.step();
+        box2d_alone.push_back(ms_since(t0));
+      }
+    }
+  }
+  void report(benchmark::State& state) const {
+    game.report(state);
+    ::report(state, "box2d_alone_", box2d_alone);
+    census.report(state);
+    state.counters["paused_frames"] = paused;
+    state.counters["ratio"] = percentile(game.frame, 0.5) / percentile(box2d_alone, 0.5);
+  }
+};
+
+// One frame of the peak scene against Box2D alone stepping the same bodies (physics_only).
 void peak_step(benchmark::State& state) {
-  peak_scene scene(230);
-  for (int i = 0; i < 100; ++i) scene.frame();
-  uint64_t a0 = alloc_counter::count();
-  int frames = 0;
-  time_samples(state, 500, [&] {
-    scene.frame();
-    ++frames;
-  });
-  state.counters["allocs_per_step"] = static_cast<double>(alloc_counter::count() - a0) / frames;
-  state.counters["monsters"] = scene.monsters_alive();
-  state.counters["projectiles"] = scene.projectiles_in_flight();
+  peak_scene scene({});
+  for (int i = 0; i < 100; ++i) scene.frame(), scene.top_up();
+  const int32_t numbers0 = scene.hud->pain_num_count;
+  interleaved m;
+  for (auto _ : state) m.run(scene, peak_blocks);
+  m.report(state);
+  state.counters["numbers_per_frame"] =
+      static_cast<double>(scene.hud->pain_num_count - numbers0) / (peak_blocks * (block_frames + warm_frames));
 }
 BENCHMARK(peak_step)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void physics_only(benchmark::State& state) {
-  peak_scene scene(230);
-  for (int i = 0; i < 100; ++i) scene.frame();
-  box2d_mirror mirror(scene.world());
-  time_samples(state, 500, [&] { mirror.step(); });
+// Heap allocations per frame in the steady state of the pooled paths: monsters come and go
+// through their pool, shots through theirs, damage numbers stream. The crowd is topped up
+// outside the counted frames.
+void steady_allocs(benchmark::State& state) {
+  peak_scene::options o;
+  o.pooled_paths_only = true;
+  peak_scene scene(o);
+  // The recycled memory grows to the scene's peak numbers of objects first (half a minute).
+  for (int i = 0; i < 1500; ++i) scene.frame(), scene.top_up();
+  uint64_t allocs = 0, worst = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < peak_blocks * block_frames; ++i) {
+      scene.top_up();
+      uint64_t a0 = alloc_counter::count();
+      scene.frame();
+      uint64_t n = alloc_counter::count() - a0;
+      allocs += n;
+      worst = std::max(worst, n);
+      ++frames;
+    }
+  }
+  state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
+  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+  report_census(state, scene.census());
 }
-BENCHMARK(physics_only)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(steady_allocs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+peak_scene::options stress_options() {
+  peak_scene::options o;
+  o.monsters = 2000;
+  o.keep_spawning = false;
+  o.refill_at_edge = true;
+  return o;
+}
+
+// The stress scene (2000 monsters) against Box2D alone stepping the same bodies.
 void stress_2000(benchmark::State& state) {
-  peak_scene scene(2000, false);
-  for (int i = 0; i < 20; ++i) scene.frame();
-  time_samples(state, 100, [&] { scene.frame(); });
-  state.counters["monsters"] = scene.monsters_alive();
+  peak_scene scene(stress_options());
+  for (int i = 0; i < 50; ++i) scene.frame(), scene.top_up();
+  interleaved m;
+  for (auto _ : state) m.run(scene, stress_blocks);
+  m.report(state);
 }
 BENCHMARK(stress_2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void stress_physics(benchmark::State& state) {
-  peak_scene scene(2000, false);
-  for (int i = 0; i < 20; ++i) scene.frame();
-  box2d_mirror mirror(scene.world());
-  time_samples(state, 100, [&] { mirror.step(); });
-}
-BENCHMARK(stress_physics)->Iterations(1)->Unit(benchmark::kMillisecond);
-
+// One whole run played by the bot, as `ringfall --headless --autoplay --invulnerable --seed 1`
+// plays it. Second 700 of the run is counted too, to hold the peak scene against the real thing.
 void full_run(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / ("ringfall_bench_run_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -104,34 +220,72 @@ void full_run(benchmark::State& state) {
     bot_options o;
     o.invulnerable = true;
     autoplay_bot bot(world, o);
+    census_mean late;
+    int32_t numbers_at_700 = -1, numbers_at_710 = -1;
+    double census_seconds = 0;
     auto t0 = clock_type::now();
-    while (bot.before_frame()) world.frame(0.02f);
-    double wall = ms_since(t0) / 1000;
+    while (bot.before_frame()) {
+      world.frame(0.02f);
+      auto c0 = clock_type::now();  // the census is not part of the run's time
+      auto* m = world.find_object_of_type<survivor_mode_manager>();
+      if (m && m->game_time >= 700 && m->game_time < 710 && world.time().time_scale != 0) {
+        late.add(take_census(world));
+        auto* hud = world.find_object_of_type<survivor_ui_manager>();
+        if (hud && numbers_at_700 < 0) numbers_at_700 = hud->pain_num_count;
+        if (hud) numbers_at_710 = hud->pain_num_count;
+      }
+      census_seconds += ms_since(c0) / 1000;
+    }
+    double wall = ms_since(t0) / 1000 - census_seconds;
     state.counters["wall_s"] = wall;
     state.counters["game_time"] = bot.result().game_time;
+    state.counters["kills"] = bot.result().kills;
+    state.counters["level"] = bot.result().level;
     state.counters["realtime_factor"] = bot.result().game_time / wall;
     state.counters["physics_share"] = world.physics().total_step_seconds() / world.time().fixed_step_wall_seconds;
+    state.counters["fixed_step_s"] = world.time().fixed_step_wall_seconds;
+    state.counters["box2d_s"] = world.physics().total_step_seconds();
+    late.report(state, "s700_");
+    if (late.n > 0) state.counters["s700_numbers_per_frame"] = static_cast<double>(numbers_at_710 - numbers_at_700) / late.n;
   }
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(full_run)->Iterations(1)->Unit(benchmark::kSecond);
 
 #if RINGFALL_HAVE_SDL
+// One frame of the peak scene drawn offscreen (software) at 1920x1080: the CPU time of building
+// and submitting it, and its draw calls. RINGFALL_BENCH_SHOT=file.png keeps the last frame.
 void render_peak(benchmark::State& state) {
-  peak_scene scene(230);
+  peak_scene scene({});
   platform::sdl::sdl_frontend f;
   platform::sdl::sdl_frontend::options o;
   o.offscreen = true;
   o.width = 1920;
   o.height = 1080;
+  o.audio = false;
   std::string err;
   if (!f.open(o, err)) {
     state.SkipWithError(err.c_str());
     return;
   }
   for (int i = 0; i < 5; ++i) f.render(scene.world());
-  time_samples(state, 60, [&] { f.render(scene.world()); });
+  // The scene moves on between the rendered frames (untimed), so fresh numbers and positions show.
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (int i = 0; i < 60; ++i) {
+      scene.frame();
+      scene.top_up();
+      auto t0 = clock_type::now();
+      f.render(scene.world());
+      samples.push_back(ms_since(t0));
+    }
+  }
+  report(state, "", samples);
+  if (const char* shot = std::getenv("RINGFALL_BENCH_SHOT")) f.save_png(shot, err);
   state.counters["draw_calls"] = f.last_draw_calls();
+  state.counters["world_items"] = f.last_world_items();
+  state.counters["dark_map"] = f.dark_map_drawn();
+  report_census(state, scene.census());
 }
 BENCHMARK(render_peak)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif

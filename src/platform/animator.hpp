@@ -1,6 +1,8 @@
 #pragma once
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/component.hpp"
 
@@ -12,14 +14,23 @@ class animator : public component {
  public:
   float speed = 1.0f;
   const char* type_name() const override { return "animator"; }
-  void set_bool(const std::string& flag, bool v) { flags_[flag] = v; }
-  bool get_bool(const std::string& flag) const {
-    auto it = flags_.find(flag);
-    return it != flags_.end() && it->second;
+  // A controller holds a handful of flags and sets one every step: a short list beats a map.
+  void set_bool(std::string_view flag, bool v) {
+    for (auto& [name, value] : flags_)
+      if (name == flag) {
+        value = v;
+        return;
+      }
+    flags_.emplace_back(std::string(flag), v);
+  }
+  bool get_bool(std::string_view flag) const {
+    for (auto& [name, value] : flags_)
+      if (name == flag) return value;
+    return false;
   }
 
  private:
-  std::map<std::string, bool> flags_;
+  std::vector<std::pair<std::string, bool>> flags_;
 };
 
 }  // namespace platform

@@ -35,6 +35,9 @@ class behaviour : public component {
   bool started_ = false;
   bool enable_sent_ = false;
   bool start_queued_ = false;
+  // Set once it has started a sequence (cleared when they are all stopped), so stopping the
+  // sequences of one that never had any costs nothing.
+  bool may_have_sequences_ = false;
 };
 
 }  // namespace platform

@@ -1,8 +1,16 @@
 #include "platform/component.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/recycler.hpp"
 
 namespace platform {
+
+void* component::operator new(std::size_t n) {
+  engine* e = engine::active();
+  return recycler::allocate(e ? e->memory() : nullptr, n);
+}
+
+void component::operator delete(void* p) noexcept { recycler::release(p); }
 
 engine& component::world() const { return owner_->world(); }
 
@@ -13,7 +21,8 @@ void component::set_enabled(bool e) {
   enabled_ = e;
   if (!owner_->active_in_hierarchy()) return;
   engine& w = owner_->world();
-  if (auto* b = dynamic_cast<behaviour*>(this)) {
+  if (is_behaviour()) {
+    auto* b = static_cast<behaviour*>(this);
     if (e) w.call_enable(*b);
     else w.call_disable(*b);
   } else if (e && !live_) {

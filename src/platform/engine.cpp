@@ -6,14 +6,29 @@
 
 #include "platform/audio_mixer.hpp"
 #include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
+#include "platform/recycler.hpp"
+#include "platform/rigidbody2d.hpp"
 #include "platform/ui_system.hpp"
+
+// Sanitizer builds give every component and sequence frame fresh heap memory, so a use after
+// free is still caught there.
+#if defined(__SANITIZE_ADDRESS__)
+#define RINGFALL_FRESH_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RINGFALL_FRESH_MEMORY 1
+#endif
+#endif
 
 namespace platform {
 namespace {
 thread_local engine* g_active = nullptr;
-}
+// Swept objects kept for reuse; beyond this many they are freed.
+constexpr size_t max_spare_objects = 4096;
+}  // namespace
 
 void log_callback_exception(behaviour& b, const char* what, const char* message) {
   log::exception(message, std::string(b.type_name()) + "." + what + " on '" + b.owner().path() + "'");
@@ -24,18 +39,24 @@ engine::engine(uint64_t seed)
       physics_(std::make_unique<physics_world>(*this)),
       ui_(std::make_unique<ui_system>(*this)),
       mixer_(std::make_unique<audio_mixer>()) {
+#if !defined(RINGFALL_FRESH_MEMORY)
+  memory_ = new recycler();
+#endif
   make_active();
 }
 
 engine::~engine() {
   unloading_ = true;
   for (auto* r : std::vector<game_object*>(roots_)) destroy_tree(*r);
-  collect_garbage();
+  collect_garbage(true);
   for (auto& r : sequences_)
     if (r.h) r.h.destroy();
   sequences_.clear();
   slots_.clear();
+  graveyard_.clear();
+  spare_objects_.clear();
   if (g_active == this) g_active = nullptr;
+  if (memory_) memory_->detach();
 }
 
 engine* engine::active() { return g_active; }
@@ -53,7 +74,13 @@ game_object& engine::create_object(std::string name, game_object* parent) {
     slots_.push_back({});
   }
   auto& e = slots_[slot];
-  e.object.reset(new game_object(*this, slot, e.generation));
+  if (!spare_objects_.empty()) {
+    e.object = std::move(spare_objects_.back());
+    spare_objects_.pop_back();
+    e.object->recycle(slot, e.generation);
+  } else {
+    e.object.reset(new game_object(*this, slot, e.generation));
+  }
   game_object& o = *e.object;
   o.name = std::move(name);
   ++live_objects_;
@@ -101,10 +128,12 @@ void engine::wake(game_object& root) {
 void engine::component_added(game_object& o, component& c) {
   c.owner_ = &o;
   components_.push_back(&c);
-  if (auto* b = dynamic_cast<behaviour*>(&c)) behaviours_.push_back(b);
+  list_by_type(c);
+  if (c.is_behaviour()) behaviours_.push_back(static_cast<behaviour*>(&c));
   if (building_ == 0 && o.active_in_hierarchy_) {
     // Added to a live object: bring it up now.
-    if (auto* b = dynamic_cast<behaviour*>(&c)) {
+    if (c.is_behaviour()) {
+      auto* b = static_cast<behaviour*>(&c);
       b->awoken_ = true;
       guarded(*b, "awake", [&] { b->awake(); });
       if (b->enabled() && !b->removed() && o.active_in_hierarchy_) call_enable(*b);
@@ -132,12 +161,50 @@ void engine::call_disable(behaviour& b) {
   guarded(b, "on_disable", [&] { b.on_disable(); });
 }
 
+// Each class of component is looked at once: what the engine's loops need to know, and which of
+// the lists by type it joins.
+void engine::list_by_type(component& c) {
+  auto [it, fresh] = class_index_.try_emplace(&typeid(c), static_cast<uint32_t>(classes_.size()));
+  if (fresh) classes_.emplace_back();
+  c.class_index_ = it->second;
+  class_record& r = classes_[it->second];
+  if (fresh) {
+    r.kind = (dynamic_cast<behaviour*>(&c) ? component::kind_behaviour : 0) |
+             (dynamic_cast<rigidbody2d*>(&c) ? component::kind_rigidbody : 0) |
+             (dynamic_cast<collider2d*>(&c) ? component::kind_collider : 0);
+  }
+  c.kind_ = r.kind;
+  for (uint32_t i = r.lists_checked; i < type_lists_.size(); ++i)
+    if (type_lists_[i]->is_a(&c)) r.member_of.push_back(i);
+  r.lists_checked = static_cast<uint32_t>(type_lists_.size());
+  for (uint32_t i : r.member_of) type_lists_[i]->items.push_back(&c);
+}
+
+bool engine::class_is(const component& c, const std::type_info& t, bool (*cast)(const component*)) const {
+  class_record& r = classes_[c.class_index_];
+  for (auto& [type, answer] : r.is_a)
+    if (type == &t) return answer;
+  const bool answer = cast(&c);
+  r.is_a.emplace_back(&t, answer);
+  return answer;
+}
+
+const std::vector<component*>& engine::new_type_list(const std::type_info* t, bool (*is_a)(const component*)) const {
+  auto l = std::make_unique<type_list>();
+  l->type = t;
+  l->is_a = is_a;
+  for (component* c : components_)
+    if (is_a(c)) l->items.push_back(c);
+  type_lists_.push_back(std::move(l));
+  return type_lists_.back()->items;
+}
+
 // Called when `o` has become active in the hierarchy.
 void engine::activate_tree(game_object& o) {
-
   for (auto& c : o.components_) {
     if (c->removed_) continue;
-    if (auto* b = dynamic_cast<behaviour*>(c.get())) {
+    if (c->is_behaviour()) {
+      auto* b = static_cast<behaviour*>(c.get());
       if (!b->awoken_) {
         b->awoken_ = true;
         guarded(*b, "awake", [&] { b->awake(); });
@@ -154,8 +221,8 @@ void engine::activate_tree(game_object& o) {
 
 void engine::deactivate_tree(game_object& o) {
   for (auto& c : o.components_) {
-    if (auto* b = dynamic_cast<behaviour*>(c.get())) {
-      call_disable(*b);
+    if (c->is_behaviour()) {
+      call_disable(*static_cast<behaviour*>(c.get()));
     } else if (c->live_) {
       c->live_ = false;
       c->deactivated();
@@ -169,7 +236,8 @@ void engine::destroy(game_object& o, float delay) {
 
 void engine::destroy(component& c) {
   if (c.removed_) return;
-  if (auto* b = dynamic_cast<behaviour*>(&c)) {
+  if (c.is_behaviour()) {
+    auto* b = static_cast<behaviour*>(&c);
     call_disable(*b);
     if (b->awoken_) guarded(*b, "on_destroy", [&] { b->on_destroy(); });
   } else if (c.live_) {
@@ -178,6 +246,8 @@ void engine::destroy(component& c) {
   }
   c.removing();
   c.removed_ = true;
+  ++removed_since_sweep_;
+  trimmed_.push_back({&c.owner(), c.owner().generation()});
   garbage_ = true;
 }
 
@@ -190,12 +260,15 @@ void engine::dont_destroy_on_load(game_object& o) {
 
 void engine::process_destroys() {
   if (destroys_.empty()) return;
-  std::vector<pending_destroy> due;
-  auto it = std::stable_partition(destroys_.begin(), destroys_.end(),
-                                  [&](const pending_destroy& d) { return d.due > time_.time + 1e-5; });
-  due.assign(it, destroys_.end());
-  destroys_.erase(it, destroys_.end());
-  for (auto& d : due)
+  // Due ones leave the list in order; destroys asked for meanwhile wait for the next frame.
+  due_.clear();
+  size_t kept = 0;
+  for (const pending_destroy& d : destroys_) {
+    if (d.due > time_.time + 1e-5) destroys_[kept++] = d;
+    else due_.push_back(d);
+  }
+  destroys_.resize(kept);
+  for (auto& d : due_)
     if (slot_alive(d.slot, d.generation)) destroy_now(*slots_[d.slot].object);
 }
 
@@ -214,7 +287,7 @@ void engine::destroy_now(game_object& o) {
 // Children first; every behaviour gets on_disable then on_destroy; bodies leave the world.
 void engine::destroy_tree(game_object& o) {
   o.destroy_pending_ = true;
-  for (auto* ch : std::vector<game_object*>(o.children_)) destroy_tree(*ch);
+  each_child_of(o, [this](game_object& ch) { destroy_tree(ch); });
   if (o.active_in_hierarchy_) {
     o.active_in_hierarchy_ = false;
     deactivate_tree(o);
@@ -223,41 +296,64 @@ void engine::destroy_tree(game_object& o) {
   physics_->flush_events_of_dying();
   for (auto& c : o.components_) {
     if (c->removed_) continue;
-    if (auto* b = dynamic_cast<behaviour*>(c.get())) {
+    if (c->is_behaviour()) {
+      auto* b = static_cast<behaviour*>(c.get());
       stop_sequences(*b);
       if (b->awoken_) guarded(*b, "on_destroy", [&] { b->on_destroy(); });
     }
     c->removing();
     c->removed_ = true;
+    ++removed_since_sweep_;
   }
   dead_.push_back(&o);
   garbage_ = true;
 }
 
-void engine::collect_garbage() {
+// Dead objects give up their slots at once (every handle to them reads empty from here on); their
+// memory is swept later, in one pass over the lists, once enough has died to be worth it.
+void engine::collect_garbage(bool sweep_now) {
+  release_dead();
   if (!garbage_) return;
-  garbage_ = false;
-  auto gone = [](component* c) { return c->removed(); };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
-  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
-  start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(), gone), start_queue_.end());
+  if (sweep_now || removed_since_sweep_ >= std::max<size_t>(256, components_.size() / 8)) sweep();
+}
+
+void engine::release_dead() {
   for (auto* o : dead_) {
     uint32_t slot = o->slot_;
     auto& e = slots_[slot];
     if (e.object.get() != o) continue;
     kept_slots_.erase(std::remove(kept_slots_.begin(), kept_slots_.end(), slot), kept_slots_.end());
-    e.object.reset();
+    graveyard_.push_back(std::move(e.object));
     ++e.generation;
     free_slots_.push_back(slot);
     --live_objects_;
   }
   dead_.clear();
+}
+
+void engine::sweep() {
+  garbage_ = false;
+  removed_since_sweep_ = 0;
+  auto gone = [](component* c) { return c->removed(); };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(), gone), start_queue_.end());
+  for (auto& l : type_lists_) l->items.erase(std::remove_if(l->items.begin(), l->items.end(), gone), l->items.end());
   // Removed components of live objects are freed here as well.
-  for (auto& e : slots_)
-    if (e.object) {
-      auto& cs = e.object->components_;
+  for (auto [o, generation] : trimmed_)
+    if (slot_alive(o->slot_, generation)) {
+      auto& cs = o->components_;
       cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->removed_; }), cs.end());
     }
+  trimmed_.clear();
+  for (auto& o : graveyard_) recycle(std::move(o));
+  graveyard_.clear();
+}
+
+void engine::recycle(std::unique_ptr<game_object> o) {
+  o->components_.clear();
+  o->children_.clear();
+  if (spare_objects_.size() < max_spare_objects) spare_objects_.push_back(std::move(o));
 }
 
 std::vector<game_object*> engine::roots() const { return roots_; }
@@ -340,7 +436,7 @@ void engine::perform_scene_load() {
                                  [&](auto& d) { return !slot_alive(d.slot, d.generation) ||
                                                        slots_[d.slot].object->destroy_pending_; }),
                   destroys_.end());
-  collect_garbage();
+  collect_garbage(true);
   main_camera_ = nullptr;
   unloading_ = false;
   active_scene_ = it->name;
@@ -445,28 +541,33 @@ void engine::start_sequence(behaviour& owner, sequence s) {
     return;
   }
   h.promise().owner_engine = this;
+  owner.may_have_sequences_ = true;
   sequences_.push_back({h, &owner, owner.owner().slot(), owner.owner().generation()});
-  resume(sequences_.back());
+  resume(sequences_.size() - 1);
   // resume may have grown the vector; stopped or finished entries are swept later.
 }
 
 void engine::stop_sequences(behaviour& owner) {
+  if (!owner.may_have_sequences_) return;
+  owner.may_have_sequences_ = false;
   for (auto& r : sequences_)
     if (r.owner == &owner) r.stopped = true;
 }
 
-void engine::resume(running_sequence& r) {
-  auto h = r.h;
-  behaviour* owner = r.owner;
-  r.running = true;
+void engine::resume(size_t index) {
+  auto h = sequences_[index].h;
+  behaviour* owner = sequences_[index].owner;
+  sequences_[index].running = true;
   h.promise().kind = wait_kind::none;
   h.resume();
-  // `r` may dangle now (the vector can grow during resume); find the entry again.
-  for (auto& x : sequences_)
-    if (x.h == h) {
-      x.running = false;
-      break;
-    }
+  // The vector may have grown during the resume; the entry is still at its index.
+  running_sequence& x = sequences_[index];
+  const auto& p = h.promise();
+  x.running = false;
+  x.done = h.done();
+  x.kind = p.kind;
+  x.until = p.until;
+  x.frame = p.frame;
   if (h.promise().error) {
     auto err = h.promise().error;
     h.promise().error = nullptr;
@@ -483,23 +584,22 @@ void engine::resume(running_sequence& r) {
 void engine::resume_sequences(bool end_of_frame_pass) {
   size_t n = sequences_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto& r = sequences_[i];
-    if (r.stopped || r.h.done()) continue;
-    auto& p = r.h.promise();
+    const running_sequence& r = sequences_[i];
+    if (r.stopped || r.done) continue;
     bool ready = false;
-    switch (p.kind) {
-      case wait_kind::game_seconds: ready = !end_of_frame_pass && time_.time >= p.until - 1e-5 && p.frame < time_.frame_count; break;
-      case wait_kind::real_seconds: ready = !end_of_frame_pass && time_.real_time_since_startup >= p.until - 1e-9; break;
-      case wait_kind::next_frame: ready = !end_of_frame_pass && p.frame < time_.frame_count; break;
+    switch (r.kind) {
+      case wait_kind::game_seconds: ready = !end_of_frame_pass && time_.time >= r.until - 1e-5 && r.frame < time_.frame_count; break;
+      case wait_kind::real_seconds: ready = !end_of_frame_pass && time_.real_time_since_startup >= r.until - 1e-9; break;
+      case wait_kind::next_frame: ready = !end_of_frame_pass && r.frame < time_.frame_count; break;
       case wait_kind::end_of_frame: ready = end_of_frame_pass; break;
       case wait_kind::none: break;
     }
-    if (ready) resume(sequences_[i]);
+    if (ready) resume(i);
   }
   // Sweep finished and stopped sequences that are not running.
   auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](running_sequence& r) {
     if (r.running) return false;
-    if (r.stopped || r.h.done()) {
+    if (r.stopped || r.done) {
       r.h.destroy();
       return true;
     }
@@ -507,6 +607,13 @@ void engine::resume_sequences(bool end_of_frame_pass) {
   });
   sequences_.erase(it, sequences_.end());
 }
+
+void* sequence::promise_type::operator new(std::size_t n) {
+  engine* e = engine::active();
+  return recycler::allocate(e ? e->memory() : nullptr, n);
+}
+
+void sequence::promise_type::operator delete(void* p) noexcept { recycler::release(p); }
 
 void wait_seconds::await_suspend(sequence::handle h) const noexcept {
   auto& p = h.promise();

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/behaviour.hpp"
@@ -21,6 +24,7 @@ class physics_world;
 class camera;
 class ui_system;
 class audio_mixer;
+class recycler;
 
 // The world: owns every object, drives the frame, the fixed steps, sequences, physics and scenes.
 //
@@ -52,23 +56,50 @@ class engine {
   // "Canvas/panel/button": a root's name, then child names. Only active objects unless asked.
   game_object* find(std::string_view path, bool include_inactive = false) const;
   std::vector<game_object*> roots() const;
+  // Lookups by class keep a list per class asked for (filled as components are added), so they
+  // cost the objects of that class, not every object of the scene.
   template <class T>
   T* find_object_of_type(bool include_inactive = false) const {
-    for (auto* b : behaviours_)
-      if (!b->removed() && (include_inactive || b->owner().active_in_hierarchy()))
-        if (auto* t = dynamic_cast<T*>(b)) return t;
+    if constexpr (std::is_base_of_v<behaviour, T>) {
+      for (component* c : components_of_type<T>())
+        if (!c->removed() && (include_inactive || c->owner().active_in_hierarchy())) return static_cast<T*>(c);
+    } else {
+      for (auto* b : behaviours_)
+        if (!b->removed() && (include_inactive || b->owner().active_in_hierarchy()))
+          if (auto* t = dynamic_cast<T*>(b)) return t;
+    }
     return nullptr;
   }
   template <class T>
   std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
     std::vector<T*> out;
-    for (auto* b : behaviours_)
-      if (!b->removed() && (include_inactive || b->owner().active_in_hierarchy()))
-        if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    if constexpr (std::is_base_of_v<behaviour, T>) {
+      each_component<T>([&](T& t) { out.push_back(&t); }, include_inactive);
+    } else {
+      for (auto* b : behaviours_)
+        if (!b->removed() && (include_inactive || b->owner().active_in_hierarchy()))
+          if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    }
     return out;
   }
   template <class T>  // any component type, also built-in ones
   std::vector<T*> find_components(bool include_inactive = false) const;
+  // `c` as a T, or null: a dynamic_cast whose answer is remembered per class of component.
+  template <class T>
+  const T* as(const component& c) const {
+    return class_is(c, typeid(T), [](const component* x) {
+      return dynamic_cast<const T*>(x) != nullptr;
+    }) ? static_cast<const T*>(&c) : nullptr;
+  }
+  // Calls f(T&) for each component of class T in creation order, without building a list.
+  template <class T, class F>
+  void each_component(F&& f, bool include_inactive = false) const {
+    const auto& list = components_of_type<T>();
+    for (size_t i = 0; i < list.size(); ++i) {  // f may add components (and grow the list)
+      component* c = list[i];
+      if (!c->removed() && (include_inactive || c->owner().active_in_hierarchy())) f(*static_cast<T*>(c));
+    }
+  }
   size_t object_count() const { return live_objects_; }
 
   // Scenes. Loads take effect at the end of the frame; load_scene_now is for start-up and tests.
@@ -106,9 +137,11 @@ class engine {
   template <class F>
   void guarded(behaviour& b, const char* what, F&& f);
 
-  // Iteration support for built-in systems.
+  // Iteration support for built-in systems. Removed entries stay until the next sweep; skip them.
   const std::vector<behaviour*>& behaviours() const { return behaviours_; }
   const std::vector<component*>& all_components() const { return components_; }
+  // Memory for components and sequence frames (null in sanitizer builds: every block is fresh).
+  recycler* memory() const { return memory_; }
 
  private:
   friend class game_object;
@@ -123,6 +156,12 @@ class engine {
     uint32_t slot, generation;
     bool stopped = false;
     bool running = false;
+    // The wait it stands in, copied from its promise after each resume, so the frame's pass over
+    // the waits reads this list and not every coroutine frame.
+    bool done = false;
+    wait_kind kind = wait_kind::none;
+    double until = 0;
+    int64_t frame = 0;
   };
   struct pending_destroy {
     uint32_t slot, generation;
@@ -136,16 +175,50 @@ class engine {
   void run_starts();
   void fixed_step();
   void resume_sequences(bool end_of_frame_pass);
-  void resume(running_sequence& r);
+  void resume(size_t index);  // entries keep their index until the sweep of resume_sequences
   void process_destroys();
   void destroy_now(game_object& o);
   void destroy_tree(game_object& o);
-  void collect_garbage();
+  void collect_garbage(bool sweep_now = false);
+  void release_dead();
+  void sweep();
+  void recycle(std::unique_ptr<game_object> o);
   void perform_scene_load();
   void call_enable(behaviour& b);
   void call_disable(behaviour& b);
+  // Calls f for each child of `o` as the children stand now (f may reparent or add children).
+  template <class F>
+  void each_child_of(const game_object& o, F&& f);
+
+  // The components that are a T, in creation order (removed ones until the next sweep).
+  struct type_list {
+    const std::type_info* type;
+    bool (*is_a)(const component*);
+    std::vector<component*> items;
+  };
+  // What is known of one dynamic class of component: the type lists it belongs to.
+  struct class_record {
+    uint8_t kind = 0;  // component::kind_bits
+    uint32_t lists_checked = 0;
+    std::vector<uint32_t> member_of;
+    std::vector<std::pair<const std::type_info*, bool>> is_a;  // answers of get_component
+  };
+  bool class_is(const component& c, const std::type_info& t, bool (*cast)(const component*)) const;
+  template <class T>
+  const std::vector<component*>& components_of_type() const {
+    const std::type_info* t = &typeid(T);
+    for (auto& l : type_lists_)
+      if (l->type == t) return l->items;
+    return new_type_list(t, [](const component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  }
+  const std::vector<component*>& new_type_list(const std::type_info* t, bool (*is_a)(const component*)) const;
+  void list_by_type(component& c);
+  mutable std::vector<std::unique_ptr<type_list>> type_lists_;  // stable while a caller walks one
+  mutable std::vector<class_record> classes_;  // the answers grow as classes are asked about
+  std::unordered_map<const std::type_info*, uint32_t> class_index_;
 
   std::vector<slot_entry> slots_;
+  recycler* memory_ = nullptr;  // detached by the destructor; it lives on while blocks are out
   std::vector<uint32_t> free_slots_;
   std::vector<game_object*> roots_;
   std::vector<behaviour*> behaviours_;
@@ -156,6 +229,14 @@ class engine {
   std::vector<uint32_t> kept_slots_;
   std::vector<scene_def> scenes_;
   std::vector<game_object*> dead_;
+  // Destroyed objects whose slots are free again but whose memory waits for the next sweep (the
+  // lists above may still point at their components until then).
+  std::vector<std::unique_ptr<game_object>> graveyard_;
+  std::vector<std::unique_ptr<game_object>> spare_objects_;  // swept, ready for create_object
+  std::vector<std::pair<game_object*, uint32_t>> trimmed_;   // live objects that lost a component
+  size_t removed_since_sweep_ = 0;
+  std::vector<pending_destroy> due_;  // scratch of process_destroys
+  std::vector<game_object*> walk_;    // scratch stack of tree walks (children may change meanwhile)
   size_t live_objects_ = 0;
   std::string active_scene_;
   std::string pending_scene_;
@@ -179,10 +260,21 @@ class engine {
 template <class T>
 std::vector<T*> engine::find_components(bool include_inactive) const {
   std::vector<T*> out;
-  for (auto* c : components_)
-    if (!c->removed() && (include_inactive || c->owner().active_in_hierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  each_component<T>([&](T& t) { out.push_back(&t); }, include_inactive);
   return out;
+}
+
+template <class F>
+void engine::each_child_of(const game_object& o, F&& f) {
+  const size_t base = walk_.size();
+  walk_.insert(walk_.end(), o.children_.begin(), o.children_.end());
+  const size_t end = walk_.size();
+  struct restore {
+    std::vector<game_object*>& w;
+    size_t base;
+    ~restore() { w.resize(base); }
+  } r{walk_, base};
+  for (size_t i = base; i < end; ++i) f(*walk_[i]);
 }
 
 void log_callback_exception(behaviour& b, const char* what, const char* message);

@@ -14,6 +14,27 @@ game_object::game_object(engine& e, uint32_t slot, uint32_t generation)
 
 game_object::~game_object() = default;
 
+// Every member is set back as the constructor leaves it; a new member must be added here too.
+void game_object::recycle(uint32_t slot, uint32_t generation) {
+  static_assert(sizeof(void*) != 8 || sizeof(game_object) == 184,
+                "game_object changed: set the new member back in recycle() too");
+  name.clear();
+  tag.clear();
+  layer = 0;
+  slot_ = slot;
+  generation_ = generation;
+  active_self_ = true;
+  active_in_hierarchy_ = false;
+  destroy_pending_ = false;
+  awake_done_ = false;
+  parent_ = nullptr;
+  children_.clear();
+  local_position_ = {};
+  local_rotation_ = 0;
+  local_scale_ = {1, 1, 1};
+  components_.clear();
+}
+
 void game_object::attach(std::unique_ptr<component> c) {
   component& ref = *c;
   ref.owner_ = this;
@@ -22,6 +43,10 @@ void game_object::attach(std::unique_ptr<component> c) {
 }
 
 void game_object::remove_component(component& c) { engine_->destroy(c); }
+
+bool game_object::class_is(const component& c, const std::type_info& t, bool (*cast)(const component*)) {
+  return c.owner_ ? c.owner_->engine_->class_is(c, t, cast) : cast(&c);
+}
 
 void game_object::set_active(bool a) {
   if (active_self_ == a) return;
@@ -35,8 +60,7 @@ void game_object::refresh_activity() {
   if (parent_ && parent_->destroy_pending_) now = false;
   if (now == active_in_hierarchy_ && (awake_done_ || !now)) {
     // Unchanged here, but children may still need waking (first activation of a built tree).
-    if (now)
-      for (auto* ch : std::vector<game_object*>(children_)) ch->refresh_activity();
+    if (now) engine_->each_child_of(*this, [](game_object& ch) { ch.refresh_activity(); });
     return;
   }
   active_in_hierarchy_ = now;
@@ -46,7 +70,7 @@ void game_object::refresh_activity() {
   } else {
     engine_->deactivate_tree(*this);
   }
-  for (auto* ch : std::vector<game_object*>(children_)) ch->refresh_activity();
+  engine_->each_child_of(*this, [](game_object& ch) { ch.refresh_activity(); });
 }
 
 void game_object::set_parent(game_object* p, bool keep_world) {
@@ -169,9 +193,12 @@ void game_object::transform_changed(bool scale_changed) {
   if (!active_in_hierarchy_) return;
   for (auto& c : components_) {
     if (c->removed_ || !c->live_) continue;
-    if (auto* rb = dynamic_cast<rigidbody2d*>(c.get())) rb->teleport_to_object();
-    else if (auto* col = dynamic_cast<collider2d*>(c.get()))
+    if (c->kind_ & component::kind_rigidbody) {
+      static_cast<rigidbody2d*>(c.get())->teleport_to_object();
+    } else if (c->kind_ & component::kind_collider) {
+      auto* col = static_cast<collider2d*>(c.get());
       if (scale_changed || !col->attached_rigidbody() || &col->body_object() != this) col->refresh_shape();
+    }
   }
   for (auto* ch : children_) ch->transform_changed(scale_changed);
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.hpp"
@@ -71,16 +73,14 @@ class game_object {
   template <class T>
   T* get_component() const {
     for (auto& c : components_)
-      if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (!c->removed_ && is<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (!c->removed_ && is<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     return out;
   }
   template <class T>
@@ -101,8 +101,19 @@ class game_object {
   void remove_component(component& c);
 
  private:
+  // Whether `c` is a T, remembered per class of component, so lookups skip the dynamic_cast.
+  template <class T>
+  static bool is(const component& c) {
+    if constexpr (std::is_base_of_v<component, T>)
+      return class_is(c, typeid(T), [](const component* x) { return dynamic_cast<const T*>(x) != nullptr; });
+    else
+      return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  static bool class_is(const component& c, const std::type_info& t, bool (*cast)(const component*));
   friend class engine;
   game_object(engine& e, uint32_t slot, uint32_t generation);
+  // Makes a swept object new again under another slot: as constructed, keeping its buffers.
+  void recycle(uint32_t slot, uint32_t generation);
   void attach(std::unique_ptr<component> c);
   void refresh_activity();
   void transform_changed(bool scale_changed);

@@ -8,7 +8,8 @@
 namespace platform {
 
 void layout_group::arrange() {
-  std::vector<rect_transform*> items;
+  std::vector<rect_transform*>& items = items_;
+  items.clear();
   for (auto* ch : owner().children())
     if (ch->active_self())
       if (auto* rt = ch->get_component<rect_transform>()) items.push_back(rt);

@@ -2,7 +2,11 @@
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 
+#include <vector>
+
 namespace platform {
+
+class rect_transform;
 
 // Lays out the active children (with a rect_transform) in a row, a column or a grid, in sibling order.
 class layout_group : public component {
@@ -13,6 +17,9 @@ class layout_group : public component {
   int columns = 3;           // grid only
   const char* type_name() const override { return "layout_group"; }
   void arrange();  // called by the ui system each frame before hit-tests and drawing
+
+ private:
+  std::vector<rect_transform*> items_;  // scratch of arrange
 };
 
 }  // namespace platform

@@ -18,7 +18,10 @@ float signed_angle(vec2 v) {
 
 vec2 rotate_degrees(vec2 v, float degrees) {
   float r = degrees * deg_to_rad;
-  float c = std::cos(r), s = std::sin(r);
+  // Most objects are not turned: cos 0 is 1 and sin ±0 is ±0, exactly, so the sum below comes
+  // out bit for bit the same without the call.
+  float c = 1, s = r;
+  if (r != 0) c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

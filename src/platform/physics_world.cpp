@@ -73,15 +73,16 @@ void physics_world::pend(component& c) {
 
 void physics_world::sync() const {
   if (pending_.empty()) return;
-  auto list = std::move(pending_);
-  pending_.clear();
+  // Components pended while these are brought up wait for the next sync.
+  syncing_.swap(pending_);
   // Bodies first, so colliders find them.
   for (int pass = 0; pass < 2; ++pass)
-    for (auto& p : list) {
+    for (auto& p : syncing_) {
       if (!engine_.slot_alive(p.slot, p.generation) || p.c->removed() || !p.c->is_active_and_enabled()) continue;
-      if (auto* rb = dynamic_cast<rigidbody2d*>(p.c); rb && pass == 0) rb->bring_up();
-      if (auto* col = dynamic_cast<collider2d*>(p.c); col && pass == 1) col->create_fixture();
+      if (pass == 0 && (p.c->kind_ & component::kind_rigidbody)) static_cast<rigidbody2d*>(p.c)->bring_up();
+      if (pass == 1 && (p.c->kind_ & component::kind_collider)) static_cast<collider2d*>(p.c)->create_fixture();
     }
+  syncing_.clear();
 }
 
 void physics_world::step(float dt) {
@@ -120,10 +121,11 @@ void for_receivers(collider2d& mine, F&& f) {
   game_object& a = mine.owner();
   game_object& b = mine.body_object();
   auto call = [&](game_object& o) {
-    for (auto& c : o.components()) {
-      auto* beh = dynamic_cast<behaviour*>(c.get());
-      if (beh && beh->is_active_and_enabled()) f(*beh);
-    }
+    for (auto& c : o.components())
+      if (c->is_behaviour()) {
+        auto* beh = static_cast<behaviour*>(c.get());
+        if (beh->is_active_and_enabled()) f(*beh);
+      }
   };
   call(a);
   if (&b != &a) call(b);

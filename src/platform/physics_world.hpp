@@ -76,6 +76,7 @@ class physics_world {
     uint32_t slot, generation;
   };
   mutable std::vector<pending_component> pending_;
+  mutable std::vector<pending_component> syncing_;  // the batch sync() is bringing up
   double last_step_seconds_ = 0;
   double total_step_seconds_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -26,6 +27,9 @@ class sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
+    // Frames live in memory the active engine recycles: bump pauses and returns start every step.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p) noexcept;
   };
   using handle = std::coroutine_handle<promise_type>;
 

@@ -69,7 +69,7 @@ void ui_system::collect_draw_order(std::vector<game_object*>& out) const {
 }
 
 void ui_system::layout() {
-  for (auto* g : engine_.find_components<layout_group>()) g->arrange();
+  engine_.each_component<layout_group>([](layout_group& g) { g.arrange(); });
 }
 
 game_object* ui_system::hit_test(vec2 p) const {
@@ -99,8 +99,9 @@ bool ui_system::simulate_click(game_object& o) {
 void ui_system::press(int id, vec2 p) {
   game_object* o = hit_test(p);
   // A press outside an open drop-down closes it.
-  for (auto* d : engine_.find_components<ui_dropdown>())
-    if (d->expanded && &d->owner() != o) d->expanded = false;
+  engine_.each_component<ui_dropdown>([&](ui_dropdown& d) {
+    if (d.expanded && &d.owner() != o) d.expanded = false;
+  });
   if (!o) return;
   captured_[id] = o;
   captured_gen_[id] = o->generation();
@@ -179,10 +180,11 @@ bool ui_system::pointer_holds(const game_object& o) const {
 
 void ui_system::drive_joysticks() {
   const input_state& in = engine_.input();
-  for (auto* j : engine_.find_components<ui_joystick>()) {
-    if (j->pad_side != 0 && j->pad_side != 1) continue;
+  engine_.each_component<ui_joystick>([&](ui_joystick& js) {
+    ui_joystick* j = &js;
+    if (j->pad_side != 0 && j->pad_side != 1) return;
     game_object& o = j->owner();
-    if (pointer_holds(o)) continue;  // a finger or the mouse has it
+    if (pointer_holds(o)) return;  // a finger or the mouse has it
     // Left stick: held while pushed. Right stick aims; the right trigger holds it (fires).
     vec2 v = j->pad_side == 0 ? in.pad_left : in.pad_right;
     bool held = j->pad_side == 0 ? v.sqr_magnitude() > 0 : in.pad_fire;
@@ -199,7 +201,7 @@ void ui_system::drive_joysticks() {
       j->release();
       pad_driven_.erase(it);
     }
-  }
+  });
 }
 
 bool ui_system::clickable(game_object& o) const {

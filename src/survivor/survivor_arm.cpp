@@ -135,23 +135,23 @@ void survivor_arm::get_auto_target() {
   auto_target_timer = 0;
   // The circle grows from 3 units by 1 until it finds a monster; past 100 units nothing counts.
   // A larger circle finds everything a smaller one does, so the first radius that finds anything
-  // is found by halving the range instead of stepping through it.
-  if (!monsters_within(static_cast<float>(last_search_radius))) {
-    auto_target = nullptr;  // nothing in reach: keep the aim, hold fire
-    return;
-  }
-  int32_t found = last_search_radius;
-  if (monsters_within(static_cast<float>(first_search_radius))) {
-    found = first_search_radius;
-  } else {
+  // is found by halving the range instead of stepping through it. The small circle is tried
+  // first: in a crowd it settles the search with one cheap query.
+  int32_t found = first_search_radius;
+  if (!monsters_within(static_cast<float>(first_search_radius))) {
+    if (!monsters_within(static_cast<float>(last_search_radius))) {
+      auto_target = nullptr;  // nothing in reach: keep the aim, hold fire
+      return;
+    }
+    found = last_search_radius;
     int32_t empty = first_search_radius;
     while (found - empty > 1) {
       const int32_t mid = (found + empty) / 2;
       if (monsters_within(static_cast<float>(mid))) found = mid;
       else empty = mid;
     }
+    monsters_within(static_cast<float>(found));
   }
-  monsters_within(static_cast<float>(found));
   const vec2 here = owner().position().xy();
   float best = static_cast<float>(last_search_radius);
   game_object* nearest = nullptr;

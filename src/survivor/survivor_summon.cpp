@@ -106,22 +106,22 @@ bool survivor_summon::monsters_within(float radius) {
 // that finds anything is found by halving the range.
 void survivor_summon::get_auto_target() {
   auto_target_timer = 0;
-  if (!monsters_within(static_cast<float>(last_search_radius))) {
-    auto_target = nullptr;
-    return;
-  }
-  int32_t found = last_search_radius;
-  if (monsters_within(static_cast<float>(first_search_radius))) {
-    found = first_search_radius;
-  } else {
+  // The small circle first: in a crowd it settles the search with one cheap query.
+  int32_t found = first_search_radius;
+  if (!monsters_within(static_cast<float>(first_search_radius))) {
+    if (!monsters_within(static_cast<float>(last_search_radius))) {
+      auto_target = nullptr;
+      return;
+    }
+    found = last_search_radius;
     int32_t empty = first_search_radius;
     while (found - empty > 1) {
       const int32_t mid = (found + empty) / 2;
       if (monsters_within(static_cast<float>(mid))) found = mid;
       else empty = mid;
     }
+    monsters_within(static_cast<float>(found));
   }
-  monsters_within(static_cast<float>(found));
   const vec2 here = owner().position().xy();
   float best = static_cast<float>(last_search_radius);
   game_object* nearest = nullptr;

@@ -364,8 +364,15 @@ sequence survivor_ui_manager::level_up_enemy_jitui() {
 
 void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool is_crit) {
   ++pain_num_count;
-  last_pain_nums.push_back({&target, pain, is_crit});
-  if (last_pain_nums.size() > kept_pain_nums) last_pain_nums.pop_front();
+  if (last_pain_nums.size() < kept_pain_nums) {
+    last_pain_nums.push_back({&target, pain, is_crit});
+  } else {
+    // Full: the oldest leaves, shifting in place, so the list's storage is never given back and
+    // taken again (a queue of this kind would do both every few numbers).
+    std::move(last_pain_nums.begin() + 1, last_pain_nums.end(), last_pain_nums.begin());
+    last_pain_nums.back() = {&target, pain, is_crit};
+    while (last_pain_nums.size() > kept_pain_nums) last_pain_nums.pop_front();
+  }
   if (!pain_num_text) return;
   game_object* g = world().instantiate_in(*pain_num_text, owner());
   if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(pain);

@@ -1,5 +1,7 @@
 #include "platform/sdl/glyph_cache.hpp"
 
+#include <cstring>
+
 #include "platform/log.hpp"
 #include "platform/sdl/draw_batch.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
@@ -101,6 +103,12 @@ bool glyph_cache::render(char32_t cp, int bucket, runtime_atlas& atlas, glyph& g
     SDL_Rect from{0, first, s->w, last - first + 1};
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(s, &from, crop, nullptr);
+    g.w = crop->w;
+    g.h = crop->h;
+    g.pixels.resize(static_cast<size_t>(g.w) * static_cast<size_t>(g.h));
+    for (int y = 0; y < g.h; ++y)
+      std::memcpy(g.pixels.data() + static_cast<size_t>(y) * g.w, static_cast<const uint8_t*>(crop->pixels) + y * crop->pitch,
+                  static_cast<size_t>(g.w) * 4);
     SDL_Rect at{};
     placed = atlas.add(crop, at);
     if (placed) g.src = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)};

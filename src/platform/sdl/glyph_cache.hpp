@@ -24,6 +24,8 @@ class glyph_cache {
     float top = 0;        // rows from the line top to the image, bucket pixels
     float advance = 0;    // bucket pixels
     int generation = -1;  // atlas generation the image belongs to
+    std::vector<uint32_t> pixels;  // the image as rendered (ARGB8888, white), for tinted copies
+    int w = 0, h = 0;
   };
   struct metrics {
     float ascent = 0, descent = 0, line_skip = 0;  // bucket pixels

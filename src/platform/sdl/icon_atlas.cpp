@@ -42,6 +42,8 @@ icon_atlas::~icon_atlas() { unload(); }
 void icon_atlas::unload() {
   if (tex_) SDL_DestroyTexture(tex_);
   tex_ = nullptr;
+  if (pixels_) SDL_FreeSurface(pixels_);
+  pixels_ = nullptr;
   icons_.clear();
   reported_.clear();
   folder_.clear();
@@ -98,8 +100,9 @@ bool icon_atlas::load_from(SDL_Renderer* r, const std::string& dir) {
   s = fit_texture_limit(s, std::max(info.max_texture_width, info.max_texture_height), scale);
   if (!s) return false;
   tex_ = SDL_CreateTextureFromSurface(r, s);
+  pixels_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
-  if (!tex_ || !read_index(index, scale)) {
+  if (!tex_ || !pixels_ || !read_index(index, scale)) {
     unload();
     return false;
   }

@@ -24,6 +24,8 @@ class icon_atlas {
   void unload();
   bool loaded() const { return tex_ != nullptr; }
   SDL_Texture* texture() const { return tex_; }
+  // The atlas pixels (ARGB8888), kept for drawing icons at their exact size.
+  const SDL_Surface* pixels() const { return pixels_; }
   const std::string& folder() const { return folder_; }
   size_t icon_count() const { return icons_.size(); }
   const icon_entry* find(const std::string& name);
@@ -38,6 +40,7 @@ class icon_atlas {
   bool load_from(SDL_Renderer* r, const std::string& dir);
   bool read_index(const std::string& path, float scale);
   SDL_Texture* tex_ = nullptr;
+  SDL_Surface* pixels_ = nullptr;
   std::string folder_;
   std::unordered_map<std::string, icon_entry> icons_;
   std::set<std::string> reported_;

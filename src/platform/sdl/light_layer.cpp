@@ -36,8 +36,29 @@ bool light_layer::ensure_map(SDL_Renderer* r, int w, int h) {
   return true;
 }
 
+color light_layer::world_level(const engine& e) {
+  flat_ = false;
+  const light2d* global = nullptr;
+  bool points = false;
+  e.each_component<light2d>([&](const light2d& l) {
+    if (!l.enabled()) return;
+    if (l.kind == light2d::global) {
+      if (!global) global = &l;
+    } else if (l.intensity > 0 && l.point_light_outer_radius > 0) {
+      points = true;
+    }
+  });
+  if (!global || points) return {1, 1, 1, 1};
+  const float k = global->intensity;
+  const color amb{global->tint.r * k, global->tint.g * k, global->tint.b * k, 1};
+  if (amb.r >= 0.999f && amb.g >= 0.999f && amb.b >= 0.999f) return {1, 1, 1, 1};
+  flat_ = true;
+  return {std::clamp(amb.r, 0.0f, 1.0f), std::clamp(amb.g, 0.0f, 1.0f), std::clamp(amb.b, 0.0f, 1.0f), 1};
+}
+
 void light_layer::draw(SDL_Renderer* r, draw_batch& batch, runtime_atlas& shapes, const engine& e, const camera& cam) {
-  active_ = false;
+  active_ = flat_;
+  if (flat_) return;
   const light2d* global = nullptr;
   std::vector<const light2d*> points;
   for (auto* l : e.find_components<light2d>()) {

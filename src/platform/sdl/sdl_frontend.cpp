@@ -49,6 +49,11 @@ bool sdl_frontend::open(const options& o, std::string& error) {
   text_ = std::make_unique<text_renderer>(glyphs_, shapes_, batch_);
   world_ = std::make_unique<world_renderer>(batch_, icons_, shapes_);
   ui_ = std::make_unique<ui_renderer>(batch_, shapes_, icons_, *text_);
+  if (o.sprite_images && images_.create(renderer_)) {
+    world_->use_images(&images_);
+    text_->use_images(&images_);
+    ui_->use_images(&images_);
+  }
   if (o.audio) audio_.open();
   return true;
 }
@@ -93,6 +98,7 @@ void sdl_frontend::close() {
   world_.reset();
   text_.reset();
   lights_.release();
+  images_.destroy();
   icons_.unload();
   shapes_.destroy();
   glyphs_.close();
@@ -156,14 +162,21 @@ void sdl_frontend::sample_input(engine&, input_state& in) {
   in.android = options_.touch;
 }
 
-void sdl_frontend::draw_background(engine& e, const letterbox& lb) {
+void sdl_frontend::draw_background(engine& e, const letterbox& lb, color level) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  batch_.count_call();
   SDL_Rect view = to_pixels(lb);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Black bars round the picture; a picture that fills the output leaves nothing to clear.
+  if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    batch_.count_call();
+  }
   camera* cam = e.main_camera();
-  SDL_Color bg = to_sdl(cam ? cam->background : no_camera_background);
+  color back = cam ? cam->background : no_camera_background;
+  if (cam) back = {back.r * level.r, back.g * level.g, back.b * level.b, back.a};
+  SDL_Color bg = to_sdl(back);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &view);
@@ -175,12 +188,16 @@ void sdl_frontend::render(engine& e) {
   if (!renderer_) return;
   batch_.reset_count();
   batch_.begin(renderer_);
+  // Offscreen, the batch copies the sprite images into the surface itself (the fastest way).
+  batch_.set_target(surface_ && (surface_->format->format == SDL_PIXELFORMAT_ARGB8888) ? surface_ : nullptr);
+  batch_.set_flat_source(shapes_.texture(), shapes_.white());
   letterbox lb = view();
   batch_.set_transform(lb);
-  draw_background(e, lb);
+  const color level = lights_.world_level(e);
+  draw_background(e, lb, level);
   e.ui().layout();
   if (camera* cam = e.main_camera()) {
-    world_->draw(e, *cam);
+    world_->draw(e, *cam, level);
     lights_.draw(renderer_, batch_, shapes_, e, *cam);
     ui_->draw_world(e, *cam);
   }

@@ -13,6 +13,7 @@
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/light_layer.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
+#include "platform/sdl/sprite_cache.hpp"
 #include "platform/sdl/text_renderer.hpp"
 #include "platform/sdl/ui_renderer.hpp"
 #include "platform/sdl/world_renderer.hpp"
@@ -36,6 +37,7 @@ class sdl_frontend : public platform::frontend {
     bool vsync = true;
     bool audio = true;
     std::string atlas_dir;    // icon atlas folder; empty searches the build folder and beside the executable
+    bool sprite_images = true;  // sprites and glyphs drawn once at their exact size and copied (else quads)
     std::string title = "ringfall";
   };
 
@@ -75,7 +77,7 @@ class sdl_frontend : public platform::frontend {
   bool open_text(std::string& error);
   void poll_events();
   input_mapper::mapping event_mapping() const;
-  void draw_background(engine& e, const letterbox& lb);
+  void draw_background(engine& e, const letterbox& lb, color level);
   options options_;
   uint32_t subsystems_ = 0;
   SDL_Window* window_ = nullptr;
@@ -86,6 +88,7 @@ class sdl_frontend : public platform::frontend {
   bool quit_ = false;
   int draw_calls_ = 0;
   runtime_atlas shapes_;
+  sprite_cache images_;
   icon_atlas icons_;
   glyph_cache glyphs_;
   draw_batch batch_;

@@ -1,11 +1,14 @@
 #include "platform/sdl/text_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/sdl/draw_batch.hpp"
 #include "platform/sdl/glyph_cache.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
+#include "platform/sdl/sprite_cache.hpp"
+#include "platform/sdl/sprite_painter.hpp"
 
 namespace platform::sdl {
 namespace {
@@ -104,6 +107,25 @@ void text_renderer::emit(const placed& p, vec2 offset, color tint) {
   const auto& m = glyphs_.font_metrics(p.bucket);
   float top = p.baseline + (m.ascent - g.top) * p.scale + offset.y;
   float left = p.x + offset.x;
+  const float out_scale = p.scale * batch_.output_scale();
+  const long iw = std::lround(static_cast<float>(g.w) * out_scale), ih = std::lround(static_cast<float>(g.h) * out_scale);
+  if (images_ && !g.pixels.empty() && iw >= 1 && ih >= 1 && iw <= 512 && ih <= 512) {
+    // The glyph in its colour at its size on the output, copied as it is.
+    sprite_cache::key k;
+    k.what = &glyphs_;
+    k.code = static_cast<uint32_t>(p.code);
+    k.flags = static_cast<uint16_t>(p.bucket);
+    k.tint = sprite_cache::pack(tint.r, tint.g, tint.b, tint.a);
+    k.w = static_cast<uint16_t>(iw);
+    k.h = static_cast<uint16_t>(ih);
+    const sprite_cache::image_data* at = images_->image(
+        k, [&](uint32_t* px, int w, int h) { sprite_painter::tinted_scaled(px, w, h, g.pixels.data(), g.w, g.h, tint); },
+        batch_);
+    if (at) {
+      batch_.image(images_->texture(), *at, {left, top});
+      return;
+    }
+  }
   rect box{left, top - g.src.h * p.scale, g.src.w * p.scale, g.src.h * p.scale};
   batch_.quad_rect(atlas_.texture(), SDL_BLENDMODE_BLEND, box, g.src, to_sdl(tint));
 }

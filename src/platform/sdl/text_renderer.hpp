@@ -11,6 +11,7 @@ namespace platform::sdl {
 class glyph_cache;
 class runtime_atlas;
 class draw_batch;
+class sprite_cache;
 
 // How one text is set: base size and colour (markup changes them per character), alignment,
 // wrapping at the rectangle's width, and a drop shadow for texts over the game field.
@@ -39,6 +40,8 @@ class text_renderer {
   };
 
   text_renderer(glyph_cache& g, runtime_atlas& a, draw_batch& b) : glyphs_(g), atlas_(a), batch_(b) {}
+  // Glyphs shown at their bucket's own size then draw as tinted images of `c`.
+  void use_images(sprite_cache* c) { images_ = c; }
   layout_result layout(const std::string& text, const rect& r, const text_style& st);
   void draw(const std::string& text, const rect& r, const text_style& st);
 
@@ -53,6 +56,7 @@ class text_renderer {
   glyph_cache& glyphs_;
   runtime_atlas& atlas_;
   draw_batch& batch_;
+  sprite_cache* images_ = nullptr;
 };
 
 }  // namespace platform::sdl

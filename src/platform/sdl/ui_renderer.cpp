@@ -8,6 +8,8 @@
 #include "platform/sdl/draw_batch.hpp"
 #include "platform/sdl/icon_atlas.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
+#include "platform/sdl/sprite_cache.hpp"
+#include "platform/sdl/sprite_painter.hpp"
 #include "platform/sdl/text_renderer.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_canvas.hpp"
@@ -116,10 +118,33 @@ void ui_renderer::rounded(const rect& r, float radius, color c) {
     for (int col_i = 0; col_i < 3; ++col_i) {
       SDL_FRect src = white;
       // Quarter discs, half a texel in from the outer edges so filtering never reaches past them.
-      if (row != 1 && col_i != 1) src = {d.x + (col_i == 2 ? hw : 0.5f), d.y + (row == 0 ? hh : 0.5f), hw - 0.5f, hh - 0.5f};
-      if (xs[col_i + 1] > xs[col_i] && ys[row + 1] > ys[row])
-        batch_.quad_box(t, SDL_BLENDMODE_BLEND, xs[col_i], ys[row], xs[col_i + 1], ys[row + 1], src, col);
+      const bool is_corner = row != 1 && col_i != 1;
+      if (is_corner) src = {d.x + (col_i == 2 ? hw : 0.5f), d.y + (row == 0 ? hh : 0.5f), hw - 0.5f, hh - 0.5f};
+      if (!(xs[col_i + 1] > xs[col_i] && ys[row + 1] > ys[row])) continue;
+      if (is_corner && corner(xs[col_i], ys[row], xs[col_i + 1], ys[row + 1], col_i == 2, row == 2, c)) continue;
+      batch_.quad_box(t, SDL_BLENDMODE_BLEND, xs[col_i], ys[row], xs[col_i + 1], ys[row + 1], src, col);
     }
+}
+
+// A rounded corner as an image at its size on the output, its edges on the same output pixels the
+// flat parts beside it use.
+bool ui_renderer::corner(float x0, float y0, float x1, float y1, bool right, bool top, color c) {
+  if (!images_) return false;
+  const SDL_Rect box = batch_.output_box(x0, y0, x1, y1);
+  const int w = box.w, h = box.h;
+  if (w < 1 || h < 1 || w > 512 || h > 512) return false;
+  sprite_cache::key key;
+  key.what = &shapes_;
+  key.code = 100;
+  key.tint = sprite_cache::pack(c.r, c.g, c.b, c.a);
+  key.w = static_cast<uint16_t>(w);
+  key.h = static_cast<uint16_t>(h);
+  key.flags = static_cast<uint16_t>((right ? 1 : 0) | (top ? 2 : 0));
+  const sprite_cache::image_data* img = images_->image(
+      key, [&](uint32_t* px, int pw, int ph) { sprite_painter::quarter_disc(px, pw, ph, right, top, c); }, batch_);
+  if (!img) return false;
+  batch_.image(images_->texture(), *img, {x0, y1});
+  return true;
 }
 
 void ui_renderer::frame(const rect& r, float th, color c) {

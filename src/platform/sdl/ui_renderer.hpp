@@ -23,6 +23,7 @@ namespace platform::sdl {
 class draw_batch;
 class icon_atlas;
 class runtime_atlas;
+class sprite_cache;
 class text_renderer;
 
 // Draws the widgets: screen canvases over the world in the ui system's order (open drop-down lists
@@ -31,6 +32,8 @@ class ui_renderer {
  public:
   ui_renderer(draw_batch& b, runtime_atlas& shapes, icon_atlas& icons, text_renderer& text)
       : batch_(b), shapes_(shapes), icons_(icons), text_(text) {}
+  // Rounded corners then draw as images of `c` at their exact size.
+  void use_images(sprite_cache* c) { images_ = c; }
   void draw_screen(engine& e);
   void draw_world(engine& e, const camera& cam);
 
@@ -51,12 +54,14 @@ class ui_renderer {
   void draw_text(const ui_text& t, const rect& r, const space& sp);
   void panel(const rect& r, image_shape shape, color c);
   void rounded(const rect& r, float radius, color c);
+  bool corner(float x0, float y0, float x1, float y1, bool right, bool top, color c);
   void frame(const rect& r, float thickness, color c);
   void icon(const std::string& name, const rect& r, color tint, float fill);
   draw_batch& batch_;
   runtime_atlas& shapes_;
   icon_atlas& icons_;
   text_renderer& text_;
+  sprite_cache* images_ = nullptr;
   std::vector<game_object*> order_;
   std::vector<game_object*> open_lists_;
 };

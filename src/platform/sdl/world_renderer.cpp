@@ -12,6 +12,8 @@
 #include "platform/sdl/draw_batch.hpp"
 #include "platform/sdl/icon_atlas.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
+#include "platform/sdl/sprite_cache.hpp"
+#include "platform/sdl/sprite_painter.hpp"
 #include "platform/sprite_renderer.hpp"
 
 namespace platform::sdl {
@@ -41,10 +43,10 @@ void world_renderer::collect(const engine& e) {
   for (auto* c : e.all_components()) {
     ++seq;
     if (c->removed() || !c->is_active_and_enabled()) continue;
-    if (auto* s = dynamic_cast<const sprite_renderer*>(c)) {
+    if (auto* s = e.as<sprite_renderer>(*c)) {
       bool icon = s->shape == sprite_shape::icon && icons_.loaded();
       items_.push_back({s->sorting_order, icon ? 0 : 1, seq, s, nullptr});
-    } else if (auto* l = dynamic_cast<const line_renderer*>(c)) {
+    } else if (auto* l = e.as<line_renderer>(*c)) {
       items_.push_back({l->sorting_order, 1, seq, nullptr, l});
     }
   }
@@ -59,7 +61,8 @@ bool world_renderer::visible(vec2 c, float r) const {
   return c.x + r >= 0 && c.x - r <= canvas_width && c.y + r >= 0 && c.y - r <= canvas_height;
 }
 
-void world_renderer::draw(const engine& e, const camera& cam) {
+void world_renderer::draw(const engine& e, const camera& cam, color level) {
+  level_ = level;
   collect(e);
   drawn_ = 0;
   double t = e.time().real_time_since_startup;
@@ -112,28 +115,93 @@ void world_renderer::draw_sprite(const sprite_renderer& s, const camera& cam, do
   if (mirror_y) half_y = -half_y;
   const vec2 p[4] = {center - half_x + half_y, center + half_x + half_y, center + half_x - half_y,
                      center - half_x - half_y};
-  color outline = times_alpha(s.outline, s.tint.a);
+  const color tint = lit(s.tint);
+  color outline = times_alpha(lit(s.outline), s.tint.a);
+  if (images_ && draw_image(s, tint, center, w, h, o.rotation(), mirror_x, mirror_y, outline)) return;
   if (s.shape == sprite_shape::icon) {
     const icon_entry* icon = icons_.find(s.icon);
     if (icon) {
       batch_.quad(icons_.texture(), SDL_BLENDMODE_BLEND, p, icon->outline, to_sdl(outline));
-      batch_.quad(icons_.texture(), SDL_BLENDMODE_BLEND, p, icon->fill, to_sdl(s.tint));
+      batch_.quad(icons_.texture(), SDL_BLENDMODE_BLEND, p, icon->fill, to_sdl(tint));
       return;
     }
     vec2 small[4];
     grow(p, 0.8f, small);
-    draw_shape(fallback_shape(s.icon), small, s.tint, outline, true);
+    draw_shape(fallback_shape(s.icon), small, tint, outline, true);
     return;
   }
   int shape = s.shape == sprite_shape::circle ? disc : s.shape == sprite_shape::ring ? ring : square;
-  draw_shape(shape, p, s.tint, outline, shape != ring);
+  draw_shape(shape, p, tint, outline, shape != ring);
+}
+
+// The sprite as one image of the cache, when it has one: icons and squares unturned, discs and
+// rings at any turn (they look the same). False leaves it to the textured quads.
+bool world_renderer::draw_image(const sprite_renderer& s, color tint, vec2 center, float w, float h, float rotation,
+                                bool mirror_x, bool mirror_y, color outline) {
+  const float k = batch_.output_scale();
+  const int ow = static_cast<int>(std::lround(w * k)), oh = static_cast<int>(std::lround(h * k));
+  if (ow < 1 || oh < 1 || ow > 1024 || oh > 1024) return false;
+  sprite_cache::key key;
+  key.tint = sprite_cache::pack(tint.r, tint.g, tint.b, tint.a);
+  key.outline = sprite_cache::pack(outline.r, outline.g, outline.b, outline.a);
+  // A shape, its share of the image and whether an outline goes round it.
+  sprite_painter::shape_kind kind = sprite_painter::square;
+  float fraction = 1;
+  bool with_outline = true;
+  const icon_entry* icon = nullptr;
+  if (s.shape == sprite_shape::icon) {
+    icon = icons_.loaded() ? icons_.find(s.icon) : nullptr;
+    if (icon) {
+      if (rotation != 0 || !icons_.pixels()) return false;
+    } else {
+      const int f = fallback_shape(s.icon);
+      if (f != disc && f != square) return false;
+      kind = f == disc ? sprite_painter::disc : sprite_painter::square;
+      fraction = 0.8f;  // the stand-in is drawn smaller than the icon would be
+    }
+  } else {
+    kind = s.shape == sprite_shape::circle ? sprite_painter::disc
+           : s.shape == sprite_shape::ring ? sprite_painter::ring
+                                           : sprite_painter::square;
+    with_outline = kind != sprite_painter::ring;
+  }
+  if (!icon && kind == sprite_painter::square && rotation != 0) return false;
+  int iw = ow, ih = oh;
+  if (!icon && with_outline) {
+    // Room for the outline round the shape, the same on both sides.
+    const float grown = fraction * sprite_painter::outline_growth;
+    iw = ow + 2 * static_cast<int>(std::ceil(static_cast<float>(ow) * (grown - 1) / 2 + 0.5f));
+    ih = oh + 2 * static_cast<int>(std::ceil(static_cast<float>(oh) * (grown - 1) / 2 + 0.5f));
+    fraction *= static_cast<float>(ow) / static_cast<float>(iw);
+    if (iw > 1024 || ih > 1024) return false;
+  }
+  key.what = icon ? static_cast<const void*>(icon) : static_cast<const void*>(&shapes_);
+  key.code = icon ? 0u : static_cast<uint32_t>(kind) + 1;
+  key.w = static_cast<uint16_t>(iw);
+  key.h = static_cast<uint16_t>(ih);
+  key.flags = static_cast<uint16_t>((icon && mirror_x ? 1 : 0) | (icon && mirror_y ? 2 : 0) | (with_outline ? 4 : 0));
+  key.flags = static_cast<uint16_t>(key.flags | (static_cast<uint16_t>(std::lround(fraction * 255)) << 8));
+  const sprite_cache::image_data* at = images_->image(
+      key,
+      [&](uint32_t* px, int pw, int ph) {
+        if (icon)
+          sprite_painter::icon(px, pw, ph, icons_.pixels(), icon->fill, icon->outline, tint, outline, mirror_x,
+                               mirror_y);
+        else
+          sprite_painter::shape(px, pw, ph, kind, fraction, tint, outline, with_outline);
+      },
+      batch_);
+  if (!at) return false;
+  const vec2 half{static_cast<float>(iw) / (2 * k), static_cast<float>(ih) / (2 * k)};
+  batch_.image(images_->texture(), *at, {center.x - half.x, center.y + half.y});
+  return true;
 }
 
 void world_renderer::draw_line(const line_renderer& l, const camera& cam) {
   if (l.points.size() < 2) return;
   float ppu = canvas_height / (2 * cam.orthographic_size);
   float half = std::max(0.5f, l.width * ppu / 2);
-  SDL_Color c = to_sdl(l.tint);
+  SDL_Color c = to_sdl(lit(l.tint));
   ++drawn_;
   for (size_t i = 0; i + 1 < l.points.size(); ++i) {
     vec2 a = cam.world_to_screen(l.points[i]), b = cam.world_to_screen(l.points[i + 1]);
