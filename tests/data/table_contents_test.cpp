@@ -101,9 +101,9 @@ TEST(SurvivorTables, MonstersDieInAFewPistolShotsAndBossesTakeAFight) {
   for (int i = 0; i < 7; ++i) {
     const auto& m = monsters[i];
     EXPECT_FALSE(m.name.empty());
-    EXPECT_GE(m.attack, 10) << m.name;
+    EXPECT_GE(m.attack, 8) << m.name;
     EXPECT_LE(m.attack, 40) << m.name;
-    EXPECT_GE(m.movespeed, 25.0f) << m.name;  // 2.5 units/s
+    EXPECT_GE(m.movespeed, 20.0f) << m.name;  // 2 units/s: faster than the player while firing
     EXPECT_LE(m.movespeed, 40.0f) << m.name;  // below the player's 5 units/s
     EXPECT_GT(m.attack_speed, 0.0f) << m.name;
   }

@@ -143,7 +143,7 @@ TEST_F(enemy_test, monsters_chase_face_their_way_and_pause_after_a_real_bump) {
   auto& left = spawn(4, {-8, 0}, false);
   frames(3);
   EXPECT_LT(right.this_r->velocity().x, 0);
-  EXPECT_NEAR(right.this_r->velocity().magnitude(), 3.0f, 1e-3f) << "movespeed 30 x 0.1";
+  EXPECT_NEAR(right.this_r->velocity().magnitude(), monster_row(0).movespeed * 0.1f, 1e-3f) << "movespeed x 0.1";
   EXPECT_EQ(right.owner().local_scale(), vec3(-1, 1, 1));
   EXPECT_EQ(left.owner().local_scale(), left.origon_size);
   EXPECT_GT(left.origon_size.x, 1.0f);

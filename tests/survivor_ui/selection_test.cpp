@@ -80,7 +80,7 @@ TEST_F(selection_test, the_weapon_carousel_stops_at_both_ends) {
   EXPECT_EQ(text_at(screen + "/arm_1/name"), "手枪");
   EXPECT_EQ(text_at(screen + "/arm_2/name"), "冲锋枪");
   // Pistol: attack, interval, speed, pierce, crit damage, crit chance, magazine, reload, accuracy.
-  const std::vector<std::string> pistol{"16", "0.35", "16", "0", "150%", "10%", "15", "1", "精准"};
+  const std::vector<std::string> pistol{"20", "0.3", "16", "0", "150%", "10%", "15", "1", "精准"};
   for (size_t i = 0; i < pistol.size(); ++i)
     EXPECT_EQ(text_at(screen + "/arm_info_" + std::to_string(i)), pistol[i]) << "statistic " << i;
   for (int i = 0; i < last + 3; ++i) click(screen + "/right_button");
