@@ -125,45 +125,11 @@ void survivor_arm::fixed_update() {
   }
 }
 
-bool survivor_arm::monsters_within(float radius) {
-  survivor_mode_manager* m = game_manager.get();
-  world().physics().overlap_circle_all(owner().position().xy(), radius, m ? m->enemy_layer : 0, hits_);
-  return !hits_.empty();
-}
-
 void survivor_arm::get_auto_target() {
   auto_target_timer = 0;
-  // The circle grows from 3 units by 1 until it finds a monster; past 100 units nothing counts.
-  // A larger circle finds everything a smaller one does, so the first radius that finds anything
-  // is found by halving the range instead of stepping through it. The small circle is tried
-  // first: in a crowd it settles the search with one cheap query.
-  int32_t found = first_search_radius;
-  if (!monsters_within(static_cast<float>(first_search_radius))) {
-    if (!monsters_within(static_cast<float>(last_search_radius))) {
-      auto_target = nullptr;  // nothing in reach: keep the aim, hold fire
-      return;
-    }
-    found = last_search_radius;
-    int32_t empty = first_search_radius;
-    while (found - empty > 1) {
-      const int32_t mid = (found + empty) / 2;
-      if (monsters_within(static_cast<float>(mid))) found = mid;
-      else empty = mid;
-    }
-    monsters_within(static_cast<float>(found));
-  }
-  const vec2 here = owner().position().xy();
-  float best = static_cast<float>(last_search_radius);
-  game_object* nearest = nullptr;
-  for (collider2d* c : hits_) {
-    game_object& o = c->owner();
-    const float d = distance(here, o.position().xy());
-    if (d < best) {
-      best = d;
-      nearest = &o;
-    }
-  }
-  auto_target = nearest;
+  // With nothing within 100 units there is no target: the aim stays and nothing fires.
+  survivor_mode_manager* m = game_manager.get();
+  auto_target = search_.find(world().physics(), owner().position().xy(), m ? m->enemy_layer : 0);
 }
 
 void survivor_arm::mirror(bool left) {

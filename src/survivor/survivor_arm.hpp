@@ -6,6 +6,7 @@
 #include "data/enums.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
+#include "survivor/nearest_monster_search.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
@@ -46,8 +47,6 @@ class survivor_arm : public platform::behaviour {
   bool can_change_bullet = true;  // no reload is running
 
   // The target search grows from this radius by 1 and gives up past the last one.
-  static constexpr int32_t first_search_radius = 3;
-  static constexpr int32_t last_search_radius = 100;
 
   const char* type_name() const override { return "survivor_arm"; }
   void start() override;
@@ -85,11 +84,10 @@ class survivor_arm : public platform::behaviour {
  private:
   const game_library::zengyi& bonus() const;
   bool talent(int32_t id) const;
-  bool monsters_within(float radius);
   platform::vec2 fire_direction() const;
   void mirror(bool left);
   void kill_random_monster();
 
   platform::object_ref<survivor_player> player_;
-  std::vector<platform::collider2d*> hits_;
+  nearest_monster_search search_;
 };

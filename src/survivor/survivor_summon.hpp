@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "survivor/nearest_monster_search.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
@@ -49,8 +50,6 @@ class survivor_summon : public platform::behaviour {
   static constexpr float bite_distance = 1.1f;
   static constexpr float drone_shot_life = 0.5f;
   static constexpr float burst_gap = 0.1f;  // seconds between the shots of a burst
-  static constexpr int32_t first_search_radius = 3;
-  static constexpr int32_t last_search_radius = 100;
 
   const char* type_name() const override { return "survivor_summon"; }
   void awake() override;
@@ -93,10 +92,9 @@ class survivor_summon : public platform::behaviour {
   void fire_projectile(platform::vec2 direction, float damage);
   void lifetime_step();
   void touch_monster(platform::game_object& other);
-  bool monsters_within(float radius);
   platform::vec2 muzzle() const;
 
   bool ended_ = false;
   bool counted_ = false;  // this spider is in spider_num
-  std::vector<platform::collider2d*> hits_;
+  nearest_monster_search search_;
 };
