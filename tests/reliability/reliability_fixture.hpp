@@ -1,4 +1,5 @@
 #pragma once
+#include "../common/test_files.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,10 +30,7 @@ class reliability_fixture : public ::testing::Test {
   std::unique_ptr<platform::engine> world;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    root_ = std::filesystem::temp_directory_path() / ("ringfall_rel_" + std::to_string(::getpid()) + "_" + name);
+    root_ = test_files::per_test_folder("ringfall_rel_");
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     platform::files::set_persistent_data_path(root_);
@@ -99,16 +97,8 @@ class reliability_fixture : public ::testing::Test {
   std::filesystem::path player_file() const { return game_data() / "playerdata.bin"; }
   std::filesystem::path wdata_file() const { return game_data() / "wdata.bin"; }
 
-  static std::string read_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
+  static std::string read_bytes(const std::filesystem::path& p) { return test_files::read_bytes(p); }
+  static void write_bytes(const std::filesystem::path& p, const std::string& b) { test_files::write_bytes(p, b); }
 
   // Names in the save folder, sorted.
   std::vector<std::string> listing() const {

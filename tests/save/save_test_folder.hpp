@@ -1,4 +1,5 @@
 #pragma once
+#include "../common/test_files.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,16 +49,8 @@ class save_test_folder : public ::testing::Test {
     platform::set_settings(s);
   }
 
-  static std::string read_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
+  static std::string read_bytes(const std::filesystem::path& p) { return test_files::read_bytes(p); }
+  static void write_bytes(const std::filesystem::path& p, const std::string& b) { test_files::write_bytes(p, b); }
 
   // Names in the save folder, sorted.
   std::vector<std::string> listing() const {

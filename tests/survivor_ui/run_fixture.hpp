@@ -1,4 +1,5 @@
 #pragma once
+#include "../common/test_files.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,10 +35,7 @@ class run_fixture : public ::testing::Test {
   std::unique_ptr<platform::engine> world;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    root_ = std::filesystem::temp_directory_path() / ("ringfall_prog_" + std::to_string(::getpid()) + "_" + name);
+    root_ = test_files::per_test_folder("ringfall_prog_");
     platform::files::set_persistent_data_path(root_);
     platform::log::set_echo(false);
     errors_before_ = platform::log::error_count();
