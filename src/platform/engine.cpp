@@ -72,6 +72,10 @@ game_object& engine::create_object(std::string name, game_object* parent) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.push_back({});
+    // Every slot may be freed before the next sweep: room for all of them, taken only as the
+    // table of slots grows, so destroying objects never allocates.
+    free_slots_.reserve(slots_.capacity());
+    graveyard_.reserve(slots_.capacity());
   }
   auto& e = slots_[slot];
   if (!spare_objects_.empty()) {

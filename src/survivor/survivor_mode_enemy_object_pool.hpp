@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
+#include "platform/ring_queue.hpp"
 
 // Keeps dead monsters per kind and hands them out again, restarted with the values of the moment.
 // It never shrinks; monsters culled by distance are destroyed and never come back.
@@ -15,7 +15,7 @@ class survivor_mode_enemy_object_pool : public platform::behaviour {
   static survivor_mode_enemy_object_pool* instance;
 
   std::vector<const platform::object_template*> enemy_objects;  // monster template per kind
-  std::vector<std::deque<platform::object_ref<platform::game_object>>> enemys;  // inactive monsters per kind
+  std::vector<platform::ring_queue<platform::object_ref<platform::game_object>>> enemys;  // inactive monsters per kind
 
   const char* type_name() const override { return "survivor_mode_enemy_object_pool"; }
   void awake() override;

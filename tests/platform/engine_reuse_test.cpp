@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/object_ref.hpp"
 #include "platform/recycler.hpp"
 #include "platform/rect_transform.hpp"
+#include "platform/ring_queue.hpp"
 
 using namespace platform;
 
@@ -235,6 +237,28 @@ TEST(recycler_test, a_sequence_frame_may_outlive_its_world) {
   w.reset();
   EXPECT_EQ(engine::active(), nullptr);
   kept = sequence{};  // its frame goes back after the world (and its recycler's owner) is gone
+}
+
+// The pool's parking queue: the same order as a deque through wrap-around and growth, and no
+// new storage once it has grown.
+TEST(ring_queue_test, keeps_deque_order_through_wrap_and_growth) {
+  ring_queue<int> q;
+  std::deque<int> want;
+  int next = 0;
+  for (int round = 0; round < 200; ++round) {
+    int op = (round * 7) % 5;  // a fixed mix: mostly pushes early, pops later
+    if (op < 2 || want.empty()) { q.push_back(next); want.push_back(next++); }
+    else if (op == 2) { q.push_front(next); want.push_front(next++); }
+    else { ASSERT_EQ(q.front(), want.front()); q.pop_front(); want.pop_front(); }
+    ASSERT_EQ(q.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(q[i], want[i]) << "round " << round;
+  }
+  size_t n = q.size(), cap = q.capacity();
+  for (size_t i = 0; i < 3 * cap; ++i) { int v = q.front(); q.pop_front(); q.push_back(v); }
+  EXPECT_EQ(q.size(), n);
+  EXPECT_EQ(q.capacity(), cap) << "parking and handing out in a steady state never grows it";
+  q.clear();
+  EXPECT_TRUE(q.empty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ class enemy_test : public survivor_fixture {
     survivor_fixture::SetUp();
     start_run();
   }
-  std::deque<platform::object_ref<platform::game_object>>& parked(int32_t kind) {
+  platform::ring_queue<platform::object_ref<platform::game_object>>& parked(int32_t kind) {
     return survivor_mode_enemy_object_pool::instance->enemys[static_cast<size_t>(kind)];
   }
 };
