@@ -8,23 +8,38 @@
 
 using namespace platform;
 
-void survivor_pain_num::start() {
-  // Drawn under every other HUD element.
-  owner().set_sibling_index(0);
+void survivor_pain_num::awake() {
   rt = owner().get_component<rect_transform>();
   mc = world().main_camera();
-  world().destroy(owner(), life_seconds);
+}
+
+// A number made from the template and never shown by anyone still gets its half second.
+void survivor_pain_num::start() {
+  if (!shown_) begin();
+}
+
+void survivor_pain_num::show(game_object& target, bool crit) {
+  target_transform = &target;
+  is_crit = crit;
+  begin();
+}
+
+void survivor_pain_num::begin() {
+  shown_ = true;
+  y = 0;
+  shown_step_ = world().time().in_fixed_step ? world().time().fixed_step_count : -1;
+  due_ = world().time().time + life_seconds;
+  // Drawn under every other HUD element.
+  owner().set_sibling_index(0);
+  if (!mc) mc = world().main_camera();
   auto* text = owner().get_component<ui_text>();
-  if (is_crit) {
-    if (text) text->tint = {1, 0, 0, 1};
-  } else {
-    if (text) text->tint = {1, 1, 1, 1};
-    owner().set_local_scale({1, 1, 1});
-  }
+  if (text) text->tint = is_crit ? color{1, 0, 0, 1} : color{1, 1, 1, 1};
+  owner().set_local_scale({1, 1, 1});
   place();
 }
 
 void survivor_pain_num::fixed_update() {
+  if (!shown_ || world().time().fixed_step_count == shown_step_) return;
   if (is_crit) {
     y += 0.08f;
     const float s = 1 + 0.25f * y;
@@ -34,7 +49,15 @@ void survivor_pain_num::fixed_update() {
   }
 }
 
-void survivor_pain_num::update() { place(); }
+void survivor_pain_num::update() {
+  if (shown_ && world().time().time + 1e-5 >= due_) {
+    shown_ = false;
+    if (on_done) on_done(owner());
+    else world().destroy(owner());
+    return;
+  }
+  place();
+}
 
 // Follows the target; once it is gone the number finishes its rise where the target last was.
 void survivor_pain_num::place() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
@@ -11,7 +12,8 @@ class camera;
 }  // namespace platform
 
 // A floating damage number: rises above the body it belongs to for half a second of game time;
-// critical numbers are red, rise twice as fast and grow.
+// critical numbers are red, rise twice as fast and grow. Numbers are reused: when its time is up a
+// number goes back to whoever showed it (`on_done`), or is destroyed when nobody takes it back.
 class survivor_pain_num : public platform::behaviour {
  public:
   platform::object_ref<platform::game_object> target_transform;  // the body the number belongs to
@@ -20,15 +22,24 @@ class survivor_pain_num : public platform::behaviour {
   float y = 0;            // height above the target, world units
   bool is_crit = false;   // critical hit
   platform::vec3 position{};  // the target's last known world position
+  std::function<void(platform::game_object&)> on_done;  // takes the number back when its time is up
 
   static constexpr float life_seconds = 0.5f;
 
   const char* type_name() const override { return "survivor_pain_num"; }
+  void awake() override;
   void start() override;
   void fixed_update() override;
   void update() override;
   void reflect(platform::reflector& r) override;
 
+  // Shows the number afresh over `target` for another half second.
+  void show(platform::game_object& target, bool crit);
+
  private:
+  void begin();
   void place();
+  double due_ = 0;            // game time at which it leaves
+  int64_t shown_step_ = -1;   // fixed step it was shown during: it rises from the next one
+  bool shown_ = false;
 };

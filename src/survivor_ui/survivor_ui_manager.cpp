@@ -373,13 +373,34 @@ void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool
     last_pain_nums.back() = {&target, pain, is_crit};
     while (last_pain_nums.size() > kept_pain_nums) last_pain_nums.pop_front();
   }
-  if (!pain_num_text) return;
-  game_object* g = world().instantiate_in(*pain_num_text, owner());
+  game_object* g = take_pain_num();
+  if (!g) return;
   if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(pain);
-  if (auto* n = g->get_component<survivor_pain_num>()) {
-    n->target_transform = &target;
-    n->is_crit = is_crit;
+  if (auto* n = g->get_component<survivor_pain_num>()) n->show(target, is_crit);
+}
+
+// A number that has done its half second is parked under the HUD and shown again later, so a
+// stream of hits makes no objects.
+game_object* survivor_ui_manager::take_pain_num() {
+  while (!parked_pain_nums.empty() && !parked_pain_nums.front()) parked_pain_nums.pop_front();
+  if (!parked_pain_nums.empty()) {
+    game_object* g = parked_pain_nums.front().get();
+    parked_pain_nums.pop_front();
+    g->set_active(true);
+    return g;
   }
+  if (!pain_num_text) return nullptr;
+  game_object* g = world().instantiate_in(*pain_num_text, owner());
+  if (auto* n = g->get_component<survivor_pain_num>())
+    n->on_done = [home = object_ref<survivor_ui_manager>(this)](game_object& done) {
+      survivor_ui_manager* m = home.get();
+      if (!m) return done.world().destroy(done);
+      // Parked ones wait behind the HUD's other children; shown ones stay first.
+      done.set_active(false);
+      done.set_as_last_sibling();
+      m->parked_pain_nums.push_back(&done);
+    };
+  return g;
 }
 
 // ---- buttons ----

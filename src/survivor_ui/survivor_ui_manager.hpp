@@ -10,6 +10,7 @@
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
+#include "platform/ring_queue.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_joystick.hpp"
@@ -89,6 +90,7 @@ class survivor_ui_manager : public platform::behaviour {
   int32_t deskill_plane_open_count = 0;
   int32_t reward_count = 0;
   static constexpr size_t kept_pain_nums = 64;
+  platform::ring_queue<platform::object_ref<platform::game_object>> parked_pain_nums;  // shown and done
 
   static constexpr int32_t run_seconds = 720;
   static constexpr int32_t cards_per_choice = 6;
@@ -152,6 +154,7 @@ class survivor_ui_manager : public platform::behaviour {
   bool reward_paid() const { return reward_paid_; }
 
  private:
+  platform::game_object* take_pain_num();
   survivor_mode_manager& run_manager();
   survivor_player& player() const;
   std::vector<game_library::survivor_deskill> deskills();

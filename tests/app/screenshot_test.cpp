@@ -211,7 +211,10 @@ class screenshot_test : public ::testing::Test {
   // character (whose white picture would pass for text); else an empty rectangle. The camera follows
   // the standing character and shows 100 canvas pixels per world unit.
   static canvas_rect number_on_screen(console_process& c, const std::string& player) {
-    json n = behaviour_of(must(c, "dump Canvas/pain_num_text"), "survivor_pain_num");
+    // The newest number comes first; numbers that have had their time wait, hidden, for reuse.
+    json d = must(c, "dump Canvas/pain_num_text");
+    if (!d.value("active", false)) return {0, 0, 0, 0};
+    json n = behaviour_of(d, "survivor_pain_num");
     std::vector<float> at = n.value("position", std::vector<float>{1e6f, 0, 0});
     const std::vector<float> me = position_of(c, player);
     const float x = (at[0] - me[0]) * 100, y = (at[1] + n.value("y", 0.0f) - me[1]) * 100;

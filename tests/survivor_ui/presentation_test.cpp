@@ -53,7 +53,7 @@ TEST_F(presentation_test, the_follow_survives_a_failing_battle_hook_and_a_missin
   EXPECT_NEAR(cam_o.position().x, 10 - 10 * std::pow(0.9, 3), 1e-3);
 }
 
-TEST_F(presentation_test, a_critical_number_rises_twice_as_high_and_grows_half_again) {
+TEST_F(presentation_test, a_critical_number_rises_twice_as_high_and_grows_and_a_finished_one_is_reused_afresh) {
   start_run();
   auto& monster = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {3, 2, 0});
   hud()->pain_num_creat(monster, 10, false);
@@ -73,8 +73,22 @@ TEST_F(presentation_test, a_critical_number_rises_twice_as_high_and_grows_half_a
   EXPECT_EQ(plain->owner().local_scale().x, 1);
   EXPECT_EQ(crit->owner().get_component<platform::ui_text>()->tint, (platform::color{1, 0, 0, 1}));
   frames(2);
-  EXPECT_FALSE(plain_ref) << "gone after half a second";
-  EXPECT_FALSE(crit_ref);
+  EXPECT_TRUE(world->find_objects_of_type<survivor_pain_num>().empty()) << "gone after half a second";
+  ASSERT_TRUE(plain_ref && crit_ref) << "kept for the next hits";
+  EXPECT_FALSE(plain_ref->owner().active_self());
+  // The next number reuses a parked one, starting afresh: white, level, at the new body.
+  auto& other = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {-3, 1, 0});
+  hud()->pain_num_creat(other, 7, false);
+  auto shown = world->find_objects_of_type<survivor_pain_num>();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0] == plain || shown[0] == crit);
+  EXPECT_EQ(shown[0]->owner().get_component<platform::ui_text>()->text, "7");
+  EXPECT_EQ(shown[0]->owner().get_component<platform::ui_text>()->tint, (platform::color{1, 1, 1, 1}));
+  EXPECT_EQ(shown[0]->y, 0);
+  EXPECT_EQ(shown[0]->owner().local_scale().x, 1);
+  EXPECT_EQ(shown[0]->owner().sibling_index(), 0) << "drawn under the rest of the HUD";
+  frames(26);
+  EXPECT_TRUE(world->find_objects_of_type<survivor_pain_num>().empty());
 }
 
 TEST_F(presentation_test, a_number_whose_target_is_gone_finishes_where_it_was) {
