@@ -35,6 +35,9 @@ void survivor_pain_num::begin() {
   auto* text = owner().get_component<ui_text>();
   if (text) text->tint = is_crit ? color{1, 0, 0, 1} : color{1, 1, 1, 1};
   owner().set_local_scale({1, 1, 1});
+  // The HUD does not move while a number rises: its corner is read once per showing.
+  const rect parent = parent_rect_of(owner());
+  parent_corner_ = {parent.x, parent.y};
   place();
 }
 
@@ -66,9 +69,8 @@ void survivor_pain_num::place() {
   camera* c = mc.get();
   if (!r || !c) return;
   const vec2 screen = c->world_to_screen(position + vec3{0, y, 0});
-  const rect parent = parent_rect_of(owner());
   r->anchor_min = r->anchor_max = {0, 0};
-  r->anchored_position = screen - vec2{parent.x, parent.y};
+  r->anchored_position = screen - parent_corner_;
 }
 
 void survivor_pain_num::reflect(reflector& r) {

@@ -39,6 +39,7 @@ class survivor_pain_num : public platform::behaviour {
  private:
   void begin();
   void place();
+  platform::vec2 parent_corner_{};  // lower-left corner of the HUD on the screen
   double due_ = 0;            // game time at which it leaves
   int64_t shown_step_ = -1;   // fixed step it was shown during: it rises from the next one
   bool shown_ = false;
