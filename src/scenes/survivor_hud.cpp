@@ -16,20 +16,19 @@ using namespace platform;
 using W = widget_factory;
 
 namespace {
-constexpr color panel_tint{0.1f, 0.11f, 0.13f, 0.94f};
+constexpr color hud_panel_tint{0.1f, 0.11f, 0.13f, 0.94f};
 constexpr color shade_tint{0, 0, 0, 0.6f};
-constexpr color button_tint{0.25f, 0.45f, 0.7f, 1};
+constexpr color hud_button_tint{0.25f, 0.45f, 0.7f, 1};
 constexpr color good_tint{0.3f, 0.62f, 0.35f, 1};
 constexpr color warn_tint{0.72f, 0.36f, 0.28f, 1};
 constexpr color card_normal{0.86f, 0.84f, 0.78f, 1};
 constexpr color card_selected{0.98f, 0.8f, 0.32f, 1};
 constexpr int hud_sort_order = 10;
 
-ui_button& labelled_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
+// Buttons of this screen carry their label at font 40 unless they say otherwise.
+ui_button& hud_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
                            const char* label, float font = 40) {
-  ui_button& b = W::button(e, parent, name, centre, size, tint);
-  W::text(e, b.owner(), "label", {}, size, label, font);
-  return b;
+  return W::labelled_button(e, parent, name, centre, size, tint, label, font);
 }
 
 ui_slider& bar(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color fill, float max) {
@@ -47,7 +46,7 @@ game_object& panel(engine& e, game_object& canvas, const char* name, vec2 box_si
   auto& shade = p.add_component<ui_image>();
   shade.shape = image_shape::rect;
   shade.tint = shade_tint;
-  W::image(e, p, "box", {}, box_size, panel_tint);
+  W::image(e, p, "box", {}, box_size, hud_panel_tint);
   return p;
 }
 
@@ -69,7 +68,7 @@ ui_joystick& stick(engine& e, game_object& hud, const char* name, vec2 centre, i
 }
 
 void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
-  m.change_bullet_button = &labelled_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, button_tint, "换弹");
+  m.change_bullet_button = &hud_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, hud_button_tint, "换弹");
   ui_button& aim = W::button(e, hud, "auto_attack_button", {820, -130}, {190, 110}, {0.45f, 0.45f, 0.5f, 1});
   ui_image& aim_icon = W::image(e, aim.owner(), "icon", {-55, 0}, {64, 64}, {1, 1, 1, 1});
   aim_icon.shape = image_shape::icon;
@@ -106,7 +105,7 @@ void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   W::image(e, p, "deskill_info_back", {0, -235}, {1500, 210}, card_normal);
   m.deskill_info = &W::text(e, p, "deskill_info", {0, -235}, {1460, 200}, "", 36);
   m.deskill_info->tint = {0.15f, 0.15f, 0.18f, 1};
-  m.sure_select = &labelled_button(e, p, "sure_select", {0, -420}, {320, 110}, good_tint, "确定");
+  m.sure_select = &hud_button(e, p, "sure_select", {0, -420}, {320, 110}, good_tint, "确定");
   m.deskill_plane = &p;
   p.set_active(false);
 }
@@ -124,9 +123,9 @@ void reward_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   value_row(e, p, "等级", "survivour_timer_level", 80, m.survivour_timer_level);
   value_row(e, p, "击杀", "kill_enemy_text", -10, m.kill_enemy_text);
   value_row(e, p, "得分", "reward_text", -100, m.reward_text);
-  m.reward_button = &labelled_button(e, p, "reward_button", {-330, -290}, {300, 110}, good_tint, "领取奖励");
-  m.restart_button = &labelled_button(e, p, "restart_button", {0, -290}, {300, 110}, button_tint, "再来一局");
-  m.open_relife_button = &labelled_button(e, p, "open_relife_button", {330, -290}, {300, 110}, warn_tint, "复活");
+  m.reward_button = &hud_button(e, p, "reward_button", {-330, -290}, {300, 110}, good_tint, "领取奖励");
+  m.restart_button = &hud_button(e, p, "restart_button", {0, -290}, {300, 110}, hud_button_tint, "再来一局");
+  m.open_relife_button = &hud_button(e, p, "open_relife_button", {330, -290}, {300, 110}, warn_tint, "复活");
   m.reward_plane = &p;
   p.set_active(false);
 }
@@ -135,9 +134,9 @@ void relife_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "relife_plane", {1000, 620});
   W::text(e, p, "title", {0, 220}, {800, 90}, "复活", 64);
   m.relife_coin_num_text = &W::text(e, p, "relife_coin_num_text", {0, 80}, {800, 80}, "复活币：0", 44);
-  m.relife_button = &labelled_button(e, p, "relife_button", {-300, -180}, {260, 110}, good_tint, "复活");
-  m.return_button = &labelled_button(e, p, "return_button", {0, -180}, {260, 110}, warn_tint, "放弃");
-  m.ad_button = &labelled_button(e, p, "ad_button", {300, -180}, {260, 110}, button_tint, "看广告");
+  m.relife_button = &hud_button(e, p, "relife_button", {-300, -180}, {260, 110}, good_tint, "复活");
+  m.return_button = &hud_button(e, p, "return_button", {0, -180}, {260, 110}, warn_tint, "放弃");
+  m.ad_button = &hud_button(e, p, "ad_button", {300, -180}, {260, 110}, hud_button_tint, "看广告");
   m.relife_plane = &p;
   p.set_active(false);
 }
@@ -146,8 +145,8 @@ void ad_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "ad_plane", {1000, 620});
   W::text(e, p, "title", {0, 220}, {800, 90}, "看广告得复活币", 60);
   m.now_ad_num = &W::text(e, p, "now_ad_num", {0, 60}, {800, 80}, "", 44);
-  m.to_ad_button = &labelled_button(e, p, "to_ad_button", {-180, -180}, {300, 110}, good_tint, "观看广告");
-  m.ad_return_button = &labelled_button(e, p, "ad_return_button", {180, -180}, {300, 110}, warn_tint, "放弃");
+  m.to_ad_button = &hud_button(e, p, "to_ad_button", {-180, -180}, {300, 110}, good_tint, "观看广告");
+  m.ad_return_button = &hud_button(e, p, "ad_return_button", {180, -180}, {300, 110}, warn_tint, "放弃");
   m.ad_plane = &p;
   p.set_active(false);
 }

@@ -19,7 +19,7 @@ using W = widget_factory;
 namespace {
 constexpr color back_tint{0.08f, 0.09f, 0.11f, 1};
 constexpr color box_tint{0.15f, 0.16f, 0.19f, 1};
-constexpr color button_tint{0.25f, 0.45f, 0.7f, 1};
+constexpr color selection_button_tint{0.25f, 0.45f, 0.7f, 1};
 constexpr color start_tint{0.3f, 0.62f, 0.35f, 1};
 constexpr int selection_sort_order = 20;
 
@@ -31,11 +31,10 @@ constexpr std::array<const char*, 13> weapon_pictures{
 constexpr std::array<const char*, 9> weapon_stats{"攻击力", "射击间隔", "弹速",     "穿透",  "暴击伤害",
                                                   "暴击率", "弹匣容量", "换弹时间", "精准度"};
 
-ui_button& labelled_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
+// Buttons of this screen carry their label at font 44 unless they say otherwise.
+ui_button& selection_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
                            const char* label, float font = 44) {
-  ui_button& b = W::button(e, parent, name, centre, size, tint);
-  W::text(e, b.owner(), "label", {}, size, label, font);
-  return b;
+  return W::labelled_button(e, parent, name, centre, size, tint, label, font);
 }
 
 ui_image& icon(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, const char* icon_name) {
@@ -79,8 +78,8 @@ void weapon_side(engine& e, game_object& screen, survivor_select_character_ui& s
     s.arm_gameobjects.emplace_back(&slot);
   }
   for (const char* p : weapon_pictures) s.arm_sprites.emplace_back(p);
-  s.left_button = &labelled_button(e, screen, "left_button", {85, 280}, {70, 140}, button_tint, "<");
-  s.right_button = &labelled_button(e, screen, "right_button", {875, 280}, {70, 140}, button_tint, ">");
+  s.left_button = &selection_button(e, screen, "left_button", {85, 280}, {70, 140}, selection_button_tint, "<");
+  s.right_button = &selection_button(e, screen, "right_button", {875, 280}, {70, 140}, selection_button_tint, ">");
   for (size_t i = 0; i < weapon_stats.size(); ++i) {
     const float x = i % 2 == 0 ? 150.0f : 560.0f;
     const float y = 110.0f - 70.0f * static_cast<float>(i / 2);
@@ -98,9 +97,9 @@ void unlock_question(engine& e, game_object& screen, survivor_select_character_u
   shade.tint = {0, 0, 0, 0.6f};
   W::text(e, p, "text", {0, 70}, {760, 90}, "", 48);  // the question, the panel's first text
   W::image(e, p, "box", {}, {820, 420}, box_tint).owner().set_sibling_index(0);
-  s.sure_unlock_button = &labelled_button(e, p, "sure_unlock_button", {-170, -110}, {260, 110}, start_tint, "解锁");
+  s.sure_unlock_button = &selection_button(e, p, "sure_unlock_button", {-170, -110}, {260, 110}, start_tint, "解锁");
   s.cancel_unlock_button =
-      &labelled_button(e, p, "cancel_unlock_button", {170, -110}, {260, 110}, button_tint, "取消");
+      &selection_button(e, p, "cancel_unlock_button", {170, -110}, {260, 110}, selection_button_tint, "取消");
   s.unlock_ask_plane = &p;
   p.set_active(false);
 }
@@ -135,7 +134,7 @@ survivor_select_character_ui& build_survivor_selection(engine& e) {
   s.coin_text = &W::text(e, screen, "coin_text", {-720, 490}, {240, 60}, "", 44, text_align::left);
   character_side(e, screen, s);
   weapon_side(e, screen, s);
-  s.start_button = &labelled_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint, "开始游戏", 52);
+  s.start_button = &selection_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint, "开始游戏", 52);
   unlock_question(e, screen, s);
   return s;
 }

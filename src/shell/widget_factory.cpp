@@ -76,6 +76,13 @@ ui_button& widget_factory::button(engine& e, game_object& parent, const std::str
   return o.add_component<ui_button>();
 }
 
+ui_button& widget_factory::labelled_button(engine& e, game_object& parent, const std::string& name, vec2 center,
+                                           vec2 size, color tint, const std::string& label, float font_size) {
+  ui_button& b = button(e, parent, name, center, size, tint);
+  text(e, b.owner(), "label", {}, size, label, font_size);
+  return b;
+}
+
 ui_button& widget_factory::line_button(engine& e, game_object& parent, const std::string& name, vec2 center,
                                        vec2 size, color tint, int32_t line, const std::string& fallback,
                                        float font_size) {

@@ -38,6 +38,10 @@ class widget_factory {
   // A clickable rounded rectangle (no label).
   static platform::ui_button& button(platform::engine& e, platform::game_object& parent, const std::string& name,
                                      platform::vec2 center, platform::vec2 size, platform::color tint);
+  // A button with a fixed label child "label".
+  static platform::ui_button& labelled_button(platform::engine& e, platform::game_object& parent,
+                                              const std::string& name, platform::vec2 center, platform::vec2 size,
+                                              platform::color tint, const std::string& label, float font_size);
   // A button with a localized label child "label".
   static platform::ui_button& line_button(platform::engine& e, platform::game_object& parent, const std::string& name,
                                           platform::vec2 center, platform::vec2 size, platform::color tint,

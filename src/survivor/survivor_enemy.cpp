@@ -18,15 +18,12 @@
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
+#include "survivor/whole_part.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 
 namespace {
-int32_t whole_part(float v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, -2.0e9f, 2.0e9f));
-}
 
 // Height of the burn effect under the monster's centre, by kind.
 float burn_height(int32_t id) {

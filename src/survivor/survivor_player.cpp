@@ -17,19 +17,12 @@
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_summon.hpp"
+#include "survivor/whole_part.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 
 survivor_player* survivor_player::instance = nullptr;
-
-namespace {
-// The whole part of a damage value, kept inside the int range.
-int32_t whole_part(float v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, -2.0e9f, 2.0e9f));
-}
-}  // namespace
 
 void survivor_player::awake() {
   instance = this;

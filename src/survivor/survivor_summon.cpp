@@ -17,19 +17,13 @@
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
+#include "survivor/whole_part.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 
 int32_t survivor_summon::spider_num = 0;
 int32_t survivor_summon::spider_max_num = survivor_summon::spider_cap;
-
-namespace {
-int32_t whole_part(float v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, -2.0e9f, 2.0e9f));
-}
-}  // namespace
 
 void survivor_summon::reset_run_counts() {
   spider_num = 0;

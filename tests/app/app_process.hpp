@@ -21,6 +21,11 @@ struct process_result {
   std::string err;
 };
 
+// The fields of behaviour `type` in a console `dump` result (null when the object has none).
+inline nlohmann::json behaviour_of(const nlohmann::json& dump, const char* type) {
+  return dump.value("behaviours", nlohmann::json::object()).value(type, nlohmann::json());
+}
+
 inline process_result run_ringfall(const std::string& args, const std::string& stdin_text = "") {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("rf_app_" + std::to_string(::getpid()));

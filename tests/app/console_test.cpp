@@ -27,8 +27,6 @@ struct data_folder {
   }
 };
 
-json behaviour_of(const json& dump, const char* type) { return dump.value("behaviours", json::object()).value(type, json()); }
-
 // Sends a command that must succeed and returns its result.
 json must(console_process& c, const std::string& line) {
   json r = c.send(line);

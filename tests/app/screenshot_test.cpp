@@ -106,8 +106,6 @@ bool dark_text(const rgb& p) { return p.brightness() < 90; }
 // The zombies' light green (trees, bushes and the field are darker greens, spiders a lighter one).
 bool zombie(const rgb& p) { return std::abs(p.r - 140) <= 10 && std::abs(p.g - 204) <= 8 && std::abs(p.b - 103) <= 10; }
 
-json behaviour_of(const json& dump, const char* type) { return dump.value("behaviours", json::object()).value(type, json()); }
-
 // The screenshots go to RINGFALL_SCREENSHOT_DIR when it is set (the README's pictures are made that
 // way), else to a temporary folder removed afterwards. Each test has a data folder of its own.
 class screenshot_test : public ::testing::Test {

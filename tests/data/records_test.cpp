@@ -40,7 +40,7 @@ T read(const std::string& text) {
   return ojson::parse(text).get<T>();
 }
 
-std::string error_of(const std::function<void()>& f) {
+std::string message_of(const std::function<void()>& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -174,21 +174,21 @@ TEST(RecordJson, WrongValuesNameTheField) {
       {R"({"arm_id": true})", "field arm_id: expected an integer, got boolean"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(error_of([&] { read<enemy_textasset>(c.row); }), c.message) << c.row;
-  EXPECT_EQ(error_of([&] { read<arm_textasset>(R"({"max_through": 1})"); }),
+    EXPECT_EQ(message_of([&] { read<enemy_textasset>(c.row); }), c.message) << c.row;
+  EXPECT_EQ(message_of([&] { read<arm_textasset>(R"({"max_through": 1})"); }),
             "field max_through: expected true or false, got number");
-  EXPECT_EQ(error_of([&] { read<arm_textasset>(R"({"small_arm_type": 4})"); }),
+  EXPECT_EQ(message_of([&] { read<arm_textasset>(R"({"small_arm_type": 4})"); }),
             "field small_arm_type: 4 is not a value of small_arm_type");
-  EXPECT_EQ(error_of([&] { read<solider_textasset>(R"({"use_arm": [1, "x"]})"); }),
+  EXPECT_EQ(message_of([&] { read<solider_textasset>(R"({"use_arm": [1, "x"]})"); }),
             "field use_arm[1]: expected an integer, got string");
-  EXPECT_EQ(error_of([&] { read<hero_textasset>(R"({"skill_2": {"cd": "soon"}})"); }),
+  EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"skill_2": {"cd": "soon"}})"); }),
             "field skill_2.cd: expected a number, got string");
-  EXPECT_EQ(error_of([&] { read<hero_textasset>(R"({"skill_1": [1]})"); }), "field skill_1: expected an object, got array");
-  EXPECT_EQ(error_of([&] { read<hero_textasset>(R"({"add_solider": {"x1": 2}})"); }),
+  EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"skill_1": [1]})"); }), "field skill_1: expected an object, got array");
+  EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"add_solider": {"x1": 2}})"); }),
             "field add_solider: key \"x1\" is not a decimal integer");
-  EXPECT_EQ(error_of([&] { read<hero_textasset>(R"({"add_solider": {"01": 2}})"); }),
+  EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"add_solider": {"01": 2}})"); }),
             "field add_solider: key \"01\" is not a decimal integer");
-  EXPECT_EQ(error_of([&] { read<hero_textasset>(R"({"add_solider": [1, 2]})"); }),
+  EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"add_solider": [1, 2]})"); }),
             "field add_solider: expected an object of integer keys, got array");
 }
 

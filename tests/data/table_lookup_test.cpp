@@ -28,7 +28,7 @@ std::string seven_monsters() {
   return t;
 }
 
-std::string error_of(const std::function<void()>& f) {
+std::string table_error_of(const std::function<void()>& f) {
   try {
     f();
   } catch (const table_error& e) {
@@ -64,28 +64,28 @@ TEST_F(TableLookup, MissingRowsNameTheTableAndTheRow) {
       {-1, "table enemy_data: row -1 does not exist (7 rows)"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_of([&] { table_record<survivor_enemy_data_textasset>(t, c.row, "enemy_data"); }), c.message);
-    EXPECT_EQ(error_of([&] { table_record_uncached<survivor_enemy_data_textasset>(t, c.row, "enemy_data"); }), c.message);
+    EXPECT_EQ(table_error_of([&] { table_record<survivor_enemy_data_textasset>(t, c.row, "enemy_data"); }), c.message);
+    EXPECT_EQ(table_error_of([&] { table_record_uncached<survivor_enemy_data_textasset>(t, c.row, "enemy_data"); }), c.message);
   }
-  EXPECT_EQ(error_of([] { table_record<enemy_textasset>("[]", 0, "enemys_data"); }),
+  EXPECT_EQ(table_error_of([] { table_record<enemy_textasset>("[]", 0, "enemys_data"); }),
             "table enemys_data: row 0 does not exist (0 rows)");
 }
 
 TEST_F(TableLookup, UnreadableTextsAreBadJson) {
   const std::string broken = R"([{"name": "a"},)";
-  const std::string message = error_of([&] { parse_table<survivor_enemy_data_textasset>(broken, "enemy_data"); });
+  const std::string message = table_error_of([&] { parse_table<survivor_enemy_data_textasset>(broken, "enemy_data"); });
   EXPECT_EQ(message.rfind("table enemy_data: bad JSON: ", 0), 0u) << message;
   EXPECT_GT(message.size(), std::string("table enemy_data: bad JSON: ").size());
-  EXPECT_EQ(error_of([] { parse_table<survivor_enemy_data_textasset>("", "enemy_data"); }).rfind("table enemy_data: bad JSON: ", 0), 0u);
-  EXPECT_EQ(error_of([] { parse_table<survivor_enemy_data_textasset>(R"({"name": "a"})", "enemy_data"); }),
+  EXPECT_EQ(table_error_of([] { parse_table<survivor_enemy_data_textasset>("", "enemy_data"); }).rfind("table enemy_data: bad JSON: ", 0), 0u);
+  EXPECT_EQ(table_error_of([] { parse_table<survivor_enemy_data_textasset>(R"({"name": "a"})", "enemy_data"); }),
             "table enemy_data: bad JSON: expected an array of records, got object");
-  EXPECT_EQ(error_of([] { table_record<survivor_enemy_data_textasset>("[1]", 0, "enemy_data"); }),
+  EXPECT_EQ(table_error_of([] { table_record<survivor_enemy_data_textasset>("[1]", 0, "enemy_data"); }),
             "table enemy_data: row 0: expected an object, got number");
 }
 
 TEST_F(TableLookup, BadRowsNameTheRowAndTheField) {
   const std::string t = R"([{"name": "a", "max_hp": 5}, {"name": "b", "max_hp": "lots"}])";
-  EXPECT_EQ(error_of([&] { table_record<survivor_enemy_data_textasset>(t, 0, "enemy_data"); }),
+  EXPECT_EQ(table_error_of([&] { table_record<survivor_enemy_data_textasset>(t, 0, "enemy_data"); }),
             "table enemy_data: row 1: field max_hp: expected an integer, got string");
   try {
     parse_table<survivor_enemy_data_textasset>(t, "enemy_data");

@@ -8,15 +8,14 @@
 #endif
 
 #include "platform/camera.hpp"
+#include "platform/sdl/colour_byte.hpp"
 
 namespace platform::sdl {
 namespace {
 constexpr size_t max_vertices = 65536;
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
-SDL_Color to_sdl(color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color to_sdl(color c) { return {colour_byte(c.r), colour_byte(c.g), colour_byte(c.b), colour_byte(c.a)}; }
 
 SDL_Rect to_pixels(const letterbox& lb) {
   int x0 = static_cast<int>(std::lround(lb.x)), y0 = static_cast<int>(std::lround(lb.y));

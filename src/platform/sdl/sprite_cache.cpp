@@ -4,17 +4,18 @@
 #include <cmath>
 
 #include "platform/log.hpp"
+#include "platform/sdl/colour_byte.hpp"
 #include "platform/sdl/draw_batch.hpp"
 
 namespace platform::sdl {
 namespace {
-constexpr int pad = 1;  // a clear texel between images, so none bleeds into its neighbour
+constexpr int sprite_pad = 1;  // a clear texel between images, so none bleeds into its neighbour
 
-uint32_t channel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 uint32_t sprite_cache::pack(float r, float g, float b, float a) {
-  return (channel(r) << 24) | (channel(g) << 16) | (channel(b) << 8) | channel(a);
+  return (uint32_t{colour_byte(r)} << 24) | (uint32_t{colour_byte(g)} << 16) | (uint32_t{colour_byte(b)} << 8) |
+         uint32_t{colour_byte(a)};
 }
 
 size_t sprite_cache::key_hash::operator()(const key& k) const {
@@ -65,7 +66,7 @@ uint32_t* sprite_cache::begin_image(int w, int h) {
 }
 
 bool sprite_cache::place(int w, int h, SDL_Rect& at) {
-  const int pw = w + pad, ph = h + pad;
+  const int pw = w + sprite_pad, ph = h + sprite_pad;
   shelf* target = nullptr;
   for (auto& sh : shelves_)
     if (ph <= sh.height && ph * 4 >= sh.height * 3 && sh.x + pw <= size) {
