@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for N seconds (default 30) on the kept corpus.
+# Builds the libFuzzer targets (in the checking build of scripts/setup.sh) and runs each for N seconds
+# (default 30) on the kept corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-30}"
 source "$root/scripts/setup.sh"
 targets=(fuzz_save_decoder fuzz_table_parser fuzz_ui_text)
-if [ ! -f "$root/build-fuzz/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
-    "-DCMAKE_CXX_FLAGS=-O1 -g -fno-omit-frame-pointer" -DRINGFALL_FUZZ=ON -DRINGFALL_SANITIZE=ON -DRINGFALL_SDL=OFF \
-    -DRINGFALL_BENCH=OFF >&2
-fi
-# Only the fuzz targets and the libraries they read with.
-cmake --build "$root/build-fuzz" -j "$(nproc)" --target "${targets[@]}" >&2
+configure_check_build
+# Only the fuzz targets and the libraries they read with (./test has built them already).
+cmake --build "$check_dir" -j "$(nproc)" --target "${targets[@]}" >&2
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 pids=()
@@ -20,7 +17,7 @@ for t in save_decoder table_parser ui_text; do
     *) corpus="$root/tools/fuzz/corpus/ui_text" ;; esac
   mkdir -p "$work/$t"
   # New inputs go to a scratch folder; the kept corpus is only read.
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$root/build-fuzz/tools/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$check_dir/tools/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
      -rss_limit_mb=2048 -print_final_stats=0 "$work/$t" "$corpus" > "$work/$t.log" 2>&1) &
   pids+=($!)
 done

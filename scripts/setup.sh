@@ -44,3 +44,18 @@ build() {
   fi
   cmake --build "$dir" -j "$(nproc)" >&2
 }
+
+# The checking build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's
+# coverage at -O1, without the window or the benchmarks. One folder serves the sanitizer pass of
+# ./test, the fuzz targets and the soak. A folder configured another way is made afresh.
+check_dir="$root/build-asan"
+configure_check_build() {
+  if [ -f "$check_dir/CMakeCache.txt" ] && ! grep -q '^RINGFALL_FUZZ:BOOL=ON' "$check_dir/CMakeCache.txt"; then
+    rm -rf "$check_dir"
+  fi
+  if [ ! -f "$check_dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$check_dir" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+      "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only -fno-omit-frame-pointer" -DRINGFALL_SANITIZE=ON -DRINGFALL_FUZZ=ON \
+      -DRINGFALL_SDL=OFF -DRINGFALL_BENCH=OFF >&2
+  fi
+}

@@ -84,7 +84,8 @@ void survivor_player::fixed_update() {
   move();
   second_pre_funtion();
   ++wudi_timer;
-  if (wudi_timer == static_cast<int32_t>(wudi_during * 50) && sprite_) sprite_->tint = {1, 1, 1, 1};
+  // A huge invulnerability (a test or benchmark switch) stays inside the int range.
+  if (wudi_timer == whole_part(wudi_during * 50) && sprite_) sprite_->tint = {1, 1, 1, 1};
   if (hp <= 0) dead();
   map_process();
   d_40_timer += 0.02f;
