@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,11 @@ class reliability_fixture : public ::testing::Test {
   std::unique_ptr<platform::engine> world;
 
   void SetUp() override {
-    root_ = test_files::per_test_folder("ringfall_rel_");
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    platform::files::set_persistent_data_path(root_);
-    saved_settings_ = platform::settings();
-    platform::app_settings s = saved_settings_;
+    sandbox_.emplace("ringfall_rel_");
+    root_ = sandbox_->root();
+    platform::app_settings s = platform::settings();
     s.fangchenmi_is_test = true;  // the gate lets the player in without the play-time service
     platform::set_settings(s);
-    platform::log::set_echo(false);
     new_world();
   }
 
@@ -46,10 +43,7 @@ class reliability_fixture : public ::testing::Test {
     world.reset();
     save_io::set_instance(nullptr);
     EXPECT_FALSE(base_save::save_failure_listener) << "the session object left its listener behind";
-    platform::set_settings(saved_settings_);
-    platform::files::set_persistent_data_path({});
-    platform::log::set_echo(true);
-    std::filesystem::remove_all(root_);
+    sandbox_.reset();
   }
 
   // A fresh start of the application on the same data folder.
@@ -101,17 +95,11 @@ class reliability_fixture : public ::testing::Test {
   static void write_bytes(const std::filesystem::path& p, const std::string& b) { test_files::write_bytes(p, b); }
 
   // Names in the save folder, sorted.
-  std::vector<std::string> listing() const {
-    std::vector<std::string> names;
-    if (!std::filesystem::exists(game_data())) return names;
-    for (const auto& e : std::filesystem::directory_iterator(game_data())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> listing() const { return test_files::sorted_names(game_data()); }
 
  private:
+  std::optional<test_files::game_sandbox> sandbox_;
   std::filesystem::path root_;
-  platform::app_settings saved_settings_;
 };
 
 // Every log line while it lives.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,23 +21,13 @@
 class save_test_folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    root_ = std::filesystem::temp_directory_path() / ("ringfall_save_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    platform::files::set_persistent_data_path(root_);
-    saved_settings_ = platform::settings();
-    platform::log::set_echo(false);  // the store's warnings are expected here
+    sandbox_.emplace("ringfall_save_");  // the store's warnings are expected here: no echo
+    root_ = sandbox_->root();
   }
 
   void TearDown() override {
     save_io::set_instance(nullptr);
-    platform::set_settings(saved_settings_);
-    platform::files::set_persistent_data_path({});
-    platform::log::set_echo(true);
-    std::filesystem::remove_all(root_);
+    sandbox_.reset();
   }
 
   std::filesystem::path game_data() const { return root_ / "game_data"; }
@@ -53,14 +44,8 @@ class save_test_folder : public ::testing::Test {
   static void write_bytes(const std::filesystem::path& p, const std::string& b) { test_files::write_bytes(p, b); }
 
   // Names in the save folder, sorted.
-  std::vector<std::string> listing() const {
-    std::vector<std::string> names;
-    if (!std::filesystem::exists(game_data())) return names;
-    for (const auto& e : std::filesystem::directory_iterator(game_data())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> listing() const { return test_files::sorted_names(game_data()); }
 
+  std::optional<test_files::game_sandbox> sandbox_;
   std::filesystem::path root_;
-  platform::app_settings saved_settings_;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,8 @@ class shell_fixture : public ::testing::Test {
   std::unique_ptr<platform::engine> world;
 
   void SetUp() override {
-    root_ = test_files::per_test_folder("ringfall_shell_");
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    platform::files::set_persistent_data_path(root_);
-    saved_settings_ = platform::settings();
-    platform::log::set_echo(false);
+    sandbox_.emplace("ringfall_shell_");
+    root_ = sandbox_->root();
     ad_sdk_manager::rewardVideoAdLoadSuccess = false;
     ad_sdk_manager::interstitialAdLoadSuccess = false;
     new_world();
@@ -42,10 +39,7 @@ class shell_fixture : public ::testing::Test {
 
   void TearDown() override {
     world.reset();
-    platform::set_settings(saved_settings_);
-    platform::files::set_persistent_data_path({});
-    platform::log::set_echo(true);
-    std::filesystem::remove_all(root_);
+    sandbox_.reset();
   }
 
   // A fresh application start on the same data folder.
@@ -89,8 +83,8 @@ class shell_fixture : public ::testing::Test {
   }
 
  private:
+  std::optional<test_files::game_sandbox> sandbox_;
   std::filesystem::path root_;
-  platform::app_settings saved_settings_;
 };
 
 // Every log line while it lives.

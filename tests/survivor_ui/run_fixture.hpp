@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,8 @@ class run_fixture : public ::testing::Test {
   std::unique_ptr<platform::engine> world;
 
   void SetUp() override {
-    root_ = test_files::per_test_folder("ringfall_prog_");
-    platform::files::set_persistent_data_path(root_);
-    platform::log::set_echo(false);
+    sandbox_.emplace("ringfall_prog_");
+    root_ = sandbox_->root();
     errors_before_ = platform::log::error_count();
     new_world();
   }
@@ -45,9 +45,7 @@ class run_fixture : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(platform::log::error_count(), errors_before_) << "the run logged errors";
     world.reset();
-    platform::files::set_persistent_data_path({});
-    platform::log::set_echo(true);
-    std::filesystem::remove_all(root_);
+    sandbox_.reset();
   }
 
   // A fresh start of the application; with `keep_save` on the saves of the world before.
@@ -113,6 +111,7 @@ class run_fixture : public ::testing::Test {
   std::string notice() const { return session() ? session()->tips_text() : std::string{}; }
 
  private:
+  std::optional<test_files::game_sandbox> sandbox_;
   std::filesystem::path root_;
   int errors_before_ = 0;
 };
