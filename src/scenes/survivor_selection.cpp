@@ -10,6 +10,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/survivor_templates.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
 
@@ -23,11 +24,8 @@ constexpr color selection_button_tint{0.25f, 0.45f, 0.7f, 1};
 constexpr color start_tint{0.3f, 0.62f, 0.35f, 1};
 constexpr int selection_sort_order = 20;
 
-// Portraits and weapon pictures, in table order.
+// Portraits, in table order.
 constexpr std::array<const char*, 3> portraits{"cowboy-holster", "robot-helmet", "visored-helm"};
-constexpr std::array<const char*, 13> weapon_pictures{
-    "pistol-gun", "uzi",       "ak47",    "machine-gun", "winchester-rifle", "minigun",      "flamethrower",
-    "mortar",     "shotgun",   "laser-gun", "ray-gun",   "fireball",         "lightning-arc"};
 constexpr std::array<const char*, 9> weapon_stats{"攻击力", "射击间隔", "弹速",     "穿透",  "暴击伤害",
                                                   "暴击率", "弹匣容量", "换弹时间", "精准度"};
 
@@ -77,7 +75,7 @@ void weapon_side(engine& e, game_object& screen, survivor_select_character_ui& s
     icon(e, slot, "picture", {}, size * 0.8f, "");
     s.arm_gameobjects.emplace_back(&slot);
   }
-  for (const char* p : weapon_pictures) s.arm_sprites.emplace_back(p);
+  for (const char* p : survivor_templates::arm_icons) s.arm_sprites.emplace_back(p);
   s.left_button = &selection_button(e, screen, "left_button", {85, 280}, {70, 140}, selection_button_tint, "<");
   s.right_button = &selection_button(e, screen, "right_button", {875, 280}, {70, 140}, selection_button_tint, ">");
   for (size_t i = 0; i < weapon_stats.size(); ++i) {

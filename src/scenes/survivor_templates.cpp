@@ -73,13 +73,9 @@ game_object& build_player(engine& e, int index) {
 
 // ---- weapons ----
 
-constexpr const char* arm_icons[13] = {"pistol-gun",  "uzi",       "ak47",    "machine-gun", "winchester-rifle",
-                                       "minigun",     "flamethrower", "mortar", "shotgun",   "laser-gun",
-                                       "ray-gun",     "fireball",  "lightning-arc"};
-
 game_object& build_arm(engine& e, int index) {
   auto& o = e.create_object("arm_" + std::to_string(index));
-  add_icon(o, arm_icons[index], {0.85f, 0.85f, 0.9f, 1}, 0.7f, 21);
+  add_icon(o, T::arm_icons[static_cast<size_t>(index)], {0.85f, 0.85f, 0.9f, 1}, 0.7f, 21);
   o.add_component<survivor_arm>();
   auto& reload = o.add_component<audio_source>();
   reload.clip = "reload";

@@ -15,6 +15,10 @@ struct survivor_templates {
   static constexpr int projectile_layer = 9;
   static constexpr int exp_layer = 10;
   static constexpr int pickup_layer = 11;
+  // The picture of each weapon, in table order: in the character's hand and on the selection screen.
+  static constexpr std::array<const char*, 13> arm_icons{
+      "pistol-gun", "uzi",     "ak47",              "machine-gun",     "winchester-rifle", "minigun",      "flamethrower",
+      "mortar",     "sawed-off-shotgun", "laser-precision", "ray-gun",  "fireball",     "lightning-arc"};
 
   std::array<platform::object_template, 3> players;
   std::array<platform::object_template, 13> arms;
