@@ -69,11 +69,9 @@ ui_text& widget_factory::line_text(engine& e, game_object& parent, const std::st
 
 ui_button& widget_factory::button(engine& e, game_object& parent, const std::string& name, vec2 center, vec2 size,
                                   color tint) {
-  game_object& o = group(e, parent, name, center, size);
-  auto& img = o.add_component<ui_image>();
-  img.tint = tint;
-  img.shape = image_shape::rounded;
-  return o.add_component<ui_button>();
+  ui_image& img = image(e, parent, name, center, size, tint);
+  img.raycast_target = true;  // a button takes the presses on it
+  return img.owner().add_component<ui_button>();
 }
 
 ui_button& widget_factory::labelled_button(engine& e, game_object& parent, const std::string& name, vec2 center,
