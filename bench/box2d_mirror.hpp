@@ -1,6 +1,8 @@
 #pragma once
 #include <box2d/box2d.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,14 +12,64 @@ class engine;
 
 // The same bodies and shapes as a scene's physics world, in a Box2D world of their own with the
 // same layer filtering: stepping it is the floor the game's own step is measured against.
+//
+// Made from the scene at the start of a block of frames, it then records after each of the
+// scene's frames which bodies came into play (shots fired, monsters spawned from the pool, pickups
+// dropped), which left it (parked, collected, destroyed) and which changed their shapes. Stepping
+// it replays those changes frame by frame, so its shots keep flowing through the crowd and its
+// contacts stay those of the game. Bodies that stay in play are not followed: where the game
+// moves them (the ended shots placed back at their parking spot, for one) is the game's own work
+// and stays on its side.
 class box2d_mirror {
  public:
   explicit box2d_mirror(platform::engine& e);
-  void step();  // one 0.02 s step
+  void record(platform::engine& e);  // after each of the scene's frames; not timed
+  void replay();                     // the next recorded frame's changes; not timed
+  void step();                       // one 0.02 s step
 
  private:
+  // Which body: the object that owns it, so a reused object slot or a reused Box2D allocation
+  // is never taken for the same body.
+  struct key {
+    uint32_t slot = 0, generation = 0;
+    bool operator<(const key& o) const { return slot != o.slot ? slot < o.slot : generation < o.generation; }
+  };
+  struct mirrored {
+    b2Body* body = nullptr;
+    bool enabled = false;   // in the scene, at the last record
+    bool seen = false;      // present at the last record
+    bool monster = false;
+    float speed = 0;        // a monster's own speed
+    int fixtures = 0;       // in the scene, at the last record
+  };
+  // A fixture as the scene had it; the shapes are copied, the scene's may be gone by the replay.
+  struct fixture_copy {
+    bool circle = true;
+    b2CircleShape c;
+    b2PolygonShape p;
+    b2FixtureDef def;
+  };
+  enum class change_kind { enters, leaves, reshaped };
+  struct change {
+    mirrored* target = nullptr;
+    change_kind kind = change_kind::leaves;
+    b2Vec2 position{0, 0};
+    float angle = 0;
+    b2Vec2 velocity{0, 0};
+    std::vector<fixture_copy> fixtures;  // reshaped
+  };
+
+  static bool key_of(b2Body* b, key& k);
+  static int fixture_count(b2Body* b);
+  std::vector<fixture_copy> copy_fixtures(platform::engine& e, b2Body* from) const;
+  static void set_fixtures(b2Body* to, const std::vector<fixture_copy>& fixtures);
+  b2Body* copy(platform::engine& e, b2Body* source, bool enabled);
+  void refresh_movers();
+
   std::unique_ptr<b2World> world_;
-  std::vector<b2Body*> movers_;  // the monsters
+  std::map<key, mirrored> bodies_;
+  std::vector<std::vector<change>> frames_;  // recorded, replayed in order
+  size_t next_frame_ = 0;
+  std::vector<std::pair<b2Body*, float>> movers_;  // the monsters in play, at their own speed
   b2Body* player_ = nullptr;
-  std::vector<float> speeds_;
 };

@@ -109,39 +109,55 @@ constexpr int peak_blocks = 20;
 constexpr int stress_blocks = 4;
 constexpr int warm_frames = 3;    // untimed at the start of each block, for both sides
 
-// The game's frames and Box2D alone on the same bodies, measured in alternating blocks: the mirror
-// is rebuilt from the live scene before each of its blocks, so it keeps the scene's mix of crowd,
-// shots and pickups, and both sides see the same machine (a busy neighbour slows both).
+// The game's frames and Box2D alone on the same bodies, measured in alternating blocks, so both
+// sides see the same machine (a busy neighbour slows both). The mirror is made from the live scene
+// before each game block and records that block's comings and goings of bodies, which it replays
+// in its own block: its crowd, shots and pickups are those of the frames it is held against.
+// A second mirror, made from the scene after the block and left to itself, is the snapshot
+// figure: its shots leave the crowd and no new ones come, so it has fewer contacts than the game.
 struct interleaved {
   frame_samples game;
-  std::vector<double> box2d_alone;
+  std::vector<double> box2d_alone, box2d_snapshot;
   census_mean census;
   int paused = 0;
   void run(peak_scene& scene, int blocks) {
     for (int b = 0; b < blocks; ++b) {
-      for (int i = 0; i < warm_frames; ++i) scene.top_up(), scene.frame();
+      scene.top_up();
+      box2d_mirror mirror(scene.world());
+      for (int i = 0; i < warm_frames; ++i) {
+        if (i) scene.top_up();
+        scene.frame();
+        mirror.record(scene.world());
+      }
       for (int i = 0; i < block_frames; ++i) {
         scene.top_up();
         census.add(scene.census());
         if (scene.paused()) ++paused;
         game.measure(scene.world());
+        mirror.record(scene.world());
       }
+      time_mirror(mirror, true, box2d_alone);
       scene.top_up();
-      box2d_mirror mirror(scene.world());
-      for (int i = 0; i < warm_frames; ++i) mirror.step();  // contacts of the fresh world begin here
-      for (int i = 0; i < block_frames; ++i) {
-        auto t0 = clock_type::now();
-        mirror.step();
-        box2d_alone.push_back(ms_since(t0));
-      }
+      box2d_mirror snapshot(scene.world());
+      time_mirror(snapshot, false, box2d_snapshot);
+    }
+  }
+  static void time_mirror(box2d_mirror& m, bool replayed, std::vector<double>& out) {
+    for (int i = 0; i < warm_frames + block_frames; ++i) {
+      if (replayed) m.replay();
+      auto t0 = clock_type::now();
+      m.step();
+      if (i >= warm_frames) out.push_back(ms_since(t0));  // contacts of the fresh world begin first
     }
   }
   void report(benchmark::State& state) const {
     game.report(state);
     ::report(state, "box2d_alone_", box2d_alone);
+    ::report(state, "box2d_snapshot_", box2d_snapshot);
     census.report(state);
     state.counters["paused_frames"] = paused;
     state.counters["ratio"] = percentile(game.frame, 0.5) / percentile(box2d_alone, 0.5);
+    state.counters["snapshot_ratio"] = percentile(game.frame, 0.5) / percentile(box2d_snapshot, 0.5);
   }
 };
 
