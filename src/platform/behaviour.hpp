@@ -15,8 +15,9 @@ class behaviour : public component {
   virtual void on_enable() {}
   virtual void on_disable() {}
   virtual void start() {}
-  virtual void fixed_update() {}
-  virtual void update() {}
+  // A class that keeps these two as they are here is no longer called for them (see engine).
+  virtual void fixed_update() { left_as_is_ = true; }
+  virtual void update() { left_as_is_ = true; }
   virtual void on_trigger_enter(collider2d&) {}
   virtual void on_trigger_exit(collider2d&) {}
   virtual void on_collision_enter(collision2d&) {}
@@ -38,6 +39,9 @@ class behaviour : public component {
   // Set once it has started a sequence (cleared when they are all stopped), so stopping the
   // sequences of one that never had any costs nothing.
   bool may_have_sequences_ = false;
+  // Set by the default fixed_update and update: the engine learns that the class has nothing
+  // to do there and skips it from then on.
+  bool left_as_is_ = false;
 };
 
 }  // namespace platform

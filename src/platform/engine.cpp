@@ -133,7 +133,10 @@ void engine::component_added(game_object& o, component& c) {
   c.owner_ = &o;
   components_.push_back(&c);
   list_by_type(c);
-  if (c.is_behaviour()) behaviours_.push_back(static_cast<behaviour*>(&c));
+  if (c.is_behaviour()) {
+    behaviours_.push_back(static_cast<behaviour*>(&c));
+    behaviour_classes_.push_back(c.class_index_);
+  }
   if (building_ == 0 && o.active_in_hierarchy_) {
     // Added to a live object: bring it up now.
     if (c.is_behaviour()) {
@@ -339,7 +342,14 @@ void engine::sweep() {
   garbage_ = false;
   removed_since_sweep_ = 0;
   auto gone = [](component* c) { return c->removed(); };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (!gone(behaviours_[i])) {
+      behaviours_[kept] = behaviours_[i];
+      behaviour_classes_[kept++] = behaviour_classes_[i];
+    }
+  behaviours_.resize(kept);
+  behaviour_classes_.resize(kept);
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
   start_queue_.erase(std::remove_if(start_queue_.begin(), start_queue_.end(), gone), start_queue_.end());
   for (auto& l : type_lists_) l->items.erase(std::remove_if(l->items.begin(), l->items.end(), gone), l->items.end());
@@ -483,8 +493,12 @@ void engine::fixed_step() {
   time_.in_fixed_step = true;
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (classes_[behaviour_classes_[i]].skips_fixed_update) continue;
     behaviour* b = behaviours_[i];
-    if (b->started_ && b->enable_sent_ && !b->removed()) guarded(*b, "fixed_update", [&] { b->fixed_update(); });
+    if (!b->started_ || !b->enable_sent_ || b->removed()) continue;
+    b->left_as_is_ = false;
+    guarded(*b, "fixed_update", [&] { b->fixed_update(); });
+    if (b->left_as_is_) classes_[behaviour_classes_[i]].skips_fixed_update = true;
   }
   physics_->step(time_.fixed_delta_time);
   physics_->dispatch_events();
@@ -522,8 +536,12 @@ void engine::frame(float frame_time) {
   run_starts();
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (classes_[behaviour_classes_[i]].skips_update) continue;
     behaviour* b = behaviours_[i];
-    if (b->started_ && b->enable_sent_ && !b->removed()) guarded(*b, "update", [&] { b->update(); });
+    if (!b->started_ || !b->enable_sent_ || b->removed()) continue;
+    b->left_as_is_ = false;
+    guarded(*b, "update", [&] { b->update(); });
+    if (b->left_as_is_) classes_[behaviour_classes_[i]].skips_update = true;
   }
   resume_sequences(false);
   frontend_->render(*this);

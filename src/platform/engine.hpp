@@ -199,6 +199,9 @@ class engine {
   // What is known of one dynamic class of component: the type lists it belongs to.
   struct class_record {
     uint8_t kind = 0;  // component::kind_bits
+    // Behaviours whose class has no fixed_update / update of its own are passed over.
+    bool skips_fixed_update = false;
+    bool skips_update = false;
     uint32_t lists_checked = 0;
     std::vector<uint32_t> member_of;
     std::vector<std::pair<const std::type_info*, bool>> is_a;  // answers of get_component
@@ -222,6 +225,7 @@ class engine {
   std::vector<uint32_t> free_slots_;
   std::vector<game_object*> roots_;
   std::vector<behaviour*> behaviours_;
+  std::vector<uint32_t> behaviour_classes_;  // class index of each of behaviours_, read without touching them
   std::vector<component*> components_;
   std::vector<behaviour*> start_queue_;
   std::vector<running_sequence> sequences_;

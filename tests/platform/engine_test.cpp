@@ -235,3 +235,39 @@ TEST(random_source_test, bounds_inclusive_and_seeded) {
   }
   EXPECT_TRUE(saw_min && saw_max);
 }
+
+namespace {
+// Classes that keep one of the two per-frame hooks as the base has it.
+struct steps_only : behaviour {
+  int fixed = 0;
+  void fixed_update() override { ++fixed; }
+};
+struct frames_only : behaviour {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+struct frames_only_child : frames_only {
+  int fixed = 0;
+  void fixed_update() override { ++fixed; }
+};
+}  // namespace
+
+// The engine stops calling a hook a class leaves to the base; the hook a class does have keeps
+// being called, whatever the other one is, also for a subclass that adds the missing one.
+TEST_F(engine_fixture, hooks_a_class_leaves_out_do_not_stop_the_ones_it_has) {
+  auto& a = world.create_object("a").add_component<steps_only>();
+  auto& b = world.create_object("b").add_component<frames_only>();
+  auto& c = world.create_object("c").add_component<frames_only_child>();
+  frames(5);
+  EXPECT_EQ(a.fixed, 5);
+  EXPECT_EQ(b.updates, 5);
+  EXPECT_EQ(c.updates, 5);
+  EXPECT_EQ(c.fixed, 5);
+  // Objects of the same classes made later are called as well.
+  auto& b2 = world.create_object("b2").add_component<frames_only>();
+  auto& a2 = world.create_object("a2").add_component<steps_only>();
+  frames(3);
+  EXPECT_EQ(b2.updates, 3);
+  EXPECT_EQ(a2.fixed, 3);
+  EXPECT_EQ(b.updates, 8);
+}
