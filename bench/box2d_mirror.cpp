@@ -41,6 +41,7 @@ box2d_mirror::box2d_mirror(engine& e) : world_(std::make_unique<b2World>(b2Vec2(
     m.monster = is_monster(b);
     m.speed = b->GetLinearVelocity().Length();
     m.fixtures = fixture_count(b);
+    m.position = b->GetPosition();
   }
   refresh_movers();
 }
@@ -128,11 +129,16 @@ void box2d_mirror::record(engine& e) {
       frame.push_back(std::move(c));
     }
     const bool enabled = b->IsEnabled();
-    if (enabled == m.enabled) continue;
+    const b2Vec2 last = m.position;
+    m.position = b->GetPosition();
+    change_kind kind;
+    if (enabled != m.enabled) kind = enabled ? change_kind::enters : change_kind::leaves;
+    else if (enabled && (m.position - last).Length() > jump_distance) kind = change_kind::jumps;
+    else continue;
     m.enabled = enabled;
     change c;
     c.target = &m;
-    c.kind = enabled ? change_kind::enters : change_kind::leaves;
+    c.kind = kind;
     c.position = b->GetPosition();
     c.angle = b->GetAngle();
     c.velocity = b->GetLinearVelocity();
@@ -162,6 +168,7 @@ void box2d_mirror::replay() {
         if (c.target->monster) c.target->speed = c.velocity.Length();
         break;
       case change_kind::leaves: b->SetEnabled(false); break;
+      case change_kind::jumps: b->SetTransform(c.position, c.angle); break;
       case change_kind::reshaped: set_fixtures(b, c.fixtures); break;
     }
     movers_changed = movers_changed || c.target->monster;

@@ -15,11 +15,11 @@ class engine;
 //
 // Made from the scene at the start of a block of frames, it then records after each of the
 // scene's frames which bodies came into play (shots fired, monsters spawned from the pool, pickups
-// dropped), which left it (parked, collected, destroyed) and which changed their shapes. Stepping
-// it replays those changes frame by frame, so its shots keep flowing through the crowd and its
-// contacts stay those of the game. Bodies that stay in play are not followed: where the game
-// moves them (the ended shots placed back at their parking spot, for one) is the game's own work
-// and stays on its side.
+// dropped), which left it (collected, destroyed), which jumped (an ended shot sent to its parking
+// spot far out) and which changed their shapes. Stepping it replays those changes frame by frame,
+// so its shots keep flowing through the crowd and its contacts stay those of the game. Bodies are
+// not followed otherwise: the game's small moves of bodies in play (an ended shot placed back at
+// its parking spot on every step, for one) are the game's own work and stay on its side.
 class box2d_mirror {
  public:
   explicit box2d_mirror(platform::engine& e);
@@ -41,6 +41,7 @@ class box2d_mirror {
     bool monster = false;
     float speed = 0;        // a monster's own speed
     int fixtures = 0;       // in the scene, at the last record
+    b2Vec2 position{0, 0};  // in the scene, at the last record
   };
   // A fixture as the scene had it; the shapes are copied, the scene's may be gone by the replay.
   struct fixture_copy {
@@ -49,7 +50,7 @@ class box2d_mirror {
     b2PolygonShape p;
     b2FixtureDef def;
   };
-  enum class change_kind { enters, leaves, reshaped };
+  enum class change_kind { enters, leaves, jumps, reshaped };
   struct change {
     mirrored* target = nullptr;
     change_kind kind = change_kind::leaves;
@@ -68,6 +69,8 @@ class box2d_mirror {
 
   std::unique_ptr<b2World> world_;
   std::map<key, mirrored> bodies_;
+  // A body that moved farther than this in one frame was placed there, not carried by its speed.
+  static constexpr float jump_distance = 5;
   std::vector<std::vector<change>> frames_;  // recorded, replayed in order
   size_t next_frame_ = 0;
   std::vector<std::pair<b2Body*, float>> movers_;  // the monsters in play, at their own speed
