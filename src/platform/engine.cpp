@@ -487,19 +487,27 @@ void engine::run_starts() {
                      start_queue_.end());
 }
 
+// Calls a per-frame hook of every started, enabled behaviour, in the order they were added, except
+// those whose class was seen to keep the default (which does nothing). Behaviours added meanwhile
+// wait for the next pass.
+template <class Hook>
+void engine::run_hook(bool class_record::*skips, const char* what, Hook&& hook) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (classes_[behaviour_classes_[i]].*skips) continue;
+    behaviour* b = behaviours_[i];
+    if (!b->started_ || !b->enable_sent_ || b->removed()) continue;
+    b->left_as_is_ = false;
+    guarded(*b, what, [&] { hook(*b); });
+    if (b->left_as_is_) classes_[behaviour_classes_[i]].*skips = true;
+  }
+}
+
 void engine::fixed_step() {
   auto t0 = std::chrono::steady_clock::now();
   run_starts();
   time_.in_fixed_step = true;
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (classes_[behaviour_classes_[i]].skips_fixed_update) continue;
-    behaviour* b = behaviours_[i];
-    if (!b->started_ || !b->enable_sent_ || b->removed()) continue;
-    b->left_as_is_ = false;
-    guarded(*b, "fixed_update", [&] { b->fixed_update(); });
-    if (b->left_as_is_) classes_[behaviour_classes_[i]].skips_fixed_update = true;
-  }
+  run_hook(&class_record::skips_fixed_update, "fixed_update", [](behaviour& b) { b.fixed_update(); });
   physics_->step(time_.fixed_delta_time);
   physics_->dispatch_events();
   time_.in_fixed_step = false;
@@ -534,15 +542,7 @@ void engine::frame(float frame_time) {
   // Game time advances with the fixed steps, so waits and delayed destroys line up with them.
 
   run_starts();
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (classes_[behaviour_classes_[i]].skips_update) continue;
-    behaviour* b = behaviours_[i];
-    if (!b->started_ || !b->enable_sent_ || b->removed()) continue;
-    b->left_as_is_ = false;
-    guarded(*b, "update", [&] { b->update(); });
-    if (b->left_as_is_) classes_[behaviour_classes_[i]].skips_update = true;
-  }
+  run_hook(&class_record::skips_update, "update", [](behaviour& b) { b.update(); });
   resume_sequences(false);
   frontend_->render(*this);
   resume_sequences(true);

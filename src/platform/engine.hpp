@@ -207,6 +207,8 @@ class engine {
     std::vector<std::pair<const std::type_info*, bool>> is_a;  // answers of get_component
   };
   bool class_is(const component& c, const std::type_info& t, bool (*cast)(const component*)) const;
+  template <class Hook>
+  void run_hook(bool class_record::*skips, const char* what, Hook&& hook);
   template <class T>
   const std::vector<component*>& components_of_type() const {
     const std::type_info* t = &typeid(T);
