@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../sdl/png_image.hpp"
 #include "app_process.hpp"
 #include "platform/files.hpp"
 #include "save/player_data.hpp"
@@ -35,26 +36,20 @@ struct rgb {
   int brightness() const { return (r + g + b) / 3; }
 };
 
-// A screenshot read back with SDL_image. The canvas fills the whole 16:9 picture.
+// A screenshot read back as colour triples. The canvas fills the whole 16:9 picture.
 class screen_image {
  public:
   int w = 0, h = 0;
   std::vector<rgb> px;
 
   bool load(const fs::path& file) {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) return false;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return false;
-    w = c->w;
-    h = c->h;
+    png_image png;
+    if (!png.load(file.string())) return false;
+    w = png.w;
+    h = png.h;
     px.clear();
-    for (int y = 0; y < h; ++y) {
-      const auto* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
-      for (int x = 0; x < w; ++x) px.push_back({row[4 * x], row[4 * x + 1], row[4 * x + 2]});
-    }
-    SDL_FreeSurface(c);
+    px.reserve(png.px.size());
+    for (uint32_t p : png.px) px.push_back({png_image::r(p), png_image::g(p), png_image::b(p)});
     return true;
   }
   size_t distinct_colours() const {

@@ -6,7 +6,6 @@
 
 namespace platform::sdl {
 namespace {
-constexpr int glyph_top = 130;  // shapes above, two clear rows between
 constexpr int pad = 1;
 
 uint32_t white_alpha(float a) {
@@ -65,27 +64,14 @@ void runtime_atlas::upload_shapes() {
 
 void runtime_atlas::clear_glyphs() {
   shelves_.clear();
-  next_y_ = glyph_top;
   ++generation_;
 }
 
 bool runtime_atlas::add(SDL_Surface* s, SDL_Rect& placed) {
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-  int w = s->w + pad, h = s->h + pad;
-  shelf* target = nullptr;
-  for (auto& sh : shelves_)
-    if (h <= sh.height && h * 4 >= sh.height * 3 && sh.x + w <= size) {
-      target = &sh;
-      break;
-    }
-  if (!target) {
-    if (next_y_ + h > size || w > size) return false;
-    shelves_.push_back({next_y_, h, 0});
-    next_y_ += h;
-    target = &shelves_.back();
-  }
-  placed = {target->x, target->y, s->w, s->h};
-  target->x += w;
+  int x = 0, y = 0;
+  if (!shelves_.place(s->w + pad, s->h + pad, x, y)) return false;
+  placed = {x, y, s->w, s->h};
   SDL_UpdateTexture(tex_, &placed, s->pixels, s->pitch);
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/sdl/shelf_packer.hpp"
+
 namespace platform::sdl {
 
 // The texture made at start-up: fixed white shapes (a white texel, a disc, a ring, a soft light
@@ -27,13 +29,10 @@ class runtime_atlas {
   int glyph_generation() const { return generation_; }
 
  private:
-  struct shelf {
-    int y, height, x;
-  };
+  static constexpr int glyph_top = 130;  // shapes above, two clear rows between
   void upload_shapes();
   SDL_Texture* tex_ = nullptr;
-  std::vector<shelf> shelves_;
-  int next_y_ = 130;
+  shelf_packer shelves_{size, glyph_top};
   int generation_ = 0;
 };
 

@@ -51,7 +51,6 @@ void sprite_cache::destroy() {
 void sprite_cache::clear() {
   entries_.clear();
   shelves_.clear();
-  next_y_ = 0;
   ++generation_;
 }
 
@@ -66,21 +65,9 @@ uint32_t* sprite_cache::begin_image(int w, int h) {
 }
 
 bool sprite_cache::place(int w, int h, SDL_Rect& at) {
-  const int pw = w + sprite_pad, ph = h + sprite_pad;
-  shelf* target = nullptr;
-  for (auto& sh : shelves_)
-    if (ph <= sh.height && ph * 4 >= sh.height * 3 && sh.x + pw <= size) {
-      target = &sh;
-      break;
-    }
-  if (!target) {
-    if (next_y_ + ph > size || pw > size) return false;
-    shelves_.push_back({next_y_, ph, 0});
-    next_y_ += ph;
-    target = &shelves_.back();
-  }
-  at = {target->x, target->y, w, h};
-  target->x += pw;
+  int x = 0, y = 0;
+  if (!shelves_.place(w + sprite_pad, h + sprite_pad, x, y)) return false;
+  at = {x, y, w, h};
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/shelf_packer.hpp"
+
 namespace platform::sdl {
 
 class draw_batch;
@@ -72,9 +74,6 @@ class sprite_cache {
   struct key_hash {
     size_t operator()(const key& k) const;
   };
-  struct shelf {
-    int y, height, x;
-  };
   const image_data* find(const key& k);
   uint32_t* begin_image(int w, int h);
   const image_data* add(const key& k, draw_batch& batch);
@@ -82,8 +81,7 @@ class sprite_cache {
   void clear();
   SDL_Texture* tex_ = nullptr;
   std::unordered_map<key, image_data, key_hash> entries_;  // nodes stay put: pointers hold
-  std::vector<shelf> shelves_;
-  int next_y_ = 0;
+  shelf_packer shelves_{size, 0};
   int generation_ = 0;
   std::vector<uint32_t> scratch_;
 };
