@@ -36,8 +36,8 @@ class box2d_mirror {
   };
   struct mirrored {
     b2Body* body = nullptr;
-    bool enabled = false;   // in the scene, at the last record
-    bool seen = false;      // present at the last record
+    bool enabled = false;  // in the scene, at the last record
+    bool seen = false;     // present at the last record
     bool monster = false;
     float speed = 0;        // a monster's own speed
     int fixtures = 0;       // in the scene, at the last record

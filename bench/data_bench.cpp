@@ -13,7 +13,8 @@ using namespace game_library;
 
 static void table_lookup_parse(benchmark::State& s) {
   std::string text = table_files::survivor_table("enemy_data");
-  for (auto _ : s) benchmark::DoNotOptimize(table_record_uncached<survivor_enemy_data_textasset>(text, 3, "enemy_data"));
+  for (auto _ : s)
+    benchmark::DoNotOptimize(table_record_uncached<survivor_enemy_data_textasset>(text, 3, "enemy_data"));
 }
 BENCHMARK(table_lookup_parse)->Unit(benchmark::kMicrosecond);
 

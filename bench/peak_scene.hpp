@@ -10,11 +10,11 @@ class survivor_ui_manager;
 
 // What a scene holds at one moment (the figures a benchmark reports next to its timings).
 struct scene_census {
-  int32_t monsters = 0;         // monsters in play (the run manager's count)
-  int32_t burning = 0;          // monsters burning
-  int32_t projectiles = 0;      // projectiles in flight (not yet stopped or parked)
+  int32_t monsters = 0;     // monsters in play (the run manager's count)
+  int32_t burning = 0;      // monsters burning
+  int32_t projectiles = 0;  // projectiles in flight (not yet stopped or parked)
   int32_t drones = 0;
-  int32_t damage_numbers = 0;   // damage numbers on screen
+  int32_t damage_numbers = 0;  // damage numbers on screen
   int32_t exp_points = 0;
 };
 scene_census take_census(platform::engine& e);

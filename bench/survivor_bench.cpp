@@ -82,9 +82,7 @@ struct census_mean {
 // engine's own clocks split off the fixed step and the Box2D step inside it.
 struct frame_samples {
   std::vector<double> frame, step, box2d, rest;
-  void reserve(size_t n) {
-    frame.reserve(n), step.reserve(n), box2d.reserve(n), rest.reserve(n);
-  }
+  void reserve(size_t n) { frame.reserve(n), step.reserve(n), box2d.reserve(n), rest.reserve(n); }
   void measure(platform::engine& e) {
     const double step0 = e.time().fixed_step_wall_seconds, phys0 = e.physics().total_step_seconds();
     auto t0 = clock_type::now();
@@ -107,7 +105,7 @@ struct frame_samples {
 constexpr int block_frames = 50;  // frames of one interleaved block (one second of play)
 constexpr int peak_blocks = 20;
 constexpr int stress_blocks = 4;
-constexpr int warm_frames = 3;    // untimed at the start of each block, for both sides
+constexpr int warm_frames = 3;  // untimed at the start of each block, for both sides
 
 // The game's frames and Box2D alone on the same bodies, measured in alternating blocks, so both
 // sides see the same machine (a busy neighbour slows both). The mirror is made from the live scene
@@ -262,7 +260,8 @@ void full_run(benchmark::State& state) {
     state.counters["fixed_step_s"] = world.time().fixed_step_wall_seconds;
     state.counters["box2d_s"] = world.physics().total_step_seconds();
     late.report(state, "s700_");
-    if (late.n > 0) state.counters["s700_numbers_per_frame"] = static_cast<double>(numbers_at_710 - numbers_at_700) / late.n;
+    if (late.n > 0)
+      state.counters["s700_numbers_per_frame"] = static_cast<double>(numbers_at_710 - numbers_at_700) / late.n;
   }
   std::filesystem::remove_all(dir);
 }

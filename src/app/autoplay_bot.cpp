@@ -162,9 +162,9 @@ void autoplay_bot::steer(survivor_player& p, survivor_mode_manager& m) {
 
 // Lower ranks are taken first; talents that cost damage or health come last.
 int32_t autoplay_bot::talent_rank(int32_t id) {
-  static const int32_t order[] = {26, 31, 8,  7,  16, 22, 17, 28, 27, 32, 29, 12, 14, 15, 1,  9,  0, 10,
-                                  40, 39, 18, 21, 13, 37, 41, 42, 23, 46, 47, 44, 34, 33, 30, 11, 5, 2,
-                                  48, 36, 35, 25, 45, 3,  6,  19, 38, 43, 24, 20, 4};
+  static const int32_t order[] = {26, 31, 8,  7,  16, 22, 17, 28, 27, 32, 29, 12, 14, 15, 1,  9,  0,
+                                  10, 40, 39, 18, 21, 13, 37, 41, 42, 23, 46, 47, 44, 34, 33, 30, 11,
+                                  5,  2,  48, 36, 35, 25, 45, 3,  6,  19, 38, 43, 24, 20, 4};
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(order)); ++i)
     if (order[i] == id) return i;
   return 100;

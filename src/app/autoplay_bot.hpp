@@ -18,7 +18,7 @@ struct bot_options {
   int32_t character = 0;
   int32_t weapon = 0;
   int32_t map = 0;
-  bool invulnerable = false;  // benchmark switch: hits never land
+  bool invulnerable = false;    // benchmark switch: hits never land
   int64_t frame_limit = 60000;  // frames of one run before the bot gives up (a hang guard)
 };
 

@@ -65,7 +65,8 @@ nlohmann::ordered_json to_json(uint64_t seed, const bot_options& o, const run_re
   j["coins_granted"] = r.coins_granted;
   j["talents"] = r.talents;
   j["steps"] = r.steps;
-  j["invariants"] = r.invariant_failures.empty() ? nlohmann::ordered_json("ok") : nlohmann::ordered_json(r.invariant_failures);
+  j["invariants"] =
+      r.invariant_failures.empty() ? nlohmann::ordered_json("ok") : nlohmann::ordered_json(r.invariant_failures);
   return j;
 }
 

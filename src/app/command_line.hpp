@@ -18,11 +18,11 @@ struct command_line {
   int character = 0;
   int weapon = 0;
   int map = 0;
-  std::string script_file;      // "-" for stdin
+  std::string script_file;  // "-" for stdin
   std::string screenshot_file;
   int frames = 30;
-  std::string scene;            // scene for --screenshot (default: the start)
-  std::string error;            // set when the line cannot be understood
+  std::string scene;  // scene for --screenshot (default: the start)
+  std::string error;  // set when the line cannot be understood
 
   static command_line parse(const std::vector<std::string>& args);
   static std::string help_text();

@@ -72,21 +72,15 @@ void game_app::apply_settings(const command_line& c) {
 int game_app::run(const command_line& c) {
   apply_settings(c);
   switch (c.run) {
-    case command_line::mode::help:
-      std::cout << command_line::help_text();
-      return 0;
-    case command_line::mode::save_dump:
-      return save_dump_command::save_dump(std::cout, std::cerr);
+    case command_line::mode::help: std::cout << command_line::help_text(); return 0;
+    case command_line::mode::save_dump: return save_dump_command::save_dump(std::cout, std::cerr);
     case command_line::mode::autoplay:
       // Without --data-dir the runs play in a fresh temporary folder: nothing to recover there.
       if (c.data_dir) report_recovery(std::cerr);
       return autoplay_runner::run(c, std::cout, std::cerr);
-    case command_line::mode::script:
-      return run_script(c);
-    case command_line::mode::screenshot:
-      return run_screenshot(c);
-    case command_line::mode::play:
-      return run_window(c);
+    case command_line::mode::script: return run_script(c);
+    case command_line::mode::screenshot: return run_screenshot(c);
+    case command_line::mode::play: return run_window(c);
   }
   return 0;
 }

@@ -9,29 +9,29 @@ namespace game_library {
 
 // One weapon of the defense mode; row N of the weapon table is weapon N.
 struct arm_textasset {
-  int32_t id = 0;  // weapon id = position
-  std::string name;  // display name
-  ::arm_type arm_type = ::arm_type::none;  // weapon family
+  int32_t id = 0;                                            // weapon id = position
+  std::string name;                                          // display name
+  ::arm_type arm_type = ::arm_type::none;                    // weapon family
   ::small_arm_type small_arm_type = ::small_arm_type::none;  // weight class (magazine bonus)
-  float arm_timer = 999;  // seconds since the last shot; 999 so a fresh weapon fires at once
-  float attack = 0;  // damage per hit
-  float attack_speed = 0;  // interval between shots, seconds
-  float speed = 0;  // projectile speed, units per second
-  float attack_range = 0;  // engage distance; 0 never fires
-  int32_t through_num = 0;  // targets a projectile passes through
-  float during_time = 0;  // projectile or effect lifetime, seconds
-  float crit = 1.5f;  // critical-hit multiplier
-  float crit_pro = 0;  // critical-hit probability
-  int32_t price = 0;  // summoning price of a soldier carrying it
-  int32_t now_bullet_num = 0;  // rounds at start (not used when installed)
-  int32_t max_bullet_num = 0;  // magazine size (guns)
+  float arm_timer = 999;         // seconds since the last shot; 999 so a fresh weapon fires at once
+  float attack = 0;              // damage per hit
+  float attack_speed = 0;        // interval between shots, seconds
+  float speed = 0;               // projectile speed, units per second
+  float attack_range = 0;        // engage distance; 0 never fires
+  int32_t through_num = 0;       // targets a projectile passes through
+  float during_time = 0;         // projectile or effect lifetime, seconds
+  float crit = 1.5f;             // critical-hit multiplier
+  float crit_pro = 0;            // critical-hit probability
+  int32_t price = 0;             // summoning price of a soldier carrying it
+  int32_t now_bullet_num = 0;    // rounds at start (not used when installed)
+  int32_t max_bullet_num = 0;    // magazine size (guns)
   float change_bullet_time = 0;  // reload time, seconds (guns)
-  float stability = 0;  // spread, +- degrees (guns)
-  bool max_through = false;  // beams: pierce without limit
-  float fire_angle = 0;  // fan angle of a multi-projectile shot, degrees
-  int32_t fire_num = 0;  // projectiles per shot (shotgun)
-  int32_t summon_id = 0;  // summoning weapons: row in the summon table
-  int32_t max_summon_num = 0;  // summoning weapons: most summons alive at once
+  float stability = 0;           // spread, +- degrees (guns)
+  bool max_through = false;      // beams: pierce without limit
+  float fire_angle = 0;          // fan angle of a multi-projectile shot, degrees
+  int32_t fire_num = 0;          // projectiles per shot (shotgun)
+  int32_t summon_id = 0;         // summoning weapons: row in the summon table
+  int32_t max_summon_num = 0;    // summoning weapons: most summons alive at once
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>

@@ -7,7 +7,7 @@ namespace game_library {
 
 // A general base record (id and name); no table uses it.
 struct base_class {
-  int32_t id = 0;  // record id
+  int32_t id = 0;    // record id
   std::string name;  // display name
 
   // Calls f(key, field) for every field, in declaration order.

@@ -7,8 +7,8 @@ namespace game_library {
 
 // A building for a build spot; row N of the building table is building N.
 struct building_textasset {
-  int32_t id = 0;  // building id = position
-  std::string name;  // label on the build button
+  int32_t id = 0;     // building id = position
+  std::string name;   // label on the build button
   int32_t price = 0;  // gold cost
 
   // Calls f(key, field) for every field, in declaration order.

@@ -9,15 +9,15 @@ namespace game_library {
 
 // One enemy kind of the defense mode; row N of the enemy table is enemy N.
 struct enemy_textasset {
-  int32_t id = 0;  // enemy id = position
-  std::string name;  // display name; the slime boss skips kinds whose name contains "小"
-  float max_hp = 0;  // base maximum health
+  int32_t id = 0;        // enemy id = position
+  std::string name;      // display name; the slime boss skips kinds whose name contains "小"
+  float max_hp = 0;      // base maximum health
   float move_speed = 0;  // base movement value
   game_library::enemy_type enemy_type = game_library::enemy_type::ordinary;  // ordinary or boss
-  int32_t reward_money = 0;  // gold paid when it dies
-  int32_t arm_id = 0;  // its weapon in the weapon table
-  int32_t quanzhi = 0;  // wave weight class 1 to 4
-  game_library::race race = game_library::race::none;  // slime marks the slime family
+  int32_t reward_money = 0;                                                  // gold paid when it dies
+  int32_t arm_id = 0;                                                        // its weapon in the weapon table
+  int32_t quanzhi = 0;                                                       // wave weight class 1 to 4
+  game_library::race race = game_library::race::none;                        // slime marks the slime family
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>

@@ -50,16 +50,56 @@ enum class small_arm_type : int32_t { none = 0, light_weapons = 1, heavy_weapons
 
 namespace game_library {
 
-template <> struct enum_info<enemy_type> { static constexpr int32_t count = 2; static constexpr const char* name = "enemy_type"; };
-template <> struct enum_info<world_type> { static constexpr int32_t count = 2; static constexpr const char* name = "world_type"; };
-template <> struct enum_info<race> { static constexpr int32_t count = 2; static constexpr const char* name = "race"; };
-template <> struct enum_info<soldier_type> { static constexpr int32_t count = 5; static constexpr const char* name = "soldier_type"; };
-template <> struct enum_info<summon_type> { static constexpr int32_t count = 1; static constexpr const char* name = "summon_type"; };
-template <> struct enum_info<creature_team> { static constexpr int32_t count = 3; static constexpr const char* name = "creature_team"; };
-template <> struct enum_info<game_mode> { static constexpr int32_t count = 2; static constexpr const char* name = "game_mode"; };
-template <> struct enum_info<survivor_mode_arm_type> { static constexpr int32_t count = 13; static constexpr const char* name = "survivor_mode_arm_type"; };
-template <> struct enum_info<::arm_type> { static constexpr int32_t count = 7; static constexpr const char* name = "arm_type"; };
-template <> struct enum_info<::small_arm_type> { static constexpr int32_t count = 4; static constexpr const char* name = "small_arm_type"; };
+template <>
+struct enum_info<enemy_type> {
+  static constexpr int32_t count = 2;
+  static constexpr const char* name = "enemy_type";
+};
+template <>
+struct enum_info<world_type> {
+  static constexpr int32_t count = 2;
+  static constexpr const char* name = "world_type";
+};
+template <>
+struct enum_info<race> {
+  static constexpr int32_t count = 2;
+  static constexpr const char* name = "race";
+};
+template <>
+struct enum_info<soldier_type> {
+  static constexpr int32_t count = 5;
+  static constexpr const char* name = "soldier_type";
+};
+template <>
+struct enum_info<summon_type> {
+  static constexpr int32_t count = 1;
+  static constexpr const char* name = "summon_type";
+};
+template <>
+struct enum_info<creature_team> {
+  static constexpr int32_t count = 3;
+  static constexpr const char* name = "creature_team";
+};
+template <>
+struct enum_info<game_mode> {
+  static constexpr int32_t count = 2;
+  static constexpr const char* name = "game_mode";
+};
+template <>
+struct enum_info<survivor_mode_arm_type> {
+  static constexpr int32_t count = 13;
+  static constexpr const char* name = "survivor_mode_arm_type";
+};
+template <>
+struct enum_info<::arm_type> {
+  static constexpr int32_t count = 7;
+  static constexpr const char* name = "arm_type";
+};
+template <>
+struct enum_info<::small_arm_type> {
+  static constexpr int32_t count = 4;
+  static constexpr const char* name = "small_arm_type";
+};
 
 // True when v is one of E's values.
 template <class E>

@@ -11,26 +11,26 @@ namespace game_library {
 
 // One hero of the defense mode; row N of the hero table is hero N.
 struct hero_textasset {
-  int32_t id = 0;  // hero id = position
-  std::string name;  // display name; becomes the hero creature's name
-  std::string info;  // description on the battle-preparation screen
-  std::string skill1_name;  // title of skill 1 on the preparation screen
-  std::string skill1_info;  // description of skill 1
-  std::string skill2_name;  // title of skill 2
-  std::string skill2_info;  // description of skill 2
-  std::string skill3_name;  // title of skill 3
-  std::string skill3_info;  // description of skill 3
-  float max_hp = 0;  // base maximum health of the hero creature
-  float move_speed = 0;  // base movement value (units per second x 20)
-  int32_t arm_id = 0;  // the hero's weapon in the weapon table
-  int32_t remove_legend_fragment = 0;  // legend fragments that unlock the hero
-  ordered_int_map add_solider;  // soldier kinds on sale: weapon id -> soldier id
-  std::vector<std::string> update_item;  // description per upgrade level (entry 0 not shown)
+  int32_t id = 0;                             // hero id = position
+  std::string name;                           // display name; becomes the hero creature's name
+  std::string info;                           // description on the battle-preparation screen
+  std::string skill1_name;                    // title of skill 1 on the preparation screen
+  std::string skill1_info;                    // description of skill 1
+  std::string skill2_name;                    // title of skill 2
+  std::string skill2_info;                    // description of skill 2
+  std::string skill3_name;                    // title of skill 3
+  std::string skill3_info;                    // description of skill 3
+  float max_hp = 0;                           // base maximum health of the hero creature
+  float move_speed = 0;                       // base movement value (units per second x 20)
+  int32_t arm_id = 0;                         // the hero's weapon in the weapon table
+  int32_t remove_legend_fragment = 0;         // legend fragments that unlock the hero
+  ordered_int_map add_solider;                // soldier kinds on sale: weapon id -> soldier id
+  std::vector<std::string> update_item;       // description per upgrade level (entry 0 not shown)
   std::vector<std::string> update_item_name;  // title per upgrade level
-  skill skill_1;  // first skill
-  skill skill_2;  // second skill
-  skill skill_3;  // carried, not read by the battle
-  skill skill_4;  // carried, not read by the battle
+  skill skill_1;                              // first skill
+  skill skill_2;                              // second skill
+  skill skill_3;                              // carried, not read by the battle
+  skill skill_4;                              // carried, not read by the battle
 
   // Parses a hero table text (the current language's hero table).
   static std::vector<hero_textasset> get_hero_list(const std::string& text);

@@ -80,15 +80,15 @@ class json_fields {
     } else if constexpr (std::is_same_v<T, float>) {
       if (!v.is_number()) fail(path, "a number", v.type_name());
       const double d = v.template get<double>();
-      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) fail_value(path, "number out of range");
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        fail_value(path, "number out of range");
       out = static_cast<float>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!v.is_string()) fail(path, "a string", v.type_name());
       out = v.template get<std::string>();
     } else if constexpr (std::is_enum_v<T>) {
       const int32_t i = as_int32(v, path);
-      if (!enum_in_range<T>(i))
-        fail_value(path, std::to_string(i) + " is not a value of " + enum_info<T>::name);
+      if (!enum_in_range<T>(i)) fail_value(path, std::to_string(i) + " is not a value of " + enum_info<T>::name);
       out = static_cast<T>(i);
     } else if constexpr (std::is_same_v<T, ordered_int_map>) {
       if (!v.is_object()) fail(path, "an object of integer keys", v.type_name());

@@ -7,12 +7,12 @@ namespace game_library {
 
 // A hero skill, nested in the hero table; its `id` is the skill's number within its hero.
 struct skill {
-  int32_t id = 0;  // number within the hero; selects the skill's action
-  std::string name;  // title on the skill slot
-  std::string info;  // description on the skill slot
-  float cd = 0;  // cool-down, seconds
-  float now_cd = 0;  // seconds since the last use; the skill is usable above `cd`
-  float during_time = 0;  // effect length, seconds
+  int32_t id = 0;             // number within the hero; selects the skill's action
+  std::string name;           // title on the skill slot
+  std::string info;           // description on the skill slot
+  float cd = 0;               // cool-down, seconds
+  float now_cd = 0;           // seconds since the last use; the skill is usable above `cd`
+  float during_time = 0;      // effect length, seconds
   float now_during_time = 0;  // seconds the effect has run
 
   // Calls f(key, field) for every field, in declaration order.

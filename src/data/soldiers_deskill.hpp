@@ -8,7 +8,7 @@ namespace game_library {
 
 // A soldier talent of the defense mode; row N of the soldier-talent table is talent N.
 struct soldiers_deskill {
-  int32_t id = 0;  // talent number the talent logic switches on
+  int32_t id = 0;    // talent number the talent logic switches on
   int32_t rare = 0;  // 1 offered after boss waves, 0 after other waves
   std::string name;  // card title
   std::string info;  // card description

@@ -10,14 +10,14 @@ namespace game_library {
 
 // One soldier kind the player can summon; row N of the soldier table is soldier N.
 struct solider_textasset {
-  int32_t id = 0;  // soldier id = position
-  std::string name;  // display name (summon button)
-  float max_hp = 0;  // base maximum health
-  float move_speed = 0;  // base movement value
+  int32_t id = 0;                                                                 // soldier id = position
+  std::string name;                                                               // display name (summon button)
+  float max_hp = 0;                                                               // base maximum health
+  float move_speed = 0;                                                           // base movement value
   game_library::soldier_type soldier_type = game_library::soldier_type::soldier;  // soldier class
-  game_library::world_type world_type = game_library::world_type::science;  // science or magic
-  std::vector<int32_t> use_arm;  // weapon ids this kind can carry
-  std::vector<std::string> update_item;  // description per upgrade level
+  game_library::world_type world_type = game_library::world_type::science;        // science or magic
+  std::vector<int32_t> use_arm;                                                   // weapon ids this kind can carry
+  std::vector<std::string> update_item;                                           // description per upgrade level
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>

@@ -9,11 +9,11 @@ namespace game_library {
 
 // A summoned helper of the defense mode; row N of the summon table is summon N.
 struct summon_textasset {
-  int32_t id = 0;  // summon id = position
-  std::string name;  // display name
-  float max_hp = 0;  // base maximum health
-  float move_speed = 0;  // base movement value
-  int32_t arm_id = 0;  // its weapon in the weapon table
+  int32_t id = 0;                                                           // summon id = position
+  std::string name;                                                         // display name
+  float max_hp = 0;                                                         // base maximum health
+  float move_speed = 0;                                                     // base movement value
+  int32_t arm_id = 0;                                                       // its weapon in the weapon table
   game_library::summon_type summon_type = game_library::summon_type::none;  // only none exists
   game_library::world_type world_type = game_library::world_type::science;  // science or magic
 

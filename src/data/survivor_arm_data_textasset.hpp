@@ -7,18 +7,18 @@ namespace game_library {
 
 // A survivor weapon; row N is the weapon of survivor_mode_arm_type N.
 struct survivor_arm_data_textasset {
-  int32_t id = 0;  // weapon id = position; only 0 to 4 fire
-  std::string name;  // display name
-  float attack = 0;  // damage per shot
-  float attack_speed = 0;  // shot interval, seconds
-  float speed = 0;  // projectile speed, units per second
-  int32_t through_num = 0;  // extra monsters a projectile passes through
-  float during_time = 0;  // projectile lifetime, seconds
-  float crit = 0;  // critical multiplier
-  float crit_pro = 0;  // critical probability
+  int32_t id = 0;                // weapon id = position; only 0 to 4 fire
+  std::string name;              // display name
+  float attack = 0;              // damage per shot
+  float attack_speed = 0;        // shot interval, seconds
+  float speed = 0;               // projectile speed, units per second
+  int32_t through_num = 0;       // extra monsters a projectile passes through
+  float during_time = 0;         // projectile lifetime, seconds
+  float crit = 0;                // critical multiplier
+  float crit_pro = 0;            // critical probability
   float change_bullet_time = 0;  // reload time, seconds
-  float stability = 0;  // spread, +- degrees
-  int32_t max_bullet_num = 0;  // magazine size
+  float stability = 0;           // spread, +- degrees
+  int32_t max_bullet_num = 0;    // magazine size
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>

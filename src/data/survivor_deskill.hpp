@@ -8,7 +8,7 @@ namespace game_library {
 
 // A level-up talent of the survivor mode; row N of the talent table is talent N.
 struct survivor_deskill {
-  int32_t id = 0;  // talent number 0 to 48
+  int32_t id = 0;    // talent number 0 to 48
   std::string name;  // card title
   std::string info;  // card description
 

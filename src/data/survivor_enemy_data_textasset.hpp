@@ -7,10 +7,10 @@ namespace game_library {
 
 // A survivor monster kind; row N of the monster table is monster kind N.
 struct survivor_enemy_data_textasset {
-  std::string name;  // display name
-  int32_t max_hp = 0;  // health before the run's multiplier
-  int32_t attack = 0;  // damage per hit on the player before the run's multiplier
-  float movespeed = 0;  // chase value; velocity is movespeed x 0.1 units per second
+  std::string name;        // display name
+  int32_t max_hp = 0;      // health before the run's multiplier
+  int32_t attack = 0;      // damage per hit on the player before the run's multiplier
+  float movespeed = 0;     // chase value; velocity is movespeed x 0.1 units per second
   float attack_speed = 0;  // seconds between attack-timer expiries (bosses fire at each)
 
   // Calls f(key, field) for every field, in declaration order.

@@ -7,7 +7,7 @@ namespace game_library {
 // Run-wide monster multipliers of a survivor run, each used as (1 + value).
 struct survivor_enemy_zengyi {
   float attack = 0;  // monster attack fraction
-  float hp = 0;  // monster health fraction
+  float hp = 0;      // monster health fraction
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>

@@ -7,8 +7,8 @@ namespace game_library {
 
 // A selectable survivor character; row N of the character table is character N.
 struct survivor_player_data_textasset {
-  std::string name;  // display name
-  int32_t max_hp = 0;  // base maximum health
+  std::string name;      // display name
+  int32_t max_hp = 0;    // base maximum health
   std::string ability1;  // first ability text on the selection screen
   std::string ability2;  // second ability text
 

@@ -7,10 +7,10 @@ namespace game_library {
 
 // A survivor summon kind; row 0 is the spider, row 1 the drone.
 struct survivor_summon_data_textasset {
-  std::string name;  // display name
-  float attack = 0;  // damage per attack
+  std::string name;        // display name
+  float attack = 0;        // damage per attack
   float attack_speed = 0;  // interval between attacks, seconds
-  float during = 0;  // seconds the summon stays
+  float during = 0;        // seconds the summon stays
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>

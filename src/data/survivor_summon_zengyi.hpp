@@ -7,8 +7,8 @@ namespace game_library {
 // Run-wide summon modifiers of a survivor run.
 struct survivor_summon_zengyi {
   float attack_speed = 0;  // cuts the attack interval
-  float attack = 0;  // damage fraction
-  float during = 0;  // seconds added to new summons' lifetime
+  float attack = 0;        // damage fraction
+  float during = 0;        // seconds added to new summons' lifetime
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>

@@ -16,8 +16,8 @@ class table_files {
  public:
   static constexpr std::array<const char*, 6> survivor_tables{"player_data", "enemy_data", "arm_data",
                                                               "deskill",     "deskill_en", "summon_data"};
-  static constexpr std::array<const char*, 7> defense_tables{"hero",   "enemys_data", "arms_data",       "soldiers_data",
-                                                             "summon", "building",    "soldiers_deskill"};
+  static constexpr std::array<const char*, 7> defense_tables{
+      "hero", "enemys_data", "arms_data", "soldiers_data", "summon", "building", "soldiers_deskill"};
 
   // Text of a file given relative to the assets folder ("tables/zh/hero.json").
   static std::string read(const std::filesystem::path& relative);

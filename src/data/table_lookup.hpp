@@ -15,13 +15,11 @@ namespace game_library {
 
 // The array of a table text; `asking` (e.g. " (looking up row 6)") follows "bad JSON" in the error.
 inline nlohmann::ordered_json parse_table_array(const std::string& text, const std::string& table_name,
-                                               const std::string& asking = {}) {
+                                                const std::string& asking = {}) {
   nlohmann::ordered_json doc;
   try {
     doc = nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw table_error(table_name, "bad JSON" + asking + ": " + e.what());
-  }
+  } catch (const nlohmann::json::exception& e) { throw table_error(table_name, "bad JSON" + asking + ": " + e.what()); }
   if (!doc.is_array())
     throw table_error(table_name, "bad JSON" + asking + ": expected an array of records, got " + doc.type_name());
   return doc;
@@ -36,9 +34,7 @@ std::vector<T> table_rows(const nlohmann::ordered_json& doc, const std::string& 
     T record{};
     try {
       from_json(doc[i], record);
-    } catch (const std::exception& e) {
-      throw table_error(table_name, "row " + std::to_string(i) + ": " + e.what());
-    }
+    } catch (const std::exception& e) { throw table_error(table_name, "row " + std::to_string(i) + ": " + e.what()); }
     rows.push_back(std::move(record));
   }
   return rows;
@@ -66,8 +62,8 @@ std::vector<T> parse_table(const std::string& text, const std::string& table_nam
 // Checks that `index` is a row of a table of `row_count` rows.
 inline void check_table_row(int32_t index, std::size_t row_count, const std::string& table_name) {
   if (index < 0 || static_cast<std::size_t>(index) >= row_count)
-    throw table_error(table_name, "row " + std::to_string(index) + " does not exist (" + std::to_string(row_count) +
-                                      " rows)");
+    throw table_error(table_name,
+                      "row " + std::to_string(index) + " does not exist (" + std::to_string(row_count) + " rows)");
 }
 
 // Record `index` (0-based position) of a table text.

@@ -71,10 +71,10 @@ class box_collider2d : public collider2d {
 
 // What a solid contact reports to each side.
 struct collision2d {
-  collider2d* collider = nullptr;       // the other collider
-  collider2d* other_collider = nullptr; // this side's collider
-  class game_object* object = nullptr;  // the object of the other body
-  rigidbody2d* rigidbody = nullptr;     // the other body, if any
+  collider2d* collider = nullptr;        // the other collider
+  collider2d* other_collider = nullptr;  // this side's collider
+  class game_object* object = nullptr;   // the object of the other body
+  rigidbody2d* rigidbody = nullptr;      // the other body, if any
 };
 
 }  // namespace platform

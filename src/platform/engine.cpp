@@ -447,8 +447,9 @@ void engine::perform_scene_load() {
     }
   }
   destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
-                                 [&](auto& d) { return !slot_alive(d.slot, d.generation) ||
-                                                       slots_[d.slot].object->destroy_pending_; }),
+                                 [&](auto& d) {
+                                   return !slot_alive(d.slot, d.generation) || slots_[d.slot].object->destroy_pending_;
+                                 }),
                   destroys_.end());
   collect_garbage(true);
   main_camera_ = nullptr;
@@ -595,9 +596,7 @@ void engine::resume(size_t index) {
     h.promise().error = nullptr;
     try {
       std::rethrow_exception(err);
-    } catch (const std::exception& e) {
-      log_callback_exception(*owner, "sequence", e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { log_callback_exception(*owner, "sequence", e.what()); } catch (...) {
       log_callback_exception(*owner, "sequence", "unknown exception");
     }
   }
@@ -610,8 +609,12 @@ void engine::resume_sequences(bool end_of_frame_pass) {
     if (r.stopped || r.done) continue;
     bool ready = false;
     switch (r.kind) {
-      case wait_kind::game_seconds: ready = !end_of_frame_pass && time_.time >= r.until - 1e-5 && r.frame < time_.frame_count; break;
-      case wait_kind::real_seconds: ready = !end_of_frame_pass && time_.real_time_since_startup >= r.until - 1e-9; break;
+      case wait_kind::game_seconds:
+        ready = !end_of_frame_pass && time_.time >= r.until - 1e-5 && r.frame < time_.frame_count;
+        break;
+      case wait_kind::real_seconds:
+        ready = !end_of_frame_pass && time_.real_time_since_startup >= r.until - 1e-9;
+        break;
       case wait_kind::next_frame: ready = !end_of_frame_pass && r.frame < time_.frame_count; break;
       case wait_kind::end_of_frame: ready = end_of_frame_pass; break;
       case wait_kind::none: break;

@@ -87,9 +87,9 @@ class engine {
   // `c` as a T, or null: a dynamic_cast whose answer is remembered per class of component.
   template <class T>
   const T* as(const component& c) const {
-    return class_is(c, typeid(T), [](const component* x) {
-      return dynamic_cast<const T*>(x) != nullptr;
-    }) ? static_cast<const T*>(&c) : nullptr;
+    return class_is(c, typeid(T), [](const component* x) { return dynamic_cast<const T*>(x) != nullptr; })
+               ? static_cast<const T*>(&c)
+               : nullptr;
   }
   // Calls f(T&) for each component of class T in creation order, without building a list.
   template <class T, class F>
@@ -219,7 +219,7 @@ class engine {
   const std::vector<component*>& new_type_list(const std::type_info* t, bool (*is_a)(const component*)) const;
   void list_by_type(component& c);
   mutable std::vector<std::unique_ptr<type_list>> type_lists_;  // stable while a caller walks one
-  mutable std::vector<class_record> classes_;  // the answers grow as classes are asked about
+  mutable std::vector<class_record> classes_;                   // the answers grow as classes are asked about
   std::unordered_map<const std::type_info*, uint32_t> class_index_;
 
   std::vector<slot_entry> slots_;
@@ -289,9 +289,7 @@ template <class F>
 void engine::guarded(behaviour& b, const char* what, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    log_callback_exception(b, what, e.what());
-  } catch (...) {
+  } catch (const std::exception& e) { log_callback_exception(b, what, e.what()); } catch (...) {
     log_callback_exception(b, what, "unknown exception");
   }
 }

@@ -102,8 +102,8 @@ void game_object::set_parent(game_object* p, bool keep_world) {
 
 game_object* game_object::child(int i) const {
   if (i < 0 || i >= child_count())
-    throw std::out_of_range("'" + name + "' has no child " + std::to_string(i) + " (" +
-                            std::to_string(child_count()) + " children)");
+    throw std::out_of_range("'" + name + "' has no child " + std::to_string(i) + " (" + std::to_string(child_count()) +
+                            " children)");
   return children_[static_cast<size_t>(i)];
 }
 

@@ -40,7 +40,7 @@ class game_object {
   void set_parent(game_object* p, bool keep_world = true);
   const std::vector<game_object*>& children() const { return children_; }
   int child_count() const { return static_cast<int>(children_.size()); }
-  game_object* child(int i) const;  // throws on a bad index
+  game_object* child(int i) const;                      // throws on a bad index
   game_object* find_child(const std::string& n) const;  // direct child by name, inactive too
   int sibling_index() const;
   void set_sibling_index(int i);
@@ -106,8 +106,7 @@ class game_object {
   static bool is(const component& c) {
     if constexpr (std::is_base_of_v<component, T>)
       return class_is(c, typeid(T), [](const component* x) { return dynamic_cast<const T*>(x) != nullptr; });
-    else
-      return dynamic_cast<const T*>(&c) != nullptr;
+    else return dynamic_cast<const T*>(&c) != nullptr;
   }
   static bool class_is(const component& c, const std::type_info& t, bool (*cast)(const component*));
   friend class engine;

@@ -16,8 +16,8 @@ struct touch_point {
 
 struct input_state {
   std::vector<touch_point> touches;  // this frame's touch events (phone controls)
-  float horizontal = 0;  // raw -1, 0, 1 from A/D and the arrows
-  float vertical = 0;    // raw -1, 0, 1 from S/W and the arrows
+  float horizontal = 0;              // raw -1, 0, 1 from A/D and the arrows
+  float vertical = 0;                // raw -1, 0, 1 from S/W and the arrows
   std::set<std::string> keys_held;
   std::set<std::string> keys_down;  // pressed this frame
   vec2 mouse_position{};            // reference-canvas pixels, origin bottom-left

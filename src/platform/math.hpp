@@ -12,8 +12,16 @@ struct vec2 {
   constexpr vec2 operator-() const { return {-x, -y}; }
   constexpr vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr vec2 operator/(float s) const { return {x / s, y / s}; }
-  vec2& operator+=(vec2 o) { x += o.x; y += o.y; return *this; }
-  vec2& operator-=(vec2 o) { x -= o.x; y -= o.y; return *this; }
+  vec2& operator+=(vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  vec2& operator-=(vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const vec2&) const = default;
   float sqr_magnitude() const { return x * x + y * y; }
   float magnitude() const { return std::sqrt(sqr_magnitude()); }

@@ -34,16 +34,16 @@ class contact_recorder : public b2ContactListener, public b2ContactFilter {
 };
 
 physics_world::physics_world(engine& e)
-    : engine_(e), world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<contact_recorder>(*this)) {
+    : engine_(e),
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      listener_(std::make_unique<contact_recorder>(*this)) {
   matrix_.fill(0xffffffffu);
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(listener_.get());
   world_->SetAllowSleeping(true);
 }
 
-physics_world::~physics_world() {
-  world_->SetContactListener(nullptr);
-}
+physics_world::~physics_world() { world_->SetContactListener(nullptr); }
 
 void physics_world::set_layer_collision(int a, int b, bool collide) {
   a &= 31;
@@ -67,9 +67,7 @@ void physics_world::queue_contact(b2Fixture* fa, b2Fixture* fb, bool begin) {
                      begin, fa->IsSensor() || fb->IsSensor()});
 }
 
-void physics_world::pend(component& c) {
-  pending_.push_back({&c, c.owner().slot(), c.owner().generation()});
-}
+void physics_world::pend(component& c) { pending_.push_back({&c, c.owner().slot(), c.owner().generation()}); }
 
 void physics_world::sync() const {
   if (pending_.empty()) return;

@@ -46,7 +46,8 @@ int32_t random_source::range_int(int32_t min, int32_t max) {
   // Rejection sampling keeps every value equally likely.
   uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
   uint64_t r;
-  do r = next_u32(); while (r >= limit);
+  do r = next_u32();
+  while (r >= limit);
   return static_cast<int32_t>(min + static_cast<int64_t>(r % span));
 }
 

@@ -11,7 +11,7 @@ class random_source {
   void reseed(uint64_t seed);
   uint64_t seed() const { return seed_; }
   uint32_t next_u32();
-  float value();                        // uniform in [0, 1]
+  float value();  // uniform in [0, 1]
   float range_float(float min, float max);
   int32_t range_int(int32_t min, int32_t max);  // inclusive on both ends
 

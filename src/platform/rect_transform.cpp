@@ -1,8 +1,8 @@
 #include "platform/rect_transform.hpp"
 
+#include <cmath>
 #include "platform/camera.hpp"
 #include "platform/game_object.hpp"
-#include <cmath>
 
 namespace platform {
 

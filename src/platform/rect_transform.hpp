@@ -16,8 +16,8 @@ class rect_transform : public component {
   vec2 anchor_min{0.5f, 0.5f};
   vec2 anchor_max{0.5f, 0.5f};
   vec2 pivot{0.5f, 0.5f};
-  vec2 anchored_position{};  // pivot offset from the anchor point, pixels
-  vec2 size_delta{100, 100}; // size beyond the anchor span, pixels
+  vec2 anchored_position{};   // pivot offset from the anchor point, pixels
+  vec2 size_delta{100, 100};  // size beyond the anchor span, pixels
   const char* type_name() const override { return "rect_transform"; }
   // The widget's rectangle on the canvas, through its parents (scale of the objects applies).
   rect screen_rect() const;

@@ -16,7 +16,7 @@ class recycler {
  public:
   static constexpr std::size_t header_size = 16;  // keeps the payload 16-byte aligned
   static constexpr std::size_t granule = 16;
-  static constexpr std::size_t largest = 1024;    // bigger blocks go to the heap directly
+  static constexpr std::size_t largest = 1024;  // bigger blocks go to the heap directly
 
   recycler() = default;
   recycler(const recycler&) = delete;

@@ -1,8 +1,7 @@
 #pragma once
+#include <box2d/b2_body.h>
 #include "platform/component.hpp"
 #include "platform/math.hpp"
-#include <box2d/b2_body.h>
-
 
 namespace platform {
 

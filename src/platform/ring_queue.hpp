@@ -15,10 +15,22 @@ class ring_queue {
   size_t size() const { return count_; }
   size_t capacity() const { return slots_.size(); }
 
-  T& front() { assert(count_ > 0); return slots_[head_]; }
-  const T& front() const { assert(count_ > 0); return slots_[head_]; }
-  T& operator[](size_t i) { assert(i < count_); return slots_[wrap(head_ + i)]; }
-  const T& operator[](size_t i) const { assert(i < count_); return slots_[wrap(head_ + i)]; }
+  T& front() {
+    assert(count_ > 0);
+    return slots_[head_];
+  }
+  const T& front() const {
+    assert(count_ > 0);
+    return slots_[head_];
+  }
+  T& operator[](size_t i) {
+    assert(i < count_);
+    return slots_[wrap(head_ + i)];
+  }
+  const T& operator[](size_t i) const {
+    assert(i < count_);
+    return slots_[wrap(head_ + i)];
+  }
 
   void push_back(T v) {
     grow_if_full();

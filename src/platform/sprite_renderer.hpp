@@ -12,13 +12,13 @@ enum class sprite_shape { icon, circle, rect, ring };
 // Mirroring comes from a negative x scale, turning from the rotation.
 class sprite_renderer : public component {
  public:
-  std::string icon;             // atlas icon name (shape icon)
+  std::string icon;  // atlas icon name (shape icon)
   sprite_shape shape = sprite_shape::icon;
   color tint{1, 1, 1, 1};
   color outline{0.08f, 0.08f, 0.1f, 1};
-  vec2 size{1, 1};              // world units before the object's scale
-  int sorting_order = 0;        // higher draws later (on top)
-  bool flip_icon = false;       // icon art faces left; mirror it so it faces +x
+  vec2 size{1, 1};         // world units before the object's scale
+  int sorting_order = 0;   // higher draws later (on top)
+  bool flip_icon = false;  // icon art faces left; mirror it so it faces +x
   const char* type_name() const override { return "sprite_renderer"; }
 };
 

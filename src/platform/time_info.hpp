@@ -9,7 +9,7 @@ struct time_info {
   float time_scale = 1.0f;         // game-speed factor: 0 pauses fixed steps and game-time waits
   float delta_time = 0.0f;         // game time of this frame (frame time x game speed)
   float unscaled_delta_time = 0.0f;
-  double time = 0.0;               // game time since start-up, seconds
+  double time = 0.0;                     // game time since start-up, seconds
   double real_time_since_startup = 0.0;  // never scaled
   int64_t frame_count = 0;
   int64_t fixed_step_count = 0;

@@ -18,9 +18,7 @@ bool ui_button::click() {
     invoke();
   } catch (const std::exception& e) {
     log::exception(e.what(), "ui_button.click on '" + owner().path() + "'");
-  } catch (...) {
-    log::exception("unknown exception", "ui_button.click on '" + owner().path() + "'");
-  }
+  } catch (...) { log::exception("unknown exception", "ui_button.click on '" + owner().path() + "'"); }
   return true;
 }
 

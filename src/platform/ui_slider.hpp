@@ -14,7 +14,7 @@ class ui_slider : public component {
   bool interactable = true;
   const char* type_name() const override { return "ui_slider"; }
   float value() const { return value_; }
-  void set_value(float v);                 // clamps, rounds, notifies on change
+  void set_value(float v);  // clamps, rounds, notifies on change
   void set_value_without_notify(float v);
   void on_value_changed(std::function<void(float)> f) { listeners_.push_back(std::move(f)); }
   float normalized() const { return max_value > min_value ? (value_ - min_value) / (max_value - min_value) : 0; }

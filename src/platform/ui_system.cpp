@@ -109,7 +109,8 @@ void ui_system::press(int id, vec2 p) {
   if (auto* j = o->get_component<ui_joystick>()) j->press(p);
   if (auto* s = o->get_component<ui_slider>(); s && s->interactable) {
     rect r = o->get_component<rect_transform>()->screen_rect();
-    s->set_value(s->min_value + (s->max_value - s->min_value) * std::clamp((p.x - r.x) / std::max(1.0f, r.w), 0.0f, 1.0f));
+    s->set_value(s->min_value +
+                 (s->max_value - s->min_value) * std::clamp((p.x - r.x) / std::max(1.0f, r.w), 0.0f, 1.0f));
   }
   if (auto* d = o->get_component<ui_dropdown>(); d && d->interactable) {
     rect r = o->get_component<rect_transform>()->screen_rect();
@@ -130,7 +131,8 @@ void ui_system::move(int id, vec2 p) {
   if (auto* j = o->get_component<ui_joystick>()) j->drag(p);
   if (auto* s = o->get_component<ui_slider>(); s && s->interactable) {
     rect r = o->get_component<rect_transform>()->screen_rect();
-    s->set_value(s->min_value + (s->max_value - s->min_value) * std::clamp((p.x - r.x) / std::max(1.0f, r.w), 0.0f, 1.0f));
+    s->set_value(s->min_value +
+                 (s->max_value - s->min_value) * std::clamp((p.x - r.x) / std::max(1.0f, r.w), 0.0f, 1.0f));
   }
 }
 

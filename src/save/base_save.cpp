@@ -48,15 +48,11 @@ std::string base_save::read_text(const std::string& filename) {
   std::string base64;
   try {
     base64 = binary_record::read(bytes);
-  } catch (const std::runtime_error& e) {
-    throw save_error(path, e.what());
-  }
+  } catch (const std::runtime_error& e) { throw save_error(path, e.what()); }
   std::optional<std::string> text;
   try {
     text = mi_class::Decode(base64);
-  } catch (const std::runtime_error& e) {
-    throw save_error(path, e.what());
-  }
+  } catch (const std::runtime_error& e) { throw save_error(path, e.what()); }
   if (!text) throw save_error(path, "invalid Base64");
   return *text;
 }

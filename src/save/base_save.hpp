@@ -52,10 +52,8 @@ class base_save {
 
 template <class T>
 std::string base_save::record_name() {
-  if constexpr (requires { T::record_name; })
-    return T::record_name;
-  else
-    return "save";
+  if constexpr (requires { T::record_name; }) return T::record_name;
+  else return "save";
 }
 
 template <class T>

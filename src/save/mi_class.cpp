@@ -35,10 +35,8 @@ void des_cbc(int mode, std::string& bytes) {
   key_bytes iv = key;
   mbedtls_des_context ctx;
   mbedtls_des_init(&ctx);
-  if (mode == MBEDTLS_DES_ENCRYPT)
-    mbedtls_des_setkey_enc(&ctx, key.data());
-  else
-    mbedtls_des_setkey_dec(&ctx, key.data());
+  if (mode == MBEDTLS_DES_ENCRYPT) mbedtls_des_setkey_enc(&ctx, key.data());
+  else mbedtls_des_setkey_dec(&ctx, key.data());
   auto* p = reinterpret_cast<unsigned char*>(bytes.data());
   const int rc = mbedtls_des_crypt_cbc(&ctx, mode, bytes.size(), iv.data(), p, p);
   mbedtls_des_free(&ctx);

@@ -67,8 +67,7 @@ void save_recovery::remove_stale_temp(const std::filesystem::path& file) {
   if (!taken(temp)) return;
   if (std::error_code ec = save_io::instance().remove(temp))
     platform::log::warning(temp.string() + ": cannot remove: " + ec.message());
-  else
-    platform::log::info(temp.string() + ": removed the unfinished save");
+  else platform::log::info(temp.string() + ": removed the unfinished save");
 }
 
 bool save_recovery::move_aside(const std::filesystem::path& file, const date_time& now,

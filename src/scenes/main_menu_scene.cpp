@@ -93,10 +93,10 @@ void build_tabs(engine& e, game_object& menu, gamemainmenu& m) {
     const char* fallback;
   };
   const std::array<tab_def, gamemainmenu::tab_count> defs{{{"survivor_tab", 0, "生存模式"},
-                                                            {"draw_tab", 25, "幸运抽奖"},
-                                                            {"hero_tab", 2, "英雄"},
-                                                            {"shop_tab", 4, "商店"},
-                                                            {"settings_tab", 5, "设置"}}};
+                                                           {"draw_tab", 25, "幸运抽奖"},
+                                                           {"hero_tab", 2, "英雄"},
+                                                           {"shop_tab", 4, "商店"},
+                                                           {"settings_tab", 5, "设置"}}};
   for (int32_t i = 0; i < gamemainmenu::tab_count; ++i) {
     const tab_def& d = defs[static_cast<size_t>(i)];
     m.buttons.push_back(&tab(e, tabs, d.name, -760.0f + 380.0f * static_cast<float>(i), d.line, d.fallback));
@@ -113,9 +113,10 @@ game_object& build_survivor_panel(engine& e, game_object& canvas, gamemainmenu& 
   m.map_buttons.push_back(&map_button(e, maps, 1, 280, "night-sky", 24, "暗夜"));
   m.map_select_state = {{image_shape::rounded, "", {0.22f, 0.26f, 0.28f, 1}},
                         {image_shape::rounded, "", {0.3f, 0.5f, 0.36f, 1}}};
-  m.survivour_room_button = &wf::line_button(e, p, "start_button", {0, -190}, {480, 120}, button_tint, 6, "开始游戏", 48);
-  m.classical_room_button = &wf::line_button(e, p, "classical_room_button", {-330, -320}, {420, 90}, closed_tint, 1,
-                                              "经典模式", 36);
+  m.survivour_room_button =
+      &wf::line_button(e, p, "start_button", {0, -190}, {480, 120}, button_tint, 6, "开始游戏", 48);
+  m.classical_room_button =
+      &wf::line_button(e, p, "classical_room_button", {-330, -320}, {420, 90}, closed_tint, 1, "经典模式", 36);
   ui_button& test_room = wf::button(e, p, "classical_room_test_button", {330, -320}, {420, 90}, closed_tint);
   icon(e, test_room.owner(), "icon", {-150, 0}, 70, "target-dummy");
   wf::line_text(e, test_room.owner(), "label", {30, 0}, {320, 80}, 1, "经典模式", 36);

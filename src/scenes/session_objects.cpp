@@ -30,8 +30,8 @@ void build_session_objects(engine& e) {
   session.theme_bgm = "theme_bgm";
   session.fight_bgm = "fight_bgm";
 
-  ui_image& panel = widget_factory::image(e, root, "global_tips_plane", {0, 330}, {1200, 110},
-                                          {0.05f, 0.05f, 0.07f, 0.88f});
+  ui_image& panel =
+      widget_factory::image(e, root, "global_tips_plane", {0, 330}, {1200, 110}, {0.05f, 0.05f, 0.07f, 0.88f});
   widget_factory::text(e, panel.owner(), "text", {}, {1160, 100}, "", 40);
   panel.owner().set_active(false);
   session.global_tips_plane = &panel.owner();

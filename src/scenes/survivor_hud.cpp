@@ -27,7 +27,7 @@ constexpr int hud_sort_order = 10;
 
 // Buttons of this screen carry their label at font 40 unless they say otherwise.
 ui_button& hud_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
-                           const char* label, float font = 40) {
+                      const char* label, float font = 40) {
   return W::labelled_button(e, parent, name, centre, size, tint, label, font);
 }
 
@@ -68,7 +68,8 @@ ui_joystick& stick(engine& e, game_object& hud, const char* name, vec2 centre, i
 }
 
 void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
-  m.change_bullet_button = &hud_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, hud_button_tint, "换弹");
+  m.change_bullet_button =
+      &hud_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, hud_button_tint, "换弹");
   ui_button& aim = W::button(e, hud, "auto_attack_button", {820, -130}, {190, 110}, {0.45f, 0.45f, 0.5f, 1});
   ui_image& aim_icon = W::image(e, aim.owner(), "icon", {-55, 0}, {64, 64}, {1, 1, 1, 1});
   aim_icon.shape = image_shape::icon;
@@ -110,8 +111,7 @@ void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   p.set_active(false);
 }
 
-void value_row(engine& e, game_object& p, const char* label, const char* name, float y,
-               object_ref<ui_text>& field) {
+void value_row(engine& e, game_object& p, const char* label, const char* name, float y, object_ref<ui_text>& field) {
   W::text(e, p, std::string(name) + "_label", {-180, y}, {300, 70}, label, 40, text_align::right);
   field = &W::text(e, p, name, {150, y}, {300, 70}, "0", 44, text_align::left);
 }

@@ -25,15 +25,15 @@ using T = survivor_templates;
 // Monsters crowd and push each other, the player and the trees; projectiles and pickups are
 // triggers that push nothing; trees only stop bodies.
 void set_layer_matrix(physics_world& p) {
-  const int own[] = {T::enemy_layer, T::woods_layer, T::player_layer, T::projectile_layer, T::exp_layer,
-                     T::pickup_layer};
+  const int own[] = {T::enemy_layer,      T::woods_layer, T::player_layer,
+                     T::projectile_layer, T::exp_layer,   T::pickup_layer};
   for (int a : own)
     for (int b = 0; b < 32; ++b) p.set_layer_collision(a, b, false);
   const std::pair<int, int> pairs[] = {
-      {T::enemy_layer, T::enemy_layer},     {T::enemy_layer, T::woods_layer},   {T::enemy_layer, T::player_layer},
-      {T::enemy_layer, T::projectile_layer}, {T::enemy_layer, T::pickup_layer}, {T::player_layer, T::woods_layer},
-      {T::player_layer, T::projectile_layer}, {T::player_layer, T::exp_layer},  {T::projectile_layer, T::exp_layer},
-      {T::exp_layer, T::exp_layer},         {T::exp_layer, T::pickup_layer},
+      {T::enemy_layer, T::enemy_layer},       {T::enemy_layer, T::woods_layer},  {T::enemy_layer, T::player_layer},
+      {T::enemy_layer, T::projectile_layer},  {T::enemy_layer, T::pickup_layer}, {T::player_layer, T::woods_layer},
+      {T::player_layer, T::projectile_layer}, {T::player_layer, T::exp_layer},   {T::projectile_layer, T::exp_layer},
+      {T::exp_layer, T::exp_layer},           {T::exp_layer, T::pickup_layer},
   };
   for (auto [a, b] : pairs) p.set_layer_collision(a, b, true);
 }

@@ -31,7 +31,7 @@ constexpr std::array<const char*, 9> weapon_stats{"攻击力", "射击间隔", "
 
 // Buttons of this screen carry their label at font 44 unless they say otherwise.
 ui_button& selection_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
-                           const char* label, float font = 44) {
+                            const char* label, float font = 44) {
   return W::labelled_button(e, parent, name, centre, size, tint, label, font);
 }
 
@@ -104,19 +104,20 @@ void unlock_question(engine& e, game_object& screen, survivor_select_character_u
 }  // namespace
 
 const object_template& survivor_character_item_template() {
-  static const object_template t{"character_item", [](engine& e) -> game_object& {
-                                   auto& o = e.create_object("character_item");
-                                   o.add_component<rect_transform>().size_delta = {240, 300};
-                                   auto& back = o.add_component<ui_image>();
-                                   back.shape = image_shape::rounded;
-                                   back.tint = {0.25f, 0.26f, 0.3f, 1};
-                                   o.add_component<ui_button>();
-                                   icon(e, o, "lock", {}, {120, 120}, "padlock");
-                                   icon(e, o, "portrait", {}, {170, 250}, "");
-                                   ui_image& frame = W::image(e, o, "frame", {}, {240, 300}, {0.98f, 0.8f, 0.32f, 0.35f});
-                                   frame.shape = image_shape::rounded;
-                                   return o;
-                                 }};
+  static const object_template t{
+      "character_item", [](engine& e) -> game_object& {
+        auto& o = e.create_object("character_item");
+        o.add_component<rect_transform>().size_delta = {240, 300};
+        auto& back = o.add_component<ui_image>();
+        back.shape = image_shape::rounded;
+        back.tint = {0.25f, 0.26f, 0.3f, 1};
+        o.add_component<ui_button>();
+        icon(e, o, "lock", {}, {120, 120}, "padlock");
+        icon(e, o, "portrait", {}, {170, 250}, "");
+        ui_image& frame = W::image(e, o, "frame", {}, {240, 300}, {0.98f, 0.8f, 0.32f, 0.35f});
+        frame.shape = image_shape::rounded;
+        return o;
+      }};
   return t;
 }
 

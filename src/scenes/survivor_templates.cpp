@@ -123,8 +123,8 @@ game_object& build_enemy(engine& e, int kind, const object_template* launcher) {
 
 // ---- projectiles ----
 
-game_object& build_projectile(engine& e, const char* name, color tint, float radius, bool from_enemy,
-                              bool fenlie, bool with_audio) {
+game_object& build_projectile(engine& e, const char* name, color tint, float radius, bool from_enemy, bool fenlie,
+                              bool with_audio) {
   auto& o = e.create_object(name);
   o.layer = T::projectile_layer;
   auto& body = o.add_component<rigidbody2d>();
@@ -233,8 +233,8 @@ survivor_templates::survivor_templates() {
   small_stone = {"small_stone_launcher", [](engine& e) -> game_object& {
                    return build_projectile(e, "small_stone_launcher", {0.8f, 0.5f, 0.3f, 1}, 0.16f, true, false, false);
                  }};
-  const object_template* boss_shots[7] = {nullptr, nullptr, nullptr, nullptr, &boss_shot_aimed, &boss_shot_fan,
-                                          &boss_shot_rock};
+  const object_template* boss_shots[7] = {nullptr,          nullptr,        nullptr,        nullptr,
+                                          &boss_shot_aimed, &boss_shot_fan, &boss_shot_rock};
   for (int k = 0; k < 7; ++k) {
     const object_template* shot = boss_shots[k];
     enemies[k] = {std::string("enemy_") + std::to_string(k),

@@ -17,8 +17,9 @@ struct survivor_templates {
   static constexpr int pickup_layer = 11;
   // The picture of each weapon, in table order: in the character's hand and on the selection screen.
   static constexpr std::array<const char*, 13> arm_icons{
-      "pistol-gun", "uzi",     "ak47",              "machine-gun",     "winchester-rifle", "minigun",      "flamethrower",
-      "mortar",     "sawed-off-shotgun", "laser-precision", "ray-gun",  "fireball",     "lightning-arc"};
+      "pistol-gun", "uzi",          "ak47",         "machine-gun",       "winchester-rifle",
+      "minigun",    "flamethrower", "mortar",       "sawed-off-shotgun", "laser-precision",
+      "ray-gun",    "fireball",     "lightning-arc"};
 
   std::array<platform::object_template, 3> players;
   std::array<platform::object_template, 13> arms;

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
-#include "platform/app_settings.hpp"
 #include "platform/reflector.hpp"
 #include "save/base_save.hpp"
 #include "save/save_error.hpp"

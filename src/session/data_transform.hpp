@@ -17,18 +17,18 @@ class data_transform : public platform::behaviour {
   enum class bgm_type : int32_t { theme = 0, fight = 1 };
 
   platform::object_ref<platform::game_object> global_tips_plane;  // notice panel (editor)
-  bool global_tips_bool = false;   // a notice is showing
-  float global_tips_timer = 0;     // real time when the notice was shown
+  bool global_tips_bool = false;                                  // a notice is showing
+  float global_tips_timer = 0;                                    // real time when the notice was shown
   game_library::game_mode game_mode = game_library::game_mode::none;
-  int32_t map_id = 0;              // map chosen in the main menu
-  bool is_special = false;         // the next survival scene skips the character selection
-  int32_t select_character = 0;    // character of that restart
-  int32_t arm = 0;                 // weapon of that restart
+  int32_t map_id = 0;                                      // map chosen in the main menu
+  bool is_special = false;                                 // the next survival scene skips the character selection
+  int32_t select_character = 0;                            // character of that restart
+  int32_t arm = 0;                                         // weapon of that restart
   platform::object_ref<platform::audio_source> bgm_audio;  // music player (editor)
-  std::string fight_bgm = "fight_bgm";  // battle music clip (editor)
-  std::string theme_bgm = "theme_bgm";  // menu music clip (editor)
-  platform::object_ref<platform::ui_text> bug_text_ui;   // on-screen error display (editor)
-  bool is_debug = false;                                  // enables the error display (editor)
+  std::string fight_bgm = "fight_bgm";                     // battle music clip (editor)
+  std::string theme_bgm = "theme_bgm";                     // menu music clip (editor)
+  platform::object_ref<platform::ui_text> bug_text_ui;     // on-screen error display (editor)
+  bool is_debug = false;                                   // enables the error display (editor)
 
   const char* type_name() const override { return "data_transform"; }
   void awake() override;

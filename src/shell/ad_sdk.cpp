@@ -76,7 +76,8 @@ void ad_sdk::toast(const std::string& text) {
 void ad_sdk::load_reward_video(const ad_slot& slot, std::shared_ptr<ad_reward_video_load_listener> l) {
   ++reward_loads;
   last_reward_slot = slot;
-  if (!script.waterfall_fail_info.empty()) post([l, info = script.waterfall_fail_info] { l->OnWaterfallRitFillFail(info); });
+  if (!script.waterfall_fail_info.empty())
+    post([l, info = script.waterfall_fail_info] { l->OnWaterfallRitFillFail(info); });
   if (script.load_error_code != 0) {
     post([l, c = script.load_error_code, m = script.load_error_message] { l->OnError(c, m); });
     return;
@@ -131,7 +132,8 @@ void ad_sdk::show_reward_video(const ad_show_options& options, std::shared_ptr<a
 void ad_sdk::load_interstitial(const ad_slot& slot, std::shared_ptr<ad_interstitial_load_listener> l) {
   ++interstitial_loads;
   last_interstitial_slot = slot;
-  if (!script.waterfall_fail_info.empty()) post([l, info = script.waterfall_fail_info] { l->OnWaterfallRitFillFail(info); });
+  if (!script.waterfall_fail_info.empty())
+    post([l, info = script.waterfall_fail_info] { l->OnWaterfallRitFillFail(info); });
   if (script.load_error_code != 0) {
     post([l, c = script.load_error_code, m = script.load_error_message] { l->OnError(c, m); });
     return;
@@ -168,7 +170,8 @@ void ad_sdk::load_banner(const ad_slot& slot, std::shared_ptr<ad_banner_load_lis
                          std::shared_ptr<ad_banner_interaction_listener> interaction) {
   ++banner_loads;
   last_banner_slot = slot;
-  if (!script.waterfall_fail_info.empty()) post([l, info = script.waterfall_fail_info] { l->OnWaterfallRitFillFail(info); });
+  if (!script.waterfall_fail_info.empty())
+    post([l, info = script.waterfall_fail_info] { l->OnWaterfallRitFillFail(info); });
   if (script.load_error_code != 0) {
     post([l, c = script.load_error_code, m = script.load_error_message] { l->OnError(c, m); });
     return;

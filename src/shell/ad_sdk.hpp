@@ -16,21 +16,21 @@ class engine;
 
 // How the stand-in SDK answers; tests and the console change it.
 struct ad_sdk_script {
-  int32_t load_error_code = 0;                      // non-zero: loads fail with this code
+  int32_t load_error_code = 0;  // non-zero: loads fail with this code
   std::string load_error_message = "no ad filled";
-  std::string waterfall_fail_info;                  // non-empty: reported before each load result
-  int32_t show_fail_code = 0;                       // non-zero: shows fail with this code
+  std::string waterfall_fail_info;  // non-empty: reported before each load result
+  int32_t show_fail_code = 0;       // non-zero: shows fail with this code
   std::string show_fail_message = "show failed";
-  int32_t render_fail_code = 0;                     // non-zero: a rewarded video fails to render
+  int32_t render_fail_code = 0;  // non-zero: a rewarded video fails to render
   std::string render_fail_message = "render failed";
-  int32_t video_error_code = 0;                     // non-zero: playback breaks off
+  int32_t video_error_code = 0;  // non-zero: playback breaks off
   std::string video_error_message = "playback error";
-  bool reward_verify = true;                        // the reward check's verdict
-  bool verify_request_fails = false;                // the reward check itself fails
-  bool skip_video = false;                          // the viewer skips the video
-  bool click_ad = false;                            // the viewer clicks the ad
-  float play_seconds = 0;                           // real seconds an ad plays
-  ad_shown_info shown;                              // what the SDK says about a shown ad
+  bool reward_verify = true;          // the reward check's verdict
+  bool verify_request_fails = false;  // the reward check itself fails
+  bool skip_video = false;            // the viewer skips the video
+  bool click_ad = false;              // the viewer clicks the ad
+  float play_seconds = 0;             // real seconds an ad plays
+  ad_shown_info shown;                // what the SDK says about a shown ad
 };
 
 // Local stand-in for the advertising mediation SDK. It lives on the SDK's main-thread dispatcher

@@ -16,16 +16,16 @@ struct ad_video_option {
 // One ad request, as the SDK's ad-unit builder makes it.
 struct ad_slot {
   std::string unit_id;
-  int32_t image_width = 0;            // accepted image size, pixels
+  int32_t image_width = 0;  // accepted image size, pixels
   int32_t image_height = 0;
-  std::string reward_name;            // rewarded video only
+  std::string reward_name;  // rewarded video only
   int32_t reward_amount = 0;
   std::string user_id;
   std::string media_extra;
-  bool express = false;               // template rendering if the unit has it
+  bool express = false;  // template rendering if the unit has it
   ad_video_option video_option;
-  bool v2_templates = false;          // interstitial: second template version where a partner offers it
-  int32_t refresh_seconds = 0;        // banner: automatic refresh interval
+  bool v2_templates = false;    // interstitial: second template version where a partner offers it
+  int32_t refresh_seconds = 0;  // banner: automatic refresh interval
 };
 
 // Show options: SDK key -> value.

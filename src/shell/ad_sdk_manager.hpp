@@ -13,9 +13,9 @@
 // asks for a rewarded video with show_rewarded.
 class ad_sdk_manager : public platform::behaviour {
  public:
-  static bool rewardVideoAdLoadSuccess;    // a rewarded video is cached and may be shown
-  static bool interstitialAdLoadSuccess;   // an interstitial is loaded and may be shown
-  static const ad_banner* bannerAd;        // reserved for the loaded banner; never set
+  static bool rewardVideoAdLoadSuccess;   // a rewarded video is cached and may be shown
+  static bool interstitialAdLoadSuccess;  // an interstitial is loaded and may be shown
+  static const ad_banner* bannerAd;       // reserved for the loaded banner; never set
 
   static constexpr const char* not_loaded_reward_text = "请先加载广告或等广告加载完成";
   static constexpr const char* not_loaded_interstitial_text = "请先加载广告或等待广告加载完成";

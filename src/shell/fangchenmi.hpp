@@ -17,7 +17,7 @@ class fangchenmi : public platform::behaviour {
   static constexpr const char* no_network_address = "000000000000";
   static constexpr int32_t main_menu_scene = 1;
 
-  bool is_test = false;  // skip the service and open the menu at once (editor)
+  bool is_test = false;                              // skip the service and open the menu at once (editor)
   platform::object_ref<fangchenmi_service> service;  // (editor)
   std::shared_ptr<const device_info> device;         // the device queries; the system's when empty
 

@@ -20,9 +20,7 @@ void fangchenmi_service::show(const std::string& message) {
   if (auto* t = screen_text.get()) t->text = message;
 }
 
-void fangchenmi_service::post(std::function<void()> f) {
-  queue_.push_back({world().time().frame_count, std::move(f)});
-}
+void fangchenmi_service::post(std::function<void()> f) { queue_.push_back({world().time().frame_count, std::move(f)}); }
 
 void fangchenmi_service::update() {
   // Deliver what was posted before this frame; answers posted while delivering wait for the next.

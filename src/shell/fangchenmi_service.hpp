@@ -32,9 +32,9 @@ class fangchenmi_service : public platform::behaviour {
   static constexpr int32_t code_may_play = 500;
   static constexpr int32_t code_start_again = 9002;
 
-  std::deque<int32_t> answers;                           // scripted result per start-up
-  platform::object_ref<platform::game_object> screen;    // the service's panel (editor)
-  platform::object_ref<platform::ui_text> screen_text;   // its message (editor)
+  std::deque<int32_t> answers;                          // scripted result per start-up
+  platform::object_ref<platform::game_object> screen;   // the service's panel (editor)
+  platform::object_ref<platform::ui_text> screen_text;  // its message (editor)
 
   const char* type_name() const override { return "fangchenmi_service"; }
   void update() override;

@@ -26,14 +26,14 @@ class gamemainmenu : public platform::behaviour {
   // Widgets (editor).
   platform::object_ref<platform::ui_text> glod_coin_text;
   platform::object_ref<platform::ui_button> solider_button, hero_button;
-  platform::object_ref<platform::ui_dropdown> language_select;  // option index = language value
-  std::vector<platform::object_ref<platform::ui_button>> buttons;  // the five tab buttons
-  std::vector<ui_sprite> button_open_sprites, button_close_sprites;  // per tab: selected / not selected
+  platform::object_ref<platform::ui_dropdown> language_select;                      // option index = language value
+  std::vector<platform::object_ref<platform::ui_button>> buttons;                   // the five tab buttons
+  std::vector<ui_sprite> button_open_sprites, button_close_sprites;                 // per tab: selected / not selected
   std::vector<platform::object_ref<platform::game_object>> buttonopen_gameobjects;  // per tab: its panel
   platform::object_ref<platform::ui_button> shop_button, classical_room_button, classical_room_test_button,
       survivour_room_button, end_button;
   std::vector<platform::object_ref<platform::ui_button>> map_buttons;  // index = map id; child 0 is the mark
-  std::vector<ui_sprite> map_select_state;  // [0] map not selected, [1] selected
+  std::vector<ui_sprite> map_select_state;                             // [0] map not selected, [1] selected
   platform::object_ref<platform::ui_slider> music_slider, music_effect_slider;
   platform::object_ref<platform::ui_text> music_slider_text, music_effect_slider_text;
   // Buttons that change the coins (the lucky draw): the count is read again on the next frame.

@@ -9,12 +9,12 @@
 // go to a scene, show/hide an object, quit.
 class ordinary_button : public platform::behaviour {
  public:
-  bool use_goto_scene = false;   // (editor)
-  bool use_room_name = false;    // by name, else by index (editor)
-  std::string room_name;         // (editor)
-  int32_t room_id = 0;           // (editor)
-  bool quit_game = false;        // (editor)
-  bool use_close_open_object = false;  // (editor)
+  bool use_goto_scene = false;                                      // (editor)
+  bool use_room_name = false;                                       // by name, else by index (editor)
+  std::string room_name;                                            // (editor)
+  int32_t room_id = 0;                                              // (editor)
+  bool quit_game = false;                                           // (editor)
+  bool use_close_open_object = false;                               // (editor)
   platform::object_ref<platform::game_object> close_target_object;  // (editor)
 
   const char* type_name() const override { return "ordinary_button"; }

@@ -32,7 +32,8 @@ std::string system_device_info::device_model() const {
   if (m.empty()) m = first_line("sys/firmware/devicetree/base/model");
   if (m.empty()) m = "unknown-model";
   // The id is one token: no spaces inside.
-  std::replace_if(m.begin(), m.end(), [](unsigned char c) { return std::isspace(c) || c < 32; }, '_');
+  std::replace_if(
+      m.begin(), m.end(), [](unsigned char c) { return std::isspace(c) || c < 32; }, '_');
   return m;
 }
 

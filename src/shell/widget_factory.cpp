@@ -81,9 +81,8 @@ ui_button& widget_factory::labelled_button(engine& e, game_object& parent, const
   return b;
 }
 
-ui_button& widget_factory::line_button(engine& e, game_object& parent, const std::string& name, vec2 center,
-                                       vec2 size, color tint, int32_t line, const std::string& fallback,
-                                       float font_size) {
+ui_button& widget_factory::line_button(engine& e, game_object& parent, const std::string& name, vec2 center, vec2 size,
+                                       color tint, int32_t line, const std::string& fallback, float font_size) {
   ui_button& b = button(e, parent, name, center, size, tint);
   line_text(e, b.owner(), "label", {}, size, line, fallback, font_size);
   return b;

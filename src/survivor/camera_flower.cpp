@@ -24,8 +24,7 @@ void camera_flower::fixed_update() {
     data_transform* session = data_transform::find();
     if (!session || session->game_mode != game_library::game_mode::survivor) tell_battle(true);
     follow(*target);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
 }
 
 void camera_flower::follow(const game_object& target) {

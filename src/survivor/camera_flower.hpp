@@ -9,8 +9,8 @@
 class camera_flower : public platform::behaviour {
  public:
   platform::object_ref<platform::game_object> trage_transform;  // followed target; empty = not following
-  float speed = 5;  // follow rate per second
-  float x = 0;      // offsets added after each follow step
+  float speed = 5;                                              // follow rate per second
+  float x = 0;                                                  // offsets added after each follow step
   float y = 0;
   // Tells the defense battle whether the camera is busy following (its screen cannot be dragged
   // then). Empty where no battle runs, as in the survival run.

@@ -12,7 +12,7 @@ class rigidbody2d;
 // circle and counts when it reaches the player.
 class exp_point : public platform::behaviour {
  public:
-  static int32_t num;  // experience points in the scene (each counts itself from creation to destruction)
+  static int32_t num;   // experience points in the scene (each counts itself from creation to destruction)
   bool is_run = false;  // flying to the player
   float timer = 0;      // seconds since the last distance check
 

@@ -23,16 +23,16 @@ class launcher_survivor_mode : public platform::behaviour {
   platform::vec2 director{};                // unit flight direction
   game_library::creature_team launcher_from = game_library::creature_team::player;
   float attack = 0;
-  int32_t through_num = 0;  // monsters it may still pass through
-  float speed = 0;          // units per second
-  float collider_timer = 0; // seconds before the contact area is switched on (counts down once)
-  float during = 0;         // lifetime left, seconds
-  bool is_fenlie = true;    // a third-boss shot splits into fragments when destroyed
+  int32_t through_num = 0;                        // monsters it may still pass through
+  float speed = 0;                                // units per second
+  float collider_timer = 0;                       // seconds before the contact area is switched on (counts down once)
+  float during = 0;                               // lifetime left, seconds
+  bool is_fenlie = true;                          // a third-boss shot splits into fragments when destroyed
   platform::object_ref<survivor_enemy> attacker;  // the monster that fired it
   platform::object_ref<survivor_mode_manager> manager;
   platform::audio_source* this_audio = nullptr;  // own sound source
-  bool is_player_audio = false;  // play the firing sound when it becomes active
-  bool is_object_pool = false;   // belongs to the pool
+  bool is_player_audio = false;                  // play the firing sound when it becomes active
+  bool is_object_pool = false;                   // belongs to the pool
 
   static constexpr float park_distance = 100.0f;
 

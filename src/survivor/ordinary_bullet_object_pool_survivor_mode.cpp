@@ -18,7 +18,7 @@ void ordinary_bullet_object_pool_survivor_mode::on_destroy() {
 }
 
 game_object& ordinary_bullet_object_pool_survivor_mode::use_object(vec3 p, float during, float attack,
-                                                                  bool is_player_audio) {
+                                                                   bool is_player_audio) {
   if (owner().child_count() == 0) {
     if (!ordinary_bullet_object_perfab) throw std::runtime_error("the projectile pool has no template");
     game_object* fresh = world().instantiate_in(*ordinary_bullet_object_perfab, owner());

@@ -248,9 +248,9 @@ void survivor_arm::to_change_bullet() {
 // Talent 3: every reload slays one monster in play.
 void survivor_arm::kill_random_monster() {
   auto monsters = world().find_objects_of_type<survivor_enemy>();
-  monsters.erase(std::remove_if(monsters.begin(), monsters.end(),
-                                [](survivor_enemy* e) { return e->removed_by_distance(); }),
-                 monsters.end());
+  monsters.erase(
+      std::remove_if(monsters.begin(), monsters.end(), [](survivor_enemy* e) { return e->removed_by_distance(); }),
+      monsters.end());
   if (monsters.empty()) return;
   const int32_t pick = world().random().range_int(0, static_cast<int32_t>(monsters.size()) - 1);
   monsters[static_cast<size_t>(pick)]->hp = -1;

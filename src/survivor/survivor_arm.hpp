@@ -6,11 +6,11 @@
 #include "data/enums.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
-#include "survivor/nearest_monster_search.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
+#include "survivor/nearest_monster_search.hpp"
 
 class survivor_ui_manager;
 class survivor_mode_manager;
@@ -35,7 +35,7 @@ class survivor_arm : public platform::behaviour {
   float attack_speed = 0;  // shot interval, seconds
   float speed = 0;         // projectile speed
   int32_t through_num = 0;
-  float during_time = 0;   // projectile lifetime, seconds
+  float during_time = 0;  // projectile lifetime, seconds
   float crit = 0;
   float crit_pro = 0;
   float change_bullet_time = 0;  // reload time, seconds
@@ -74,8 +74,7 @@ class survivor_arm : public platform::behaviour {
   void gun_attack();
 
   // One pooled projectile from the muzzle (the first child) along `director`.
-  launcher_survivor_mode& launch(platform::vec2 director, float rotation, float during, float damage,
-                                 bool with_audio);
+  launcher_survivor_mode& launch(platform::vec2 director, float rotation, float during, float damage, bool with_audio);
   bool auto_mode() const;
   // The aimed monster, if it is still in play.
   platform::game_object* live_target() const;

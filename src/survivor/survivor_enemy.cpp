@@ -44,7 +44,7 @@ void survivor_enemy::restart() {
   survivor_mode_manager* m = game_manager.get();
   if (!m) throw std::runtime_error("monster '" + owner().path() + "' found no run manager");
   auto record = game_library::table_record<game_library::survivor_enemy_data_textasset>(m->enemy_data_textasset, id,
-                                                                                         "enemy_data");
+                                                                                        "enemy_data");
   monster_name = record.name;
   max_hp = hp = (1 + m->enemy_zengyi.hp) * static_cast<float>(record.max_hp);
   attack = (1 + m->enemy_zengyi.attack) * static_cast<float>(record.attack);

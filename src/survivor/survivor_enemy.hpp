@@ -29,17 +29,17 @@ class survivor_enemy : public platform::behaviour {
   float attack_speed = 0;  // seconds between attack-timer expiries
   float attack_timer = 0;
   bool can_move = true;
-  float movespeedzengyi = 0;  // movement bonus, used as 1 + value
-  float zengshang = 0;        // extra damage taken, used as 1 + value
-  platform::vec3 origon_size{1, 1, 1};  // the template's scale
+  float movespeedzengyi = 0;                // movement bonus, used as 1 + value
+  float zengshang = 0;                      // extra damage taken, used as 1 + value
+  platform::vec3 origon_size{1, 1, 1};      // the template's scale
   platform::rigidbody2d* this_r = nullptr;  // own body
   platform::animator* this_a = nullptr;     // own animation controller
-  float distance_check_timer = 0;  // grows at each attack-timer expiry of an ordinary monster
+  float distance_check_timer = 0;           // grows at each attack-timer expiry of an ordinary monster
   float move_speed = 0;
   platform::object_ref<platform::game_object> burn_gameobject;
   bool is_burn = false;
-  int32_t burn_timer = 0;  // fixed steps burned so far
-  bool is_bis = false;     // the bump pause is running
+  int32_t burn_timer = 0;                               // fixed steps burned so far
+  bool is_bis = false;                                  // the bump pause is running
   const platform::object_template* launcher = nullptr;  // boss projectile
 
   // Ordinary monsters farther than this from the player are culled once they have lived long enough.

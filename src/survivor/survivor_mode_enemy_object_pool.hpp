@@ -14,7 +14,7 @@ class survivor_mode_enemy_object_pool : public platform::behaviour {
  public:
   static survivor_mode_enemy_object_pool* instance;
 
-  std::vector<const platform::object_template*> enemy_objects;  // monster template per kind
+  std::vector<const platform::object_template*> enemy_objects;                            // monster template per kind
   std::vector<platform::ring_queue<platform::object_ref<platform::game_object>>> enemys;  // inactive monsters per kind
 
   const char* type_name() const override { return "survivor_mode_enemy_object_pool"; }

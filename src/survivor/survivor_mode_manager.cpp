@@ -133,15 +133,31 @@ void survivor_mode_manager::set_wave(int32_t max_num, int32_t batch) {
 void survivor_mode_manager::apply_schedule(int32_t second) {
   switch (second) {
     case 90: set_wave(30, 6); break;
-    case 120: enemy_max_num = 40; monster_pool.push_back(1); break;
+    case 120:
+      enemy_max_num = 40;
+      monster_pool.push_back(1);
+      break;
     case 150: set_wave(50, 7); break;
-    case 240: set_wave(75, 9); creat_boss(4); break;
-    case 300: set_wave(90, 10); monster_pool.push_back(2); monster_pool.push_back(3); break;
+    case 240:
+      set_wave(75, 9);
+      creat_boss(4);
+      break;
+    case 300:
+      set_wave(90, 10);
+      monster_pool.push_back(2);
+      monster_pool.push_back(3);
+      break;
     case 390: set_wave(120, 12); break;
-    case 480: set_wave(135, 13); creat_boss(5); break;
+    case 480:
+      set_wave(135, 13);
+      creat_boss(5);
+      break;
     case 540: set_wave(150, 14); break;
     case 600: set_wave(180, 16); break;
-    case 660: set_wave(210, 20); creat_boss(6); break;
+    case 660:
+      set_wave(210, 20);
+      creat_boss(6);
+      break;
     default: break;
   }
 }

@@ -17,14 +17,14 @@ class survivor_ui_manager;
 // player and carries the fixed schedule of caps, batch sizes, monster kinds and bosses.
 class survivor_mode_manager : public platform::behaviour {
  public:
-  std::vector<const platform::object_template*> player_gameobjects;     // one per character
-  std::vector<const platform::object_template*> arm_gameobjects;        // one per weapon
-  std::vector<const platform::object_template*> summon_gameobjects;     // 0 spider, 1 drone
-  std::vector<const platform::object_template*> enveriment_gameobjects; // scenery
+  std::vector<const platform::object_template*> player_gameobjects;            // one per character
+  std::vector<const platform::object_template*> arm_gameobjects;               // one per weapon
+  std::vector<const platform::object_template*> summon_gameobjects;            // 0 spider, 1 drone
+  std::vector<const platform::object_template*> enveriment_gameobjects;        // scenery
   const platform::object_template* ordinary_launcher_attack_effect = nullptr;  // hit effect
-  std::vector<std::string> arm_attack_audio;  // firing clip per weapon
-  const platform::object_template* exp_point = nullptr;           // experience pickup
-  const platform::object_template* exp_circle_perfab = nullptr;   // pickup circle
+  std::vector<std::string> arm_attack_audio;                                   // firing clip per weapon
+  const platform::object_template* exp_point = nullptr;                        // experience pickup
+  const platform::object_template* exp_circle_perfab = nullptr;                // pickup circle
   int32_t player_id = 0;
   int32_t map_id = 0;  // 0 ordinary map, 1 dark map
   game_library::survivor_mode_arm_type arm_type = game_library::survivor_mode_arm_type::Pistol;

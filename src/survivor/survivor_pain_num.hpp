@@ -19,10 +19,10 @@ class survivor_pain_num : public platform::behaviour {
   platform::object_ref<platform::game_object> target_transform;  // the body the number belongs to
   platform::object_ref<platform::rect_transform> rt;             // own screen placement
   platform::object_ref<platform::camera> mc;                     // main camera
-  float y = 0;            // height above the target, world units
-  bool is_crit = false;   // critical hit
-  platform::vec3 position{};  // the target's last known world position
-  std::function<void(platform::game_object&)> on_done;  // takes the number back when its time is up
+  float y = 0;                                                   // height above the target, world units
+  bool is_crit = false;                                          // critical hit
+  platform::vec3 position{};                                     // the target's last known world position
+  std::function<void(platform::game_object&)> on_done;           // takes the number back when its time is up
 
   static constexpr float life_seconds = 0.5f;
 
@@ -40,7 +40,7 @@ class survivor_pain_num : public platform::behaviour {
   void begin();
   void place();
   platform::vec2 parent_corner_{};  // lower-left corner of the HUD on the screen
-  double due_ = 0;            // game time at which it leaves
-  int64_t shown_step_ = -1;   // fixed step it was shown during: it rises from the next one
+  double due_ = 0;                  // game time at which it leaves
+  int64_t shown_step_ = -1;         // fixed step it was shown during: it rises from the next one
   bool shown_ = false;
 };

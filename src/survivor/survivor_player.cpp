@@ -34,8 +34,8 @@ void survivor_player::awake() {
   for (int32_t i = 0; i < 3; ++i)
     for (int32_t j = 0; j < 3; ++j) {
       woods_list[i][j].clear();
-      set_area_woods(woods_list[i][j], {static_cast<int32_t>(area_width) * (i - 1),
-                                        static_cast<int32_t>(area_height) * (j - 1)});
+      set_area_woods(woods_list[i][j],
+                     {static_cast<int32_t>(area_width) * (i - 1), static_cast<int32_t>(area_height) * (j - 1)});
     }
   set_base_value();
   survivor_mode_manager* m = game_manager.get();
@@ -72,8 +72,8 @@ void survivor_player::recovery(float r_hp) {
 void survivor_player::set_base_value() {
   survivor_mode_manager* m = game_manager.get();
   if (!m) throw std::runtime_error("the player found no run manager");
-  auto record = game_library::table_record<game_library::survivor_player_data_textasset>(
-      m->player_data_textasset, m->player_id, "player_data");
+  auto record = game_library::table_record<game_library::survivor_player_data_textasset>(m->player_data_textasset,
+                                                                                         m->player_id, "player_data");
   max_hp = static_cast<float>(record.max_hp);
   hp = final_max_hp();
 }
@@ -299,8 +299,8 @@ void survivor_player::shift_columns(bool to_right) {
   const int32_t column = ev_x + 2 * step;
   for (int32_t j = 0; j < 3; ++j) {
     woods_list[fresh][j] = {};
-    set_area_woods(woods_list[fresh][j], {static_cast<int32_t>(area_width) * column,
-                                          static_cast<int32_t>(area_height) * (ev_y - 1 + j)});
+    set_area_woods(woods_list[fresh][j],
+                   {static_cast<int32_t>(area_width) * column, static_cast<int32_t>(area_height) * (ev_y - 1 + j)});
   }
   ev_x += step;
 }

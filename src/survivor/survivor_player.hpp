@@ -44,8 +44,8 @@ class survivor_player : public platform::behaviour {
   float hp = 0;
   float recovery_hp = 0;  // base hp regained per second
   game_library::zengyi this_zengyi;
-  int32_t wudi_timer = 80;   // fixed steps since the last hit taken
-  float wudi_during = 1.5f;  // invulnerability after a hit, seconds
+  int32_t wudi_timer = 80;              // fixed steps since the last hit taken
+  float wudi_during = 1.5f;             // invulnerability after a hit, seconds
   std::vector<int32_t> player_deskill;  // talents taken, in order
   int32_t second_timer = 0;
   float d_35_timer = 0;
@@ -55,8 +55,8 @@ class survivor_player : public platform::behaviour {
   float d_40_timer = 0;
   bool is_dead = false;
   bool is_relife = false;
-  int32_t ev_x = 0, ev_y = 0;  // area the scenery grid is centred on
-  uint32_t woods_layer = 0;    // layer mask of scenery
+  int32_t ev_x = 0, ev_y = 0;                      // area the scenery grid is centred on
+  uint32_t woods_layer = 0;                        // layer mask of scenery
   std::array<std::array<woods, 3>, 3> woods_list;  // [column left to right][row bottom to top]
 
   static constexpr float area_width = 36.0f;

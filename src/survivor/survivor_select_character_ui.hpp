@@ -22,7 +22,7 @@ class survivor_select_character_ui : public platform::behaviour {
   platform::object_ref<platform::ui_text> coin_text;
   platform::object_ref<survivor_mode_manager> manager;
   platform::object_ref<platform::ui_button> start_button;
-  std::vector<std::string> character_sprite;  // portrait icon per character id
+  std::vector<std::string> character_sprite;                        // portrait icon per character id
   platform::object_ref<platform::game_object> character_transform;  // holds one item per character
   // Character item: child 0 the lock mark, child 1 the portrait, child 2 the selection frame.
   const platform::object_template* character_ui_perfab = nullptr;
@@ -37,7 +37,7 @@ class survivor_select_character_ui : public platform::behaviour {
   int32_t select_arm_index = 0;  // the chosen weapon
   std::vector<game_library::survivor_arm_data_textasset> survivor_arm_data_textasset_list;
   std::vector<platform::object_ref<platform::ui_text>> arm_info_texts;  // nine weapon statistics
-  std::vector<std::string> arm_sprites;  // weapon picture icon per weapon
+  std::vector<std::string> arm_sprites;                                 // weapon picture icon per weapon
   // Five carousel slots: child 0 a name text, child 1 a picture.
   std::vector<platform::object_ref<platform::game_object>> arm_gameobjects;
   platform::object_ref<platform::game_object> unlock_ask_plane;  // the purchase question

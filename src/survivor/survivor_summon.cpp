@@ -46,8 +46,8 @@ void survivor_summon::start() {
   ui_manager = world().find_object_of_type<survivor_ui_manager>(true);
   survivor_mode_manager* m = game_manager.get();
   if (!m) throw std::runtime_error("a summon found no run manager");
-  auto record = game_library::table_record<game_library::survivor_summon_data_textasset>(
-      m->summon_data_textasset, id, "summon_data");
+  auto record = game_library::table_record<game_library::survivor_summon_data_textasset>(m->summon_data_textasset, id,
+                                                                                         "summon_data");
   summon_name = record.name;
   attack = record.attack;
   attack_speed = record.attack_speed;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/behaviour.hpp"
-#include "survivor/nearest_monster_search.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
+#include "survivor/nearest_monster_search.hpp"
 
 class survivor_mode_manager;
 class survivor_ui_manager;
@@ -28,17 +28,17 @@ class survivor_summon : public platform::behaviour {
   platform::object_ref<survivor_ui_manager> ui_manager;
   int32_t id = 0;  // 0 spider, 1 drone; row of the summon table (set by the creator)
   std::string summon_name;
-  float max_hp = 0;  // not used in survival runs
-  float hp = 0;      // not used in survival runs
-  float attack = 0;        // table damage
-  float attack_speed = 0;  // table attack interval, seconds
-  float during = 0;        // lifetime left, seconds
-  bool can_move = true;    // not used in survival runs
-  platform::rigidbody2d* this_r = nullptr;  // own body
-  float _angle = 0;  // the drone's orbit angle, degrees
+  float max_hp = 0;                                         // not used in survival runs
+  float hp = 0;                                             // not used in survival runs
+  float attack = 0;                                         // table damage
+  float attack_speed = 0;                                   // table attack interval, seconds
+  float during = 0;                                         // lifetime left, seconds
+  bool can_move = true;                                     // not used in survival runs
+  platform::rigidbody2d* this_r = nullptr;                  // own body
+  float _angle = 0;                                         // the drone's orbit angle, degrees
   platform::object_ref<platform::game_object> auto_target;  // the monster aimed at
-  float auto_target_timer = 0;  // frame time since the last target search
-  float attack_timer = 0;       // seconds since the last attack
+  float auto_target_timer = 0;                              // frame time since the last target search
+  float attack_timer = 0;                                   // seconds since the last attack
 
   // Spiders alive in this run and their cap; both start afresh with every run.
   static int32_t spider_num;

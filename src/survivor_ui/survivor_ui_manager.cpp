@@ -252,8 +252,8 @@ void survivor_ui_manager::deskill_card_click(int32_t position) {
     throw std::out_of_range("no talent card " + std::to_string(position));
   const int32_t id = drawn_deskill_[static_cast<size_t>(position)];
   now_select_deskill_id = id;
-  const auto record = game_library::table_record<game_library::survivor_deskill>(
-      run_manager().deskill_textasset, id, "deskill");
+  const auto record =
+      game_library::table_record<game_library::survivor_deskill>(run_manager().deskill_textasset, id, "deskill");
   set_text(deskill_info, "<color=#404040><size=53>" + record.name + "</size></color>\n\n" + record.info);
   game_object* box = deskill_transform.get();
   if (!box) return;
@@ -306,16 +306,28 @@ void survivor_ui_manager::use_deskill(int32_t id) {
     case 4: z.crit_pro += 0.3f; break;
     case 6: p.recovery_hp += 0.1f; break;
     case 7: z.attack_value += 2; break;
-    case 8: z.attack += 0.2f; z.stability += 3; break;
-    case 9: z.attack -= 0.1f; z.through_num += 3; break;
+    case 8:
+      z.attack += 0.2f;
+      z.stability += 3;
+      break;
+    case 9:
+      z.attack -= 0.1f;
+      z.through_num += 3;
+      break;
     case 10: z.bullet_size += 0.25f; break;
-    case 16: z.attack_speed += 0.1f; z.crit += 0.2f; break;
+    case 16:
+      z.attack_speed += 0.1f;
+      z.crit += 0.2f;
+      break;
     case 17:
       z.hp += 0.3f;
       p.hp += 0.3f * p.final_max_hp();
       break;
     case 18: p.change_exp_circle_size(0.5f); break;
-    case 19: p.change_exp_circle_size(-0.3f); z.move_speed += 0.15f; break;
+    case 19:
+      p.change_exp_circle_size(-0.3f);
+      z.move_speed += 0.15f;
+      break;
     case 20:
       z.move_speed -= 0.3f;
       z.attack_speed -= 0.3f;
@@ -323,8 +335,14 @@ void survivor_ui_manager::use_deskill(int32_t id) {
       p.hp -= 0.3f * p.final_max_hp();
       break;
     case 21: z.move_speed += 0.05f; break;
-    case 22: z.attack_speed += 0.1f; z.bullet_move_speed += 0.3f; break;
-    case 24: z.attack -= 0.4f; summoner.during += 15; break;
+    case 22:
+      z.attack_speed += 0.1f;
+      z.bullet_move_speed += 0.3f;
+      break;
+    case 24:
+      z.attack -= 0.4f;
+      summoner.during += 15;
+      break;
     case 26:
     case 31: spawn_drone(); break;
     case 37: p.d_37_timer = 300; break;
@@ -570,8 +588,7 @@ sequence survivor_ui_manager::test_look_ad() {
 
 bool survivor_ui_manager::run_halted() const {
   survivor_player* p = survivor_player::instance;
-  return (p && p->is_dead) || is_shown(reward_plane) || is_shown(relife_plane) || is_shown(ad_plane) ||
-         ad_running_;
+  return (p && p->is_dead) || is_shown(reward_plane) || is_shown(relife_plane) || is_shown(ad_plane) || ad_running_;
 }
 
 survivor_ui_manager::panel survivor_ui_manager::shown_panel() const {

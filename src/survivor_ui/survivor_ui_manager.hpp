@@ -42,7 +42,7 @@ class survivor_ui_manager : public platform::behaviour {
   platform::object_ref<platform::ui_text> hp_text;
   platform::object_ref<platform::ui_slider> exp_slider;  // its maximum is set on each level-up
   platform::object_ref<platform::ui_text> level_text;
-  platform::object_ref<platform::ui_text> timer_ui;  // time left
+  platform::object_ref<platform::ui_text> timer_ui;                // time left
   std::vector<platform::object_ref<survivor_enemy>> jitui_enemys;  // caught by the latest push-back
   // The talent choice: confirm button, description, card container, card template, the panel.
   platform::object_ref<platform::ui_button> sure_select;
@@ -50,9 +50,9 @@ class survivor_ui_manager : public platform::behaviour {
   platform::object_ref<platform::game_object> deskill_transform;
   const platform::object_template* deskill_perfab = nullptr;
   platform::object_ref<platform::game_object> deskill_plane;
-  int32_t now_select_deskill_id = -1;  // talent on the card last clicked; -1 none
-  bool is_second_select_deskill = false;  // the panel is talent 20's extra choice
-  std::vector<int32_t> deskill_pool;  // talents that can still be offered (may repeat)
+  int32_t now_select_deskill_id = -1;                      // talent on the card last clicked; -1 none
+  bool is_second_select_deskill = false;                   // the panel is talent 20's extra choice
+  std::vector<int32_t> deskill_pool;                       // talents that can still be offered (may repeat)
   std::array<ui_sprite, 2> deskill_button_select_sprites;  // card background: normal, selected
   platform::object_ref<platform::ui_text> bullet_num_text;
   platform::object_ref<platform::ui_button> change_bullet_button;
@@ -65,8 +65,8 @@ class survivor_ui_manager : public platform::behaviour {
   // End of run.
   platform::object_ref<platform::game_object> reward_plane;
   platform::object_ref<platform::ui_text> reward_plane_title;
-  platform::object_ref<platform::ui_button> reward_button;   // collect, back to the selection
-  platform::object_ref<platform::ui_button> restart_button;  // collect, same run again at once
+  platform::object_ref<platform::ui_button> reward_button;       // collect, back to the selection
+  platform::object_ref<platform::ui_button> restart_button;      // collect, same run again at once
   platform::object_ref<platform::ui_button> open_relife_button;  // failed run: the revive offer
   platform::object_ref<platform::ui_text> survivour_timer_text;
   platform::object_ref<platform::ui_text> survivour_timer_level;
@@ -109,7 +109,7 @@ class survivor_ui_manager : public platform::behaviour {
   void display_exp_slider();
   void display_time();
   void display_bullet_num();
-  static std::string time_text(int32_t seconds);  // "MM:SS"
+  static std::string time_text(int32_t seconds);             // "MM:SS"
   static std::string bullet_text(int32_t now, int32_t max);  // "08  |  30"
   static std::string pad2(int32_t v);
 

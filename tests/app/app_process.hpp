@@ -64,7 +64,7 @@ class console_process {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
     err_path_ = std::filesystem::temp_directory_path() / ("rf_console_err_" + std::to_string(::getpid()) + "_" +
-                                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
+                                                          std::to_string(reinterpret_cast<uintptr_t>(this)));
     // Everything the child needs is made before the fork.
     std::vector<std::string> all = {RINGFALL_BINARY, "--headless", "--script", "-"};
     all.insert(all.end(), args.begin(), args.end());
@@ -108,9 +108,7 @@ class console_process {
     }
     try {
       return nlohmann::json::parse(reply);
-    } catch (const std::exception&) {
-      return failure("not JSON: " + reply);
-    }
+    } catch (const std::exception&) { return failure("not JSON: " + reply); }
   }
 
   // Closes the console's input and returns its exit code.

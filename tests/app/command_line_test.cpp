@@ -31,9 +31,7 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
   for (auto& r : rows) {
     auto c = command_line::parse(r.args);
     EXPECT_EQ(c.error.empty(), r.ok) << r.args[0] << ": " << c.error;
-    if (r.ok) {
-      EXPECT_EQ(c.run, r.mode) << r.args[0];
-    }
+    if (r.ok) { EXPECT_EQ(c.run, r.mode) << r.args[0]; }
   }
 }
 
@@ -80,9 +78,10 @@ TEST(command_line_test, a_fresh_save_decodes_with_openssl) {
     if (c < 0x80) break;
   }
   std::ofstream(dir / "payload.txt") << bytes.substr(i, n);
-  std::string cmd = "openssl enc -d -des-cbc -K 526f706b4c61776e -iv 526f706b4c61776e -provider legacy "
-                    "-provider default -a -A -in " + (dir / "payload.txt").string() + " -out " +
-                    (dir / "plain.json").string() + " 2>/dev/null";
+  std::string cmd =
+      "openssl enc -d -des-cbc -K 526f706b4c61776e -iv 526f706b4c61776e -provider legacy "
+      "-provider default -a -A -in " +
+      (dir / "payload.txt").string() + " -out " + (dir / "plain.json").string() + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto j = nlohmann::json::parse(std::ifstream(dir / "plain.json"));
   EXPECT_EQ(j["four_speed_paper"], 2);

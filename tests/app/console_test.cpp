@@ -169,8 +169,8 @@ TEST(console_test, errors_name_the_line_and_the_console_goes_on) {
   // The frames before and after the errors all ran.
   EXPECT_EQ(json::parse(text).value("frame", 0), 3) << text;
 
-  auto missing = run_ringfall("--headless --script " + (data.path / "none.txt").string() + " --data-dir " +
-                              data.path.string());
+  auto missing =
+      run_ringfall("--headless --script " + (data.path / "none.txt").string() + " --data-dir " + data.path.string());
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
 }

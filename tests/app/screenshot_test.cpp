@@ -134,8 +134,7 @@ class screenshot_test : public ::testing::Test {
   }
 
   std::unique_ptr<console_process> open_console() {
-    return std::make_unique<console_process>(
-        std::vector<std::string>{"--data-dir", data_.string(), "--seed", "11"});
+    return std::make_unique<console_process>(std::vector<std::string>{"--data-dir", data_.string(), "--seed", "11"});
   }
 
   static json must(console_process& c, const std::string& line) {

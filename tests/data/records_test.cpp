@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <functional>
-#include <type_traits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/arm_textasset.hpp"
@@ -43,9 +43,7 @@ T read(const std::string& text) {
 std::string message_of(const std::function<void()>& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
+  } catch (const std::exception& e) { return e.what(); }
   return "";
 }
 
@@ -81,9 +79,9 @@ class RecordJson : public ::testing::Test {};
 
 using record_types =
     ::testing::Types<base_class, skill, hero_textasset, enemy_textasset, solider_textasset, summon_textasset,
-                     building_textasset, arm_textasset, soldiers_deskill, survivor_deskill, survivor_player_data_textasset,
-                     survivor_enemy_data_textasset, survivor_arm_data_textasset, survivor_summon_data_textasset, zengyi,
-                     survivor_enemy_zengyi, survivor_summon_zengyi>;
+                     building_textasset, arm_textasset, soldiers_deskill, survivor_deskill,
+                     survivor_player_data_textasset, survivor_enemy_data_textasset, survivor_arm_data_textasset,
+                     survivor_summon_data_textasset, zengyi, survivor_enemy_zengyi, survivor_summon_zengyi>;
 TYPED_TEST_SUITE(RecordJson, record_types);
 
 TYPED_TEST(RecordJson, AbsentOrNullKeysKeepDefaults) {
@@ -134,19 +132,30 @@ TEST(RecordJson, ZengyiFieldsInTheirOrder) {
   const ojson z = zengyi{};
   std::vector<std::string> keys;
   for (const auto& [key, value] : z.items()) keys.push_back(key);
-  const std::vector<std::string> expected{
-      "attack",         "attack_value",
-      "attack_speed",   "hp",
-      "hp_value",       "move_speed",
-      "crit",           "crit_pro",
-      "through_num",    "heavy_weapons_bullet_add_value",
-      "special_weapons_bullet_add_value", "light_weapons_bullet_add_value",
-      "heavy_weapons_bullet_add",         "special_weapons_bullet_add",
-      "light_weapons_bullet_add",         "bullet_move_speed",
-      "change_bullet_speed",              "change_bullet_speed_value",
-      "stability",      "get_blood",
-      "fire_num",       "recovery",
-      "recovery_value", "bullet_size"};
+  const std::vector<std::string> expected{"attack",
+                                          "attack_value",
+                                          "attack_speed",
+                                          "hp",
+                                          "hp_value",
+                                          "move_speed",
+                                          "crit",
+                                          "crit_pro",
+                                          "through_num",
+                                          "heavy_weapons_bullet_add_value",
+                                          "special_weapons_bullet_add_value",
+                                          "light_weapons_bullet_add_value",
+                                          "heavy_weapons_bullet_add",
+                                          "special_weapons_bullet_add",
+                                          "light_weapons_bullet_add",
+                                          "bullet_move_speed",
+                                          "change_bullet_speed",
+                                          "change_bullet_speed_value",
+                                          "stability",
+                                          "get_blood",
+                                          "fire_num",
+                                          "recovery",
+                                          "recovery_value",
+                                          "bullet_size"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(ojson(survivor_enemy_zengyi{}).dump(), R"({"attack":0.0,"hp":0.0})");
   EXPECT_EQ(ojson(survivor_summon_zengyi{}).dump(), R"({"attack_speed":0.0,"attack":0.0,"during":0.0})");
@@ -173,8 +182,7 @@ TEST(RecordJson, WrongValuesNameTheField) {
       {R"({"name": 5})", "field name: expected a string, got number"},
       {R"({"arm_id": true})", "field arm_id: expected an integer, got boolean"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(message_of([&] { read<enemy_textasset>(c.row); }), c.message) << c.row;
+  for (const auto& c : cases) EXPECT_EQ(message_of([&] { read<enemy_textasset>(c.row); }), c.message) << c.row;
   EXPECT_EQ(message_of([&] { read<arm_textasset>(R"({"max_through": 1})"); }),
             "field max_through: expected true or false, got number");
   EXPECT_EQ(message_of([&] { read<arm_textasset>(R"({"small_arm_type": 4})"); }),
@@ -183,7 +191,8 @@ TEST(RecordJson, WrongValuesNameTheField) {
             "field use_arm[1]: expected an integer, got string");
   EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"skill_2": {"cd": "soon"}})"); }),
             "field skill_2.cd: expected a number, got string");
-  EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"skill_1": [1]})"); }), "field skill_1: expected an object, got array");
+  EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"skill_1": [1]})"); }),
+            "field skill_1: expected an object, got array");
   EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"add_solider": {"x1": 2}})"); }),
             "field add_solider: key \"x1\" is not a decimal integer");
   EXPECT_EQ(message_of([&] { read<hero_textasset>(R"({"add_solider": {"01": 2}})"); }),
@@ -243,9 +252,10 @@ TEST(VectorRotate, TurnsCounterClockwiseByDegrees) {
   };
   const float h = std::sqrt(0.5f);
   const rotate_case cases[] = {
-      {{1, 0}, 90, {0, 1}},      {{1, 0}, -90, {0, -1}},    {{0, 1}, 90, {-1, 0}},   {{1, 0}, 180, {-1, 0}},
-      {{1, 0}, 360, {1, 0}},     {{2, 3}, 0, {2, 3}},       {{1, 0}, 45, {h, h}},    {{1, 1}, -45, {2 * h, 0}},
-      {{0, -2}, 30, {1, -std::sqrt(3.0f)}},                 {{3, 4}, -90, {4, -3}},  {{0, 0}, 73, {0, 0}},
+      {{1, 0}, 90, {0, 1}},   {{1, 0}, -90, {0, -1}},    {{0, 1}, 90, {-1, 0}},
+      {{1, 0}, 180, {-1, 0}}, {{1, 0}, 360, {1, 0}},     {{2, 3}, 0, {2, 3}},
+      {{1, 0}, 45, {h, h}},   {{1, 1}, -45, {2 * h, 0}}, {{0, -2}, 30, {1, -std::sqrt(3.0f)}},
+      {{3, 4}, -90, {4, -3}}, {{0, 0}, 73, {0, 0}},
   };
   for (const auto& c : cases) {
     const auto r = my_create_function::vector_rotate(c.in, c.angle);
@@ -283,7 +293,8 @@ TEST(RecordLists, TalentListsParseTheirTables) {
   const auto survivor_talents = survivor_deskill::get_deskill_list(table_files::survivor_table("deskill"));
   ASSERT_EQ(survivor_talents.size(), 49u);
   EXPECT_EQ(survivor_talents[48].id, 48);
-  const auto soldier_talents = soldiers_deskill::get_soldiers_deskill_list(table_files::defense_table(1, "soldiers_deskill"));
+  const auto soldier_talents =
+      soldiers_deskill::get_soldiers_deskill_list(table_files::defense_table(1, "soldiers_deskill"));
   ASSERT_EQ(soldier_talents.size(), 24u);
   const auto heroes = hero_textasset::get_hero_list(table_files::defense_table(0, "hero"));
   ASSERT_GE(heroes.size(), 4u);

@@ -38,7 +38,8 @@ std::vector<T> survivor(const std::string& name) {
 
 template <class T>
 std::vector<T> defense(int32_t language, const std::string& name) {
-  return parse_table<T>(table_files::defense_table(language, name), table_files::language_folder(language) + "/" + name);
+  return parse_table<T>(table_files::defense_table(language, name),
+                        table_files::language_folder(language) + "/" + name);
 }
 
 template <class T>
@@ -265,9 +266,7 @@ TEST_P(DefenseTables, WeaponsAreUsable) {
       EXPECT_TRUE(has_row(summons.size(), a.summon_id)) << a.name;
       EXPECT_GE(a.max_summon_num, 1) << a.name;
     }
-    if (a.fire_num > 1) {
-      EXPECT_GT(a.fire_angle, 0.0f) << a.name;
-    }
+    if (a.fire_num > 1) { EXPECT_GT(a.fire_angle, 0.0f) << a.name; }
   }
   EXPECT_EQ(arms.at(11).arm_type, ::arm_type::howitzer);  // its shell replaces converted grenade launchers' shots
   EXPECT_EQ(arms.at(33).arm_type, ::arm_type::magic);     // bursting glob

@@ -31,9 +31,7 @@ std::string seven_monsters() {
 std::string table_error_of(const std::function<void()>& f) {
   try {
     f();
-  } catch (const table_error& e) {
-    return e.what();
-  }
+  } catch (const table_error& e) { return e.what(); }
   return "no table_error";
 }
 
@@ -65,7 +63,8 @@ TEST_F(TableLookup, MissingRowsNameTheTableAndTheRow) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(table_error_of([&] { table_record<survivor_enemy_data_textasset>(t, c.row, "enemy_data"); }), c.message);
-    EXPECT_EQ(table_error_of([&] { table_record_uncached<survivor_enemy_data_textasset>(t, c.row, "enemy_data"); }), c.message);
+    EXPECT_EQ(table_error_of([&] { table_record_uncached<survivor_enemy_data_textasset>(t, c.row, "enemy_data"); }),
+              c.message);
   }
   EXPECT_EQ(table_error_of([] { table_record<enemy_textasset>("[]", 0, "enemys_data"); }),
             "table enemys_data: row 0 does not exist (0 rows)");
@@ -76,7 +75,10 @@ TEST_F(TableLookup, UnreadableTextsAreBadJson) {
   const std::string message = table_error_of([&] { parse_table<survivor_enemy_data_textasset>(broken, "enemy_data"); });
   EXPECT_EQ(message.rfind("table enemy_data: bad JSON: ", 0), 0u) << message;
   EXPECT_GT(message.size(), std::string("table enemy_data: bad JSON: ").size());
-  EXPECT_EQ(table_error_of([] { parse_table<survivor_enemy_data_textasset>("", "enemy_data"); }).rfind("table enemy_data: bad JSON: ", 0), 0u);
+  EXPECT_EQ(table_error_of([] {
+              parse_table<survivor_enemy_data_textasset>("", "enemy_data");
+            }).rfind("table enemy_data: bad JSON: ", 0),
+            0u);
   EXPECT_EQ(table_error_of([] { parse_table<survivor_enemy_data_textasset>(R"({"name": "a"})", "enemy_data"); }),
             "table enemy_data: bad JSON: expected an array of records, got object");
   EXPECT_EQ(table_error_of([] { table_record<survivor_enemy_data_textasset>("[1]", 0, "enemy_data"); }),
@@ -150,7 +152,8 @@ TEST_F(TableLookup, SwitchingLanguageSeesTheOtherTable) {
   EXPECT_NE(zh_zombie.name, en_zombie.name);
   EXPECT_EQ(zh_zombie.max_hp, en_zombie.max_hp);
   EXPECT_EQ(table_record<enemy_textasset>(zh, 0, "enemys_data").name, zh_zombie.name);
-  EXPECT_EQ(table_record_uncached<enemy_textasset>(en, 9, "enemys_data"), table_record<enemy_textasset>(en, 9, "enemys_data"));
+  EXPECT_EQ(table_record_uncached<enemy_textasset>(en, 9, "enemys_data"),
+            table_record<enemy_textasset>(en, 9, "enemys_data"));
 }
 
 }  // namespace

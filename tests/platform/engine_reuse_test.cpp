@@ -13,8 +13,8 @@
 #include "engine_fixture.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
-#include "platform/recycler.hpp"
 #include "platform/rect_transform.hpp"
+#include "platform/recycler.hpp"
 #include "platform/ring_queue.hpp"
 
 using namespace platform;
@@ -247,14 +247,26 @@ TEST(ring_queue_test, keeps_deque_order_through_wrap_and_growth) {
   int next = 0;
   for (int round = 0; round < 200; ++round) {
     int op = (round * 7) % 5;  // a fixed mix: mostly pushes early, pops later
-    if (op < 2 || want.empty()) { q.push_back(next); want.push_back(next++); }
-    else if (op == 2) { q.push_front(next); want.push_front(next++); }
-    else { ASSERT_EQ(q.front(), want.front()); q.pop_front(); want.pop_front(); }
+    if (op < 2 || want.empty()) {
+      q.push_back(next);
+      want.push_back(next++);
+    } else if (op == 2) {
+      q.push_front(next);
+      want.push_front(next++);
+    } else {
+      ASSERT_EQ(q.front(), want.front());
+      q.pop_front();
+      want.pop_front();
+    }
     ASSERT_EQ(q.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(q[i], want[i]) << "round " << round;
   }
   size_t n = q.size(), cap = q.capacity();
-  for (size_t i = 0; i < 3 * cap; ++i) { int v = q.front(); q.pop_front(); q.push_back(v); }
+  for (size_t i = 0; i < 3 * cap; ++i) {
+    int v = q.front();
+    q.pop_front();
+    q.push_back(v);
+  }
   EXPECT_EQ(q.size(), n);
   EXPECT_EQ(q.capacity(), cap) << "parking and handing out in a steady state never grows it";
   q.clear();

@@ -189,8 +189,14 @@ TEST_F(engine_fixture, transforms_follow_parents_and_sibling_order) {
 
 TEST_F(engine_fixture, scene_load_keeps_marked_objects_and_finds_by_type) {
   int built = 0;
-  world.register_scene({"first", [&](engine& e) { e.create_object("a").add_component<recorder>(); ++built; }});
-  world.register_scene({"second", [&](engine& e) { e.create_object("b"); ++built; }});
+  world.register_scene({"first", [&](engine& e) {
+                          e.create_object("a").add_component<recorder>();
+                          ++built;
+                        }});
+  world.register_scene({"second", [&](engine& e) {
+                          e.create_object("b");
+                          ++built;
+                        }});
   world.load_scene_now("first");
   auto& keep = world.create_object("keep");
   world.dont_destroy_on_load(keep);

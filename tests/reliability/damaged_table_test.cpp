@@ -31,10 +31,14 @@ struct damaged_case {
 std::vector<damaged_case> damaged_cases() {
   return {
       {"cut off text", "[{", 0, {"table enemy_data", "bad JSON", "row 0"}},
-      {"a row of the wrong type", monster_table([](nlohmann::ordered_json& t) { t[3]["max_hp"] = "lots"; }), 0,
+      {"a row of the wrong type",
+       monster_table([](nlohmann::ordered_json& t) { t[3]["max_hp"] = "lots"; }),
+       0,
        {"table enemy_data", "row 3", "max_hp"}},
       // The last boss arrives at 660 s; its row is not there.
-      {"the last boss's row missing", monster_table([](nlohmann::ordered_json& t) { t.erase(6); }), 659,
+      {"the last boss's row missing",
+       monster_table([](nlohmann::ordered_json& t) { t.erase(6); }),
+       659,
        {"table enemy_data: row 6 does not exist (6 rows)"}},
   };
 }

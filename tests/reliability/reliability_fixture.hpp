@@ -1,7 +1,7 @@
 #pragma once
-#include "../common/test_files.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "../common/test_files.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -117,7 +117,8 @@ class log_lines {
     std::vector<platform::log_message> out;
     for (const auto& m : lines) {
       if (m.type != platform::log_type::error && m.type != platform::log_type::exception) continue;
-      if (std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return m.text.find(p) != std::string::npos; }))
+      if (std::all_of(parts.begin(), parts.end(),
+                      [&](const std::string& p) { return m.text.find(p) != std::string::npos; }))
         out.push_back(m);
     }
     return out;

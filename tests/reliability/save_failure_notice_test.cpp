@@ -23,7 +23,8 @@ struct refusal_case {
 
 const refusal_case refusals[] = {
     {"full storage", std::errc::no_space_on_device, refusing_save_io::step::write, "存档失败：存储空间已满"},
-    {"read-only storage", std::errc::read_only_file_system, refusing_save_io::step::open, "存档失败：存档文件夹是只读的"},
+    {"read-only storage", std::errc::read_only_file_system, refusing_save_io::step::open,
+     "存档失败：存档文件夹是只读的"},
     {"no write permission", std::errc::permission_denied, refusing_save_io::step::open,
      "存档失败：没有存档文件夹的写入权限"},
 };

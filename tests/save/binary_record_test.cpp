@@ -90,9 +90,7 @@ TEST(binary_record, malformed_records_say_what_is_wrong) {
     try {
       binary_record::read(c.input);
       ADD_FAILURE() << c.name << " was read";
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), c.reason) << c.name;
-    }
+    } catch (const std::runtime_error& e) { EXPECT_STREQ(e.what(), c.reason) << c.name; }
   }
 }
 

@@ -55,9 +55,7 @@ TEST_F(editor_base_function_test, unreadable_files_are_errors_naming_the_file) {
     try {
       editor_base_function::load<std::vector<plain_row>>(file);
       ADD_FAILURE() << file;
-    } catch (const save_error& e) {
-      EXPECT_EQ(e.file(), file.string());
-    }
+    } catch (const save_error& e) { EXPECT_EQ(e.file(), file.string()); }
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(read_bytes(broken), "[{\"id\":1,");

@@ -13,13 +13,13 @@ class failing_save_io : public posix_save_io {
  public:
   struct power_cut {};
 
-  int fail_at = -1;       // number of the call that fails (counting open, write, flush, close, rename)
-  bool cut_power = false; // the failing call throws power_cut instead of returning an error
+  int fail_at = -1;        // number of the call that fails (counting open, write, flush, close, rename)
+  bool cut_power = false;  // the failing call throws power_cut instead of returning an error
   std::error_code error = std::make_error_code(std::errc::no_space_on_device);
-  std::error_code read_error;       // returned by every read when set
-  std::error_code folder_error;     // returned by flush_folder when set
-  std::error_code rename_error;     // returned by every rename when set
-  std::vector<std::string> steps;   // the calls made, in order
+  std::error_code read_error;      // returned by every read when set
+  std::error_code folder_error;    // returned by flush_folder when set
+  std::error_code rename_error;    // returned by every rename when set
+  std::vector<std::string> steps;  // the calls made, in order
 
   ~failing_save_io() override {
     for (handle h : open_) posix_save_io::close(h);

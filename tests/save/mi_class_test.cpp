@@ -44,8 +44,8 @@ TEST_F(mi_class_test, same_text_always_gives_the_same_ciphertext) {
 }
 
 TEST_F(mi_class_test, invalid_base64_gives_none) {
-  const char* cases[] = {"py7N5uMWJxw",    "py7N5uMWJx=w", "py7N5uMW Jxw=", "py7N5uMWJxw=\n", "py7N5uMWJ*w=",
-                         "py7N5uMWJ===",   "=py7N5uMWJxw", "py7N5uMWJxw=====", "\xE5\xAD\x98\xE6"};
+  const char* cases[] = {"py7N5uMWJxw",  "py7N5uMWJx=w", "py7N5uMW Jxw=",    "py7N5uMWJxw=\n",  "py7N5uMWJ*w=",
+                         "py7N5uMWJ===", "=py7N5uMWJxw", "py7N5uMWJxw=====", "\xE5\xAD\x98\xE6"};
   for (const char* c : cases) EXPECT_EQ(mi_class::Decode(c), std::nullopt) << c;
 }
 
@@ -58,9 +58,7 @@ TEST_F(mi_class_test, valid_base64_that_is_not_a_ciphertext_is_an_error) {
     try {
       mi_class::Decode(c);
       ADD_FAILURE() << "decoded " << c;
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "cipher text does not decrypt") << c;
-    }
+    } catch (const std::runtime_error& e) { EXPECT_STREQ(e.what(), "cipher text does not decrypt") << c; }
   }
 }
 
@@ -72,8 +70,7 @@ TEST_F(mi_class_test, text_from_another_key_does_not_come_back) {
   std::optional<std::string> back;
   try {
     back = mi_class::Decode(other);
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_NE(back, std::optional<std::string>("{\"a\":1}"));
 }
 

@@ -47,8 +47,7 @@ TEST_F(save_dump_command_test, an_unreadable_file_gives_one_line_naming_it) {
   const std::string line = err.str();
   ASSERT_FALSE(line.empty());
   EXPECT_EQ(line.find('\n'), line.size() - 1);
-  EXPECT_NE(line.find(player_file().string() + ": not a player record: key \"glod_coin\""), std::string::npos)
-      << line;
+  EXPECT_NE(line.find(player_file().string() + ": not a player record: key \"glod_coin\""), std::string::npos) << line;
   EXPECT_EQ(read_bytes(player_file()), bytes);
 }
 

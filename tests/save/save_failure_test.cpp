@@ -137,9 +137,7 @@ TEST_F(save_failure_test, a_file_that_cannot_be_read_is_left_alone) {
   try {
     player_data::load();
     ADD_FAILURE() << "loaded";
-  } catch (const save_error& e) {
-    EXPECT_EQ(e.reason(), "cannot read: " + io.read_error.message());
-  }
+  } catch (const save_error& e) { EXPECT_EQ(e.reason(), "cannot read: " + io.read_error.message()); }
   save_io::set_instance(nullptr);
   EXPECT_TRUE(io.steps.empty());  // nothing was written
   EXPECT_EQ(read_bytes(player_file()), old_bytes);

@@ -56,11 +56,11 @@ TEST_F(save_recovery_test, both_files_can_be_moved_aside) {
   write_bytes(player_file(), "");
   write_bytes(wdata_file(), under_key("AnotherK", "{\"coin_draw_pool\":[1]}"));
   const auto notices = save_recovery::check_at_startup(start_time);
-  EXPECT_EQ(notices, (std::vector<std::string>{
-                         "存档无法读取，已备份为 playerdata.bin.damaged-20260314-091502 并重新开始",
-                         "存档无法读取，已备份为 wdata.bin.damaged-20260314-091502 并重新开始"}));
-  EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin.damaged-20260314-091502",
-                                                 "wdata.bin.damaged-20260314-091502"}));
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"存档无法读取，已备份为 playerdata.bin.damaged-20260314-091502 并重新开始",
+                                      "存档无法读取，已备份为 wdata.bin.damaged-20260314-091502 并重新开始"}));
+  EXPECT_EQ(listing(),
+            (std::vector<std::string>{"playerdata.bin.damaged-20260314-091502", "wdata.bin.damaged-20260314-091502"}));
 }
 
 TEST_F(save_recovery_test, readable_or_missing_files_are_left_alone) {

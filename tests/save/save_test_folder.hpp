@@ -1,7 +1,7 @@
 #pragma once
-#include "../common/test_files.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "../common/test_files.hpp"
 
 #include <algorithm>
 #include <filesystem>

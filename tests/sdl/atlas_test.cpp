@@ -91,9 +91,9 @@ TEST_F(sdl_fixture, negative_scale_mirrors_flip_icon_turns_it_back_and_rotation_
     float rotation;
     char red_side;  // where the painted third lands: l, r, t (top), b (bottom)
   };
-  const row rows[] = {{"as drawn", 1, false, 0, 'l'},     {"mirrored", -1, false, 0, 'r'},
+  const row rows[] = {{"as drawn", 1, false, 0, 'l'},           {"mirrored", -1, false, 0, 'r'},
                       {"faces left, flipped", 1, true, 0, 'r'}, {"flipped and mirrored", -1, true, 0, 'l'},
-                      {"turned 90", 1, false, 90, 'b'},  {"turned -90", 1, false, -90, 't'}};
+                      {"turned 90", 1, false, 90, 'b'},         {"turned -90", 1, false, -90, 't'}};
   auto& s = d.sprite(world, "s", "left", {0, 0, 0}, {1, 0, 0, 1}, 4, 0);
   auto* sr = s.get_component<sprite_renderer>();
   for (auto& r : rows) {
@@ -107,7 +107,7 @@ TEST_F(sdl_fixture, negative_scale_mirrors_flip_icon_turns_it_back_and_rotation_
     ASSERT_TRUE(shot.load(path));
     rect b = box_of(*d.cam, s, 4);
     float t = b.w * 0.2f;
-    rect side = r.red_side == 'l' ? rect{b.x, b.y + t, t, b.h - 2 * t}
+    rect side = r.red_side == 'l'   ? rect{b.x, b.y + t, t, b.h - 2 * t}
                 : r.red_side == 'r' ? rect{b.x + b.w - t, b.y + t, t, b.h - 2 * t}
                 : r.red_side == 't' ? rect{b.x + t, b.y + b.h - t, b.w - 2 * t, t}
                                     : rect{b.x + t, b.y, b.w - 2 * t, t};

@@ -20,7 +20,8 @@ TEST(clip_synth, every_named_clip_is_audible_deterministic_and_sized) {
     std::string name;
     float min_s, max_s;
   };
-  std::vector<row> rows = {{"theme_bgm", 3, 10}, {"fight_bgm", 3, 10}, {"reload", 0.2f, 1}, {"hit", 0.05f, 0.5f}, {"click", 0.01f, 0.2f}};
+  std::vector<row> rows = {
+      {"theme_bgm", 3, 10}, {"fight_bgm", 3, 10}, {"reload", 0.2f, 1}, {"hit", 0.05f, 0.5f}, {"click", 0.01f, 0.2f}};
   for (int i = 0; i <= 12; ++i) rows.push_back({"shot_" + std::to_string(i), 0.1f, 0.5f});
   std::vector<std::vector<int16_t>> shots;
   for (auto& r : rows) {
@@ -35,7 +36,8 @@ TEST(clip_synth, every_named_clip_is_audible_deterministic_and_sized) {
     if (r.name.rfind("shot_", 0) == 0) shots.push_back(pcm);
   }
   for (size_t i = 1; i < shots.size(); ++i) EXPECT_NE(shots[i], shots[i - 1]) << "variant " << i;
-  for (const char* unknown : {"shot_13", "shot_", "shot_1x", "shot_-1", "boom", ""}) EXPECT_TRUE(clip_synth::make(unknown).empty()) << unknown;
+  for (const char* unknown : {"shot_13", "shot_", "shot_1x", "shot_-1", "boom", ""})
+    EXPECT_TRUE(clip_synth::make(unknown).empty()) << unknown;
 }
 
 TEST(clip_synth, loops_end_quietly_so_they_wrap_without_a_click) {

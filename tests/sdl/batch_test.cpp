@@ -37,7 +37,8 @@ void crowd(engine& e, demo_scene& d) {
   auto& hud = e.create_object("numbers");
   hud.add_component<ui_canvas>().sort_order = -1;
   for (int i = 0; i < 100; ++i) {
-    auto& t = d.widget(e, "n", &hud, {rng.range_float(-900, 900), rng.range_float(-500, 500)}, {120, 50}).add_component<ui_text>();
+    auto& t = d.widget(e, "n", &hud, {rng.range_float(-900, 900), rng.range_float(-500, 500)}, {120, 50})
+                  .add_component<ui_text>();
     t.text = "<color=#ffe040>" + std::to_string(rng.range_int(1, 9999)) + "</color>";
     t.font_size = 30;
   }

@@ -27,7 +27,7 @@ struct demo_scene {
   platform::game_object* canvas = nullptr;
   platform::game_object* start_button = nullptr;
   platform::game_object* locked_button = nullptr;
-  platform::game_object* title = nullptr;      // white and gold Chinese text
+  platform::game_object* title = nullptr;  // white and gold Chinese text
   platform::game_object* panel = nullptr;
   platform::game_object* slider = nullptr;
   platform::game_object* stick = nullptr;
@@ -84,7 +84,8 @@ struct demo_scene {
     sprite(e, "boss", "dragon-head", {-6.5f, -2.5f, 0}, {0.95f, 0.3f, 0.25f, 1}, 2.6f, 4);
     sprite(e, "gem", "gems", {-1.5f, -2, 0}, {0.3f, 1, 0.9f, 1}, 0.6f, 2);
     for (int i = 0; i < 5; ++i) {
-      auto& b = sprite(e, "bullet", "", {0.9f + 0.5f * static_cast<float>(i), 0.3f + 0.25f * static_cast<float>(i), 0}, {1, 0.9f, 0.3f, 1}, 0.22f, 8);
+      auto& b = sprite(e, "bullet", "", {0.9f + 0.5f * static_cast<float>(i), 0.3f + 0.25f * static_cast<float>(i), 0},
+                       {1, 0.9f, 0.3f, 1}, 0.22f, 8);
       b.get_component<sprite_renderer>()->shape = sprite_shape::circle;
     }
     auto& chain = e.create_object("chain");
@@ -144,7 +145,8 @@ struct demo_scene {
     dt.font_size = 0.6f;
   }
 
-  platform::game_object& button(platform::engine& e, const std::string& name, platform::vec2 center, const std::string& label) {
+  platform::game_object& button(platform::engine& e, const std::string& name, platform::vec2 center,
+                                const std::string& label) {
     using namespace platform;
     auto& b = widget(e, name, canvas, center, {380, 120});
     auto& img = b.add_component<ui_image>();

@@ -158,7 +158,8 @@ SDL_Event pad_axis(Uint8 axis, Sint16 value) {
 TEST_F(pad_events_test, gamepad_events_drive_focus_clicks_and_both_sticks) {
   open({});
   menu.build(world);
-  for (SDL_Event e : {pad_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true), pad_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false)})
+  for (SDL_Event e :
+       {pad_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true), pad_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false)})
     SDL_PushEvent(&e);
   frames(1);
   EXPECT_EQ(focused(), "middle") << "down from the top edge: the highest button nearest the middle line";

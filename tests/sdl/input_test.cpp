@@ -17,13 +17,13 @@ TEST(letterbox, maps_output_pixels_to_canvas_pixels_with_origin_bottom_left) {
     vec2 output, canvas;
   };
   const row rows[] = {
-      {1920, 1080, {0, 0}, {0, 1080}},          // top-left corner
-      {1920, 1080, {1920, 1080}, {1920, 0}},    // bottom-right corner
-      {1280, 720, {640, 360}, {960, 540}},      // scaled, centre
+      {1920, 1080, {0, 0}, {0, 1080}},        // top-left corner
+      {1920, 1080, {1920, 1080}, {1920, 0}},  // bottom-right corner
+      {1280, 720, {640, 360}, {960, 540}},    // scaled, centre
       {1280, 720, {0, 720}, {0, 0}},
-      {1000, 1000, {500, 500}, {960, 540}},     // bars above and below
-      {1000, 1000, {0, 218.75f}, {0, 1080}},    // top edge of the picture
-      {1000, 1000, {0, 100}, {0, 1080 + 118.75f * 1.92f}},  // in the top bar: above the canvas
+      {1000, 1000, {500, 500}, {960, 540}},                    // bars above and below
+      {1000, 1000, {0, 218.75f}, {0, 1080}},                   // top edge of the picture
+      {1000, 1000, {0, 100}, {0, 1080 + 118.75f * 1.92f}},     // in the top bar: above the canvas
       {2000, 1000, {1000 - 1000 * 0.8888889f, 0}, {0, 1080}},  // bars left and right
   };
   for (auto& r : rows) {
@@ -80,9 +80,9 @@ TEST_F(sdl_fixture, keys_axes_and_the_letterboxed_mouse_reach_the_input_state) {
   o.width = 1000;
   o.height = 1000;
   open(o);
-  for (SDL_Event e : {key_event(SDLK_d, true), key_event(SDLK_UP, true), key_event(SDLK_SPACE, true),
-                      key_event(SDLK_ESCAPE, true), key_event(SDLK_F11, true), key_event(SDLK_RETURN, true),
-                      key_event(SDLK_7, true)})
+  for (SDL_Event e :
+       {key_event(SDLK_d, true), key_event(SDLK_UP, true), key_event(SDLK_SPACE, true), key_event(SDLK_ESCAPE, true),
+        key_event(SDLK_F11, true), key_event(SDLK_RETURN, true), key_event(SDLK_7, true)})
     SDL_PushEvent(&e);
   SDL_Event move = mouse_event(SDL_MOUSEMOTION, 250, 500);
   SDL_PushEvent(&move);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +29,8 @@ class png_image {
     h = c->h;
     px.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-      std::memcpy(&px[static_cast<size_t>(y) * w], static_cast<uint8_t*>(c->pixels) + y * c->pitch, static_cast<size_t>(w) * 4);
+      std::memcpy(&px[static_cast<size_t>(y) * w], static_cast<uint8_t*>(c->pixels) + y * c->pitch,
+                  static_cast<size_t>(w) * 4);
     SDL_FreeSurface(c);
     return true;
   }
@@ -41,7 +42,8 @@ class png_image {
   size_t distinct_colors() const { return std::set<uint32_t>(px.begin(), px.end()).size(); }
 
   // Pixels of a canvas rectangle whose colour lies within tol of (r, g, b) in every channel.
-  int count_near(const platform::rect& canvas, const platform::sdl::letterbox& lb, int cr, int cg, int cb, int tol) const {
+  int count_near(const platform::rect& canvas, const platform::sdl::letterbox& lb, int cr, int cg, int cb,
+                 int tol) const {
     int n = 0;
     each(canvas, lb, [&](uint32_t p) {
       if (std::abs(r(p) - cr) <= tol && std::abs(g(p) - cg) <= tol && std::abs(b(p) - cb) <= tol) ++n;

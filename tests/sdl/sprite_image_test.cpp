@@ -16,8 +16,8 @@ using platform::sdl::sdl_frontend;
 namespace {
 // How far two pictures of the same size lie apart.
 struct picture_difference {
-  double mean = 0;            // mean of the largest channel difference per pixel
-  double share_far = 0;       // share of pixels more than 48 levels apart in some channel
+  double mean = 0;       // mean of the largest channel difference per pixel
+  double share_far = 0;  // share of pixels more than 48 levels apart in some channel
 };
 
 picture_difference compare(const png_image& a, const png_image& b) {

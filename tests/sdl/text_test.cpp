@@ -35,13 +35,15 @@ TEST(rich_text, markup_sets_colour_and_size_per_character) {
       {"<size=60>a<color=#ffd700>b</color></size>c", U"abc", {base, gold, base}, {60, 60, 30}},
       {"<color=#ff000080>a", U"a", {{1, 0, 0, 0.5f * 128 / 255.0f}}, {30}},  // alpha of the tag times the base
       {"<b>a</b><i>b</i>", U"ab", {base, base}, {30, 30}},
-      {"</color></size>a", U"a", {base}, {30}},                       // stray closing tags
+      {"</color></size>a", U"a", {base}, {30}},                                     // stray closing tags
       {"<foo>", U"<foo>", std::vector<color>(5, base), std::vector<float>(5, 30)},  // unknown tag is text
       {"<color=#zz0000>a", U"<color=#zz0000>a", std::vector<color>(16, base), std::vector<float>(16, 30)},
       {"<size=-3>a", U"<size=-3>a", std::vector<color>(10, base), std::vector<float>(10, 30)},
       {"a<color=#ff0000", U"a<color=#ff0000", std::vector<color>(15, base), std::vector<float>(15, 30)},
       {"等级\n12", U"等级\n12", std::vector<color>(5, base), std::vector<float>(5, 30)},
-      {"x\xff" "y", U"x\uFFFDy", std::vector<color>(3, base), std::vector<float>(3, 30)},  // broken UTF-8
+      {"x\xff"
+       "y",
+       U"x\uFFFDy", std::vector<color>(3, base), std::vector<float>(3, 30)},                  // broken UTF-8
       {"\xe4\xb8", U"\uFFFD\uFFFD", std::vector<color>(2, base), std::vector<float>(2, 30)},  // cut short
   };
   for (auto& r : rows) {
@@ -122,9 +124,7 @@ TEST_F(text_layout_test, lines_break_at_newlines_spaces_and_between_chinese_char
   float last_base = words.glyphs[0].baseline;
   for (auto& g : words.glyphs) {
     while (k < all.size() && all[k] != g.code) ++k;
-    if (std::fabs(g.baseline - last_base) > 0.5f) {
-      EXPECT_EQ(all[k - 1], U' ') << "broke inside a word";
-    }
+    if (std::fabs(g.baseline - last_base) > 0.5f) { EXPECT_EQ(all[k - 1], U' ') << "broke inside a word"; }
     last_base = g.baseline;
     ++k;
   }
@@ -180,7 +180,11 @@ TEST(font_locator, a_system_without_a_chinese_font_names_the_package_to_install)
   {
     std::FILE* f = std::fopen(conf.c_str(), "w");
     ASSERT_TRUE(f);
-    std::fputs("<?xml version=\"1.0\"?><fontconfig><dir>/nonexistent-fonts</dir><cachedir>/tmp/ringfall-fc</cachedir></fontconfig>\n", f);
+    std::fputs(
+        "<?xml "
+        "version=\"1.0\"?><fontconfig><dir>/nonexistent-fonts</dir><cachedir>/tmp/ringfall-fc</cachedir></"
+        "fontconfig>\n",
+        f);
     std::fclose(f);
   }
   EXPECT_EXIT(
@@ -208,7 +212,8 @@ TEST_F(text_layout_test, a_full_glyph_atlas_starts_afresh_and_text_still_draws) 
     SDL_RenderFlush(renderer);
     std::vector<uint32_t> px;
     for (int y = 300; y < 780; ++y)
-      for (int x = 800; x < 1120; ++x) px.push_back(static_cast<uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x]);
+      for (int x = 800; x < 1120; ++x)
+        px.push_back(static_cast<uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x]);
     return px;
   };
   std::vector<uint32_t> before = draw_alone();

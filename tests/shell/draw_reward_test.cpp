@@ -7,8 +7,8 @@
 #include "save/player_data.hpp"
 #include "save/w_data.hpp"
 #include "scenes/session_objects.hpp"
-#include "survivor_ui/draw_reward.hpp"
 #include "shell_fixture.hpp"
+#include "survivor_ui/draw_reward.hpp"
 
 namespace {
 
@@ -86,8 +86,12 @@ TEST(draw_reward_bags, labels) {
     int32_t code;
     const char* label;
   };
-  for (auto& c : std::vector<label_case>{{20006, "四倍券*6"}, {10020, "金币*20"}, {30002, "传说碎片*2"},
-                                         {30100, "传说碎片*100"}, {300010, "金币*10"}, {10000, "金币*0"}})
+  for (auto& c : std::vector<label_case>{{20006, "四倍券*6"},
+                                         {10020, "金币*20"},
+                                         {30002, "传说碎片*2"},
+                                         {30100, "传说碎片*100"},
+                                         {300010, "金币*10"},
+                                         {10000, "金币*0"}})
     EXPECT_EQ(draw_reward::get_reward_string(c.code), c.label) << c.code;
 }
 
@@ -127,8 +131,8 @@ TEST_F(draw_reward_test, one_full_free_bag_pays_its_whole_contents_and_the_334th
     EXPECT_GE(n, 0) << code;
     add(press, code, n);
   }
-  EXPECT_EQ(saved_totals(), (totals{before.coins + press.coins, before.coupons + press.coupons,
-                                    before.fragments + press.fragments}));
+  EXPECT_EQ(saved_totals(),
+            (totals{before.coins + press.coins, before.coupons + press.coupons, before.fragments + press.fragments}));
 }
 
 TEST_F(draw_reward_test, notice_names_the_three_prizes_in_draw_order) {

@@ -77,9 +77,7 @@ TEST_F(gate_test, service_answers_decide_whether_the_menu_opens) {
       ASSERT_NE(world->find_object_of_type<fangchenmi_service>(), nullptr);
       EXPECT_EQ(world->find_object_of_type<fangchenmi_service>()->calls(), c.calls);
     }
-    if (c.menu_opens) {
-      EXPECT_EQ(world->find_object_of_type<fangchenmi_service>(true), nullptr);
-    }
+    if (c.menu_opens) { EXPECT_EQ(world->find_object_of_type<fangchenmi_service>(true), nullptr); }
   }
 }
 
@@ -122,9 +120,9 @@ TEST_F(gate_test, user_id_without_network_uses_the_placeholder_and_is_never_logg
 // A fake /sys and /etc for the system's device queries.
 class system_device_test : public ::testing::Test {
  protected:
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("ringfall_device_" + std::to_string(::getpid()) + "_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("ringfall_device_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { std::filesystem::remove_all(root); }
   void TearDown() override { std::filesystem::remove_all(root); }
   void write(const std::string& relative, const std::string& text) {

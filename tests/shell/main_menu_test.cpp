@@ -49,10 +49,10 @@ TEST_F(main_menu_test, daily_ad_counter_starts_again_on_a_new_day_only) {
     int32_t ads_after;
   };
   const std::vector<day_case> cases{
-      {date_time{}, 0, 0},                  // fresh save: the minimum date
-      {{2026, 5, 1, 0, 0, 0}, 3, 0},        // yesterday
-      {{2026, 5, 2, 0, 0, 0}, 2, 2},        // today already
-      {{2027, 5, 2, 0, 0, 0}, 3, 0},        // a clock set back: any other day starts afresh
+      {date_time{}, 0, 0},            // fresh save: the minimum date
+      {{2026, 5, 1, 0, 0, 0}, 3, 0},  // yesterday
+      {{2026, 5, 2, 0, 0, 0}, 2, 2},  // today already
+      {{2027, 5, 2, 0, 0, 0}, 3, 0},  // a clock set back: any other day starts afresh
   };
   for (const auto& c : cases) {
     new_world();
@@ -287,8 +287,8 @@ TEST(volume_text, label_and_level_of_a_slider_value) {
     const char* label;
     float db;
   };
-  for (const auto& c : std::vector<volume_case>{{5, "50%", 0}, {0, "0%", -20}, {10, "100%", 20}, {7.5f, "75%", 10},
-                                                {3.3f, "33%", -6.8f}}) {
+  for (const auto& c : std::vector<volume_case>{
+           {5, "50%", 0}, {0, "0%", -20}, {10, "100%", 20}, {7.5f, "75%", 10}, {3.3f, "33%", -6.8f}}) {
     EXPECT_EQ(gamemainmenu::volume_label(c.v), c.label) << c.v;
     EXPECT_NEAR(gamemainmenu::volume_db(c.v), c.db, 1e-4) << c.v;
   }

@@ -17,12 +17,10 @@ TEST_F(player_test, hits_taken_are_reduced_by_character_and_talents_but_shown_in
     float hp_lost;
   };
   const hit_case cases[] = {
-      {2, {13, 21}, 0, 13.5f},  // (30 - 5 - 10) x 0.9
-      {0, {}, 0, 30},
-      {0, {13}, 1, 20},
-      {2, {45}, 1, 12.5f},      // (30 - 5) x 0.5
-      {2, {45}, 0, 25},         // kind 1 only
-      {0, {13, 13}, 3, 20},     // held once or twice is the same
+      {2, {13, 21}, 0, 13.5f},                                         // (30 - 5 - 10) x 0.9
+      {0, {}, 0, 30},          {0, {13}, 1, 20}, {2, {45}, 1, 12.5f},  // (30 - 5) x 0.5
+      {2, {45}, 0, 25},                                                // kind 1 only
+      {0, {13, 13}, 3, 20},                                            // held once or twice is the same
       {0, {13}, 2, 20},
   };
   for (const auto& c : cases) {

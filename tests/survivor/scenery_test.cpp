@@ -47,7 +47,7 @@ TEST_F(scenery_test, the_grid_recentres_only_at_the_middle_of_a_neighbouring_are
     vec2 at;
     int32_t ev_x, ev_y;
   };
-  const move_case cases[] = {{{36, 0}, 0, 0},     {{36.05f, 0}, 1, 0}, {{36.05f, 20}, 1, 0},
+  const move_case cases[] = {{{36, 0}, 0, 0},          {{36.05f, 0}, 1, 0},     {{36.05f, 20}, 1, 0},
                              {{36.05f, 20.05f}, 1, 1}, {{-0.5f, 20.05f}, 0, 1}, {{-0.5f, -0.5f}, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));

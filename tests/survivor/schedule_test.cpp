@@ -26,8 +26,8 @@ TEST_F(schedule_test, caps_batches_pools_and_bosses_follow_the_clock) {
   struct row {
     int32_t second, cap, batch, pool;
   };
-  const row rows[] = {{0, 15, 3, 1},     {89, 15, 3, 1},    {90, 30, 6, 1},    {119, 30, 6, 1},  {120, 40, 6, 2},
-                      {150, 50, 7, 2},   {239, 50, 7, 2},   {240, 75, 9, 2},   {299, 75, 9, 2},  {300, 90, 10, 4},
+  const row rows[] = {{0, 15, 3, 1},     {89, 15, 3, 1},    {90, 30, 6, 1},    {119, 30, 6, 1},   {120, 40, 6, 2},
+                      {150, 50, 7, 2},   {239, 50, 7, 2},   {240, 75, 9, 2},   {299, 75, 9, 2},   {300, 90, 10, 4},
                       {360, 90, 10, 4},  {390, 120, 12, 4}, {480, 135, 13, 4}, {540, 150, 14, 4}, {600, 180, 16, 4},
                       {660, 210, 20, 4}, {719, 210, 20, 4}};
   for (const row& r : rows) {
@@ -39,9 +39,7 @@ TEST_F(schedule_test, caps_batches_pools_and_bosses_follow_the_clock) {
     EXPECT_EQ(manager->creat_enemy_num, r.batch);
     ASSERT_EQ(manager->monster_pool.size(), static_cast<size_t>(r.pool));
     for (int32_t k = 0; k < r.pool; ++k) EXPECT_EQ(manager->monster_pool[static_cast<size_t>(k)], k);
-    if (r.second == 240 || r.second == 480 || r.second == 660) {
-      EXPECT_EQ(manager->enemy_count, 501);
-    }
+    if (r.second == 240 || r.second == 480 || r.second == 660) { EXPECT_EQ(manager->enemy_count, 501); }
   }
   auto monsters = all<survivor_enemy>();
   EXPECT_EQ(count_kind(monsters, 4), 1);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/enums.hpp"
+#include "data/survivor_enemy_data_textasset.hpp"
+#include "data/table_lookup.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/input_state.hpp"
@@ -20,8 +22,6 @@
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
-#include "data/survivor_enemy_data_textasset.hpp"
-#include "data/table_lookup.hpp"
 
 // The survival scene in a fresh world, stepped with 0.02 s frames (one fixed step each).
 // By default the field has no scenery and the run manager neither spawns nor keeps the clock, so
@@ -101,8 +101,8 @@ class survivor_fixture : public ::testing::Test {
   // A pooled player projectile.
   launcher_survivor_mode& shoot(platform::vec2 from, platform::vec2 dir, float attack, int32_t through,
                                 float speed = 10, float during = 2) {
-    auto& g = ordinary_bullet_object_pool_survivor_mode::instance->use_object(platform::vec3(from), during, attack,
-                                                                              false);
+    auto& g =
+        ordinary_bullet_object_pool_survivor_mode::instance->use_object(platform::vec3(from), during, attack, false);
     auto& l = *g.get_component<launcher_survivor_mode>();
     l.director = dir;
     l.through_num = through;

@@ -39,16 +39,50 @@ TEST_F(weapon_test, final_values_combine_the_table_with_bonuses_and_talents) {
   using Z = game_library::zengyi;
   const final_case cases[] = {
       {"table values", [](Z&) {}, {}, 10, 0.5f, 1, 16, 1.5f, 0.1f, 2, 2, 25},
-      {"bonuses", [](Z& z) {
-         z.attack = 0.2f; z.attack_value = 2; z.attack_speed = 0.3f; z.through_num = 3; z.bullet_move_speed = 0.25f;
-         z.crit = 0.5f; z.crit_pro = 0.05f; z.stability = 1; z.change_bullet_speed = 1; z.change_bullet_speed_value = 0.5f;
-         z.light_weapons_bullet_add = 0.5f; z.light_weapons_bullet_add_value = 3;
-       }, {}, 14, 0.35f, 4, 20, 2.0f, 0.15f, 3, 0.5f, 40},
+      {"bonuses",
+       [](Z& z) {
+         z.attack = 0.2f;
+         z.attack_value = 2;
+         z.attack_speed = 0.3f;
+         z.through_num = 3;
+         z.bullet_move_speed = 0.25f;
+         z.crit = 0.5f;
+         z.crit_pro = 0.05f;
+         z.stability = 1;
+         z.change_bullet_speed = 1;
+         z.change_bullet_speed_value = 0.5f;
+         z.light_weapons_bullet_add = 0.5f;
+         z.light_weapons_bullet_add_value = 3;
+       },
+       {},
+       14,
+       0.35f,
+       4,
+       20,
+       2.0f,
+       0.15f,
+       3,
+       0.5f,
+       40},
       {"attack speed capped at 0.8", [](Z& z) { z.attack_speed = 0.9f; }, {}, 10, 0.1f, 1, 16, 1.5f, 0.1f, 2, 2, 25},
       {"magazine +50%", [](Z& z) { z.light_weapons_bullet_add = 0.5f; }, {}, 10, 0.5f, 1, 16, 1.5f, 0.1f, 2, 2, 37},
       {"spread never below 0", [](Z& z) { z.stability = -5; }, {}, 10, 0.5f, 1, 16, 1.5f, 0.1f, 0, 2, 25},
       {"talent 4", [](Z& z) { z.crit = 9; }, {4}, 10, 0.5f, 1, 16, 2.5f, 0.1f, 2, 2, 25},
-      {"talent 38 overrides", [](Z& z) { z.crit = 9; z.crit_pro = 0.5f; }, {4, 38}, 10, 0.5f, 1, 16, 3, 0.15f, 2, 2, 25},
+      {"talent 38 overrides",
+       [](Z& z) {
+         z.crit = 9;
+         z.crit_pro = 0.5f;
+       },
+       {4, 38},
+       10,
+       0.5f,
+       1,
+       16,
+       3,
+       0.15f,
+       2,
+       2,
+       25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

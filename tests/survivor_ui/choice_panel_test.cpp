@@ -54,7 +54,8 @@ TEST_F(choice_panel_test, a_card_shows_its_talent_and_confirming_takes_it_once_a
   EXPECT_EQ(speed(), 1);
   EXPECT_EQ(player()->player_deskill, std::vector<int32_t>{drawn[2]});
   // The five cards not chosen stay on offer; the chosen one leaves the pool once.
-  EXPECT_EQ(hud()->deskill_pool.size() + 1, pool_before.size() + survivor_ui_manager::deskill_children(drawn[2]).size());
+  EXPECT_EQ(hud()->deskill_pool.size() + 1,
+            pool_before.size() + survivor_ui_manager::deskill_children(drawn[2]).size());
   EXPECT_EQ(std::count(hud()->deskill_pool.begin(), hud()->deskill_pool.end(), drawn[2]),
             std::count(pool_before.begin(), pool_before.end(), drawn[2]) - 1);
 }

@@ -18,8 +18,8 @@ TEST(hud_text, time_left_and_magazine_formats) {
     int32_t now, max;
     const char* text;
   };
-  for (const bullet_case c : {bullet_case{8, 30, "08  |  30"}, bullet_case{0, 6, "00  |  06"},
-                              bullet_case{120, 120, "120  |  120"}})
+  for (const bullet_case c :
+       {bullet_case{8, 30, "08  |  30"}, bullet_case{0, 6, "00  |  06"}, bullet_case{120, 120, "120  |  120"}})
     EXPECT_EQ(survivor_ui_manager::bullet_text(c.now, c.max), c.text);
 }
 
@@ -28,9 +28,10 @@ TEST(hud_text, coins_show_five_digits_with_grey_leading_zeros) {
     int32_t coins;
     const char* text;
   };
-  for (const coin_case c : {coin_case{7, "<color=#919191>0000</color>7"}, coin_case{0, "<color=#919191>0000</color>0"},
-                            coin_case{10, "<color=#919191>000</color>10"}, coin_case{999, "<color=#919191>00</color>999"},
-                            coin_case{9999, "<color=#919191>0</color>9999"}, coin_case{12345, "12345"}})
+  for (const coin_case c :
+       {coin_case{7, "<color=#919191>0000</color>7"}, coin_case{0, "<color=#919191>0000</color>0"},
+        coin_case{10, "<color=#919191>000</color>10"}, coin_case{999, "<color=#919191>00</color>999"},
+        coin_case{9999, "<color=#919191>0</color>9999"}, coin_case{12345, "12345"}})
     EXPECT_EQ(survivor_select_character_ui::coin_markup(c.coins), c.text) << c.coins;
 }
 
@@ -39,10 +40,10 @@ TEST(hud_text, accuracy_words_follow_the_spread) {
     float stability;
     const char* word;
   };
-  for (const word_case c : {word_case{16, "难以驾驭"}, word_case{15.01f, "难以驾驭"}, word_case{15, "不太精准"},
-                            word_case{5.01f, "不太精准"}, word_case{5, "较精准"}, word_case{2.51f, "较精准"},
-                            word_case{2.5f, "精准"}, word_case{0.01f, "精准"}, word_case{0, "十分精准"},
-                            word_case{-3, "十分精准"}})
+  for (const word_case c :
+       {word_case{16, "难以驾驭"}, word_case{15.01f, "难以驾驭"}, word_case{15, "不太精准"},
+        word_case{5.01f, "不太精准"}, word_case{5, "较精准"}, word_case{2.51f, "较精准"}, word_case{2.5f, "精准"},
+        word_case{0.01f, "精准"}, word_case{0, "十分精准"}, word_case{-3, "十分精准"}})
     EXPECT_EQ(survivor_select_character_ui::stability_word(c.stability), c.word) << c.stability;
 }
 
@@ -64,7 +65,7 @@ TEST_F(hud_live_test, the_hud_shows_the_run_as_it_goes) {
   EXPECT_EQ(text_at("Canvas/level_text"), "LV 4");
   EXPECT_FLOAT_EQ(hud()->hp_slider->value(), 57.5f);
   EXPECT_FLOAT_EQ(hud()->hp_slider->max_value, player()->final_max_hp());
-  player()->hp = -3;  // a hit below zero shows as 0
+  player()->hp = -3;           // a hit below zero shows as 0
   world->frame(0.02f * 0.5f);  // no fixed step: the player does not react yet
   EXPECT_EQ(player()->hp, 0);
   EXPECT_EQ(text_at("Canvas/hp_text"), "0");

@@ -16,7 +16,7 @@ TEST_F(presentation_test, the_camera_closes_a_tenth_of_the_distance_each_step) {
   platform::camera* cam = world->main_camera();
   ASSERT_NE(cam, nullptr);
   auto& follow = cam->owner().get_component<camera_flower>() ? *cam->owner().get_component<camera_flower>()
-                                                              : cam->owner().add_component<camera_flower>();
+                                                             : cam->owner().add_component<camera_flower>();
   follow.trage_transform = &player()->owner();
   std::vector<bool> told;
   follow.have_flower = [&](bool on) { told.push_back(on); };

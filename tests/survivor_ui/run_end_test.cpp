@@ -34,9 +34,7 @@ class run_end_test : public run_fixture {
     click(reward_plane + "/open_relife_button");
     ASSERT_TRUE(shown(relife_plane));
   }
-  void watch_ad_to_the_end() {
-    frames(static_cast<int>(survivor_ui_manager::ad_seconds / 0.02f) + 2);
-  }
+  void watch_ad_to_the_end() { frames(static_cast<int>(survivor_ui_manager::ad_seconds / 0.02f) + 2); }
 };
 
 TEST_F(run_end_test, a_death_at_100_s_with_level_3_and_40_kills_scores_290_and_pays_29_coins) {
@@ -61,12 +59,12 @@ TEST_F(run_end_test, a_death_at_100_s_with_level_3_and_40_kills_scores_290_and_p
 TEST_F(run_end_test, every_way_to_the_end_panel_pays_once) {
   struct pay_case {
     const char* what;
-    bool give_up_first;   // reach the end panel a second time through the revive offer
-    bool click_restart;   // press the second collect button in the same frame
+    bool give_up_first;  // reach the end panel a second time through the revive offer
+    bool click_restart;  // press the second collect button in the same frame
   };
-  for (const pay_case c : {pay_case{"one panel, both buttons", false, true},
-                           pay_case{"second panel, one button", true, false},
-                           pay_case{"second panel, both buttons", true, true}}) {
+  for (const pay_case c :
+       {pay_case{"one panel, both buttons", false, true}, pay_case{"second panel, one button", true, false},
+        pay_case{"second panel, both buttons", true, true}}) {
     new_world();
     start_run();
     at_second(100);
@@ -81,9 +79,7 @@ TEST_F(run_end_test, every_way_to_the_end_panel_pays_once) {
       EXPECT_EQ(hud()->restart_button->listener_count(), 1u) << c.what;
     }
     click(reward_plane + "/reward_button");
-    if (c.click_restart) {
-      EXPECT_FALSE(world->ui().simulate_click(*world->find(reward_plane + "/restart_button")));
-    }
+    if (c.click_restart) { EXPECT_FALSE(world->ui().simulate_click(*world->find(reward_plane + "/restart_button"))); }
     EXPECT_EQ(player_data::load().glod_coin, 29) << c.what;
     EXPECT_FALSE(session()->is_special) << c.what;
     hud()->get_reward(290);  // a late call pays nothing either
@@ -99,8 +95,8 @@ TEST_F(run_end_test, only_the_first_victory_on_map_0_unlocks_map_1) {
     int victories;
     std::vector<int32_t> maps_after;
   };
-  for (const map_case& c : {map_case{0, 720, 1, {0, 1}}, map_case{0, 720, 2, {0, 1}}, map_case{1, 720, 1, {0}},
-                           map_case{0, 719, 1, {0}}}) {
+  for (const map_case& c :
+       {map_case{0, 720, 1, {0, 1}}, map_case{0, 720, 2, {0, 1}}, map_case{1, 720, 1, {0}}, map_case{0, 719, 1, {0}}}) {
     new_world();
     for (int v = 0; v < c.victories; ++v) {
       if (v > 0) {

@@ -1,7 +1,7 @@
 #pragma once
-#include "../common/test_files.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "../common/test_files.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -24,8 +24,8 @@
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_mode_manager.hpp"
-#include "survivor/survivor_player.hpp"
 #include "survivor/survivor_pain_num.hpp"
+#include "survivor/survivor_player.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 

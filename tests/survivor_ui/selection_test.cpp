@@ -27,8 +27,8 @@ TEST_F(selection_test, buying_a_character_needs_its_price_and_is_saved_at_once) 
     int32_t coins;
     bool bought;
   };
-  for (const buy_case c : {buy_case{1, 2000, true}, buy_case{1, 1999, false}, buy_case{2, 4000, true},
-                           buy_case{2, 3999, false}}) {
+  for (const buy_case c :
+       {buy_case{1, 2000, true}, buy_case{1, 1999, false}, buy_case{2, 4000, true}, buy_case{2, 3999, false}}) {
     new_world();
     give_coins(c.coins);
     new_world(true);

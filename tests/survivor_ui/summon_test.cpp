@@ -38,8 +38,8 @@ TEST_F(summon_test, the_attack_interval_factor_never_falls_below_a_fifth) {
     float factor;
   };
   const std::vector<interval_case> cases{
-      {0, {}, 1},          {0, {28}, 0.95f},     {0, {32}, 0.7f},
-      {0.3f, {28, 32}, 0.35f}, {0.6f, {28, 32}, 0.2f}, {0.6f, {}, 0.4f}, {1.2f, {}, 0.2f},
+      {0, {}, 1},       {0, {28}, 0.95f}, {0, {32}, 0.7f}, {0.3f, {28, 32}, 0.35f}, {0.6f, {28, 32}, 0.2f},
+      {0.6f, {}, 0.4f}, {1.2f, {}, 0.2f},
   };
   start_run();
   survivor_summon& d = drone();
@@ -157,9 +157,7 @@ TEST_F(summon_test, every_shot_of_a_burst_checks_its_target_first) {
     d.start_sequence(d.wurenji_attack(1, 0));
     auto fired = shots();
     ASSERT_EQ(fired.size(), c.shots);
-    if (c.shots) {
-      EXPECT_LT(fired[0]->director.x, -0.5f) << "aimed at the monster in play";
-    }
+    if (c.shots) { EXPECT_LT(fired[0]->director.x, -0.5f) << "aimed at the monster in play"; }
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/zengyi.hpp"
 #include "data/survivor_summon_zengyi.hpp"
+#include "data/zengyi.hpp"
 #include "run_fixture.hpp"
 #include "survivor/survivor_summon.hpp"
 
@@ -41,15 +41,15 @@ int count_of(const std::vector<int32_t>& v, int32_t x) { return static_cast<int>
 
 struct talent_case {
   int32_t id;
-  deltas zengyi;              // change of the player's bonus record
-  deltas summoner;            // change of the run's summon bonus
-  float circle = 0;           // change of the pickup circle's size
+  deltas zengyi;                    // change of the player's bonus record
+  deltas summoner;                  // change of the run's summon bonus
+  float circle = 0;                 // change of the pickup circle's size
   std::vector<int32_t> children{};  // ids that join the pool
-  int drones = 0;             // drones that appear
-  float hp_share = 0;         // hp changes by this share of the new final maximum
+  int drones = 0;                   // drones that appear
+  float hp_share = 0;               // hp changes by this share of the new final maximum
   float recovery_hp = 0, wudi_during = 0;
-  float d_37_timer = -1;      // set to this value (-1: untouched)
-  int spider_max = 0;         // change of the spider cap
+  float d_37_timer = -1;  // set to this value (-1: untouched)
+  int spider_max = 0;     // change of the spider cap
 };
 
 // What choosing each of the 49 talents does at once; ids not listed change nothing but the lists.
@@ -152,8 +152,8 @@ TEST_F(talents_test, a_drone_talent_brings_a_drone_to_the_player_and_the_mechani
     int character;
     float hp_share_healed;  // of the final maximum
   };
-  for (const drone_case c : {drone_case{26, 0, 0}, drone_case{31, 0, 0}, drone_case{26, 1, 0.5f},
-                             drone_case{31, 1, 0.5f}}) {
+  for (const drone_case c :
+       {drone_case{26, 0, 0}, drone_case{31, 0, 0}, drone_case{26, 1, 0.5f}, drone_case{31, 1, 0.5f}}) {
     new_world();
     start_run(c.character);
     survivor_player& p = *player();

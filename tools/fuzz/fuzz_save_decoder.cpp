@@ -33,13 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player_data p = doc.get<player_data>();
     nlohmann::ordered_json back = p;
     (void)back.dump();
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   try {
     w_data w = doc.get<w_data>();
     nlohmann::ordered_json back = w;
     (void)back.dump();
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return 0;
 }

@@ -23,8 +23,7 @@ void try_parse(const std::string& text) {
   try {
     auto rows = game_library::parse_table_uncached<T>(text, "fuzz");
     if (!rows.empty()) (void)game_library::table_record_uncached<T>(text, static_cast<int32_t>(rows.size()), "fuzz");
-  } catch (const game_library::table_error&) {
-  }
+  } catch (const game_library::table_error&) {}
 }
 }  // namespace
 

@@ -32,9 +32,7 @@ int to_int(const std::string& s) {
   int v = 0;
   try {
     v = std::stoi(s, &used);
-  } catch (...) {
-    used = 0;
-  }
+  } catch (...) { used = 0; }
   if (used != s.size() || v < 0) throw console_error("'" + s + "' is not a count");
   return v;
 }
@@ -44,9 +42,7 @@ float to_float(const std::string& s) {
   float v = 0;
   try {
     v = std::stof(s, &used);
-  } catch (...) {
-    used = 0;
-  }
+  } catch (...) { used = 0; }
   if (used != s.size() || !std::isfinite(v)) throw console_error("'" + s + "' is not a number");
   return v;
 }

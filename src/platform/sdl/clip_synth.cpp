@@ -159,9 +159,7 @@ std::vector<int16_t> clip_synth::make(const std::string& name) {
       size_t used = 0;
       v = std::stoi(name.substr(5), &used);
       if (used != name.size() - 5) v = -1;
-    } catch (const std::exception&) {
-      v = -1;
-    }
+    } catch (const std::exception&) { v = -1; }
     if (v >= 0 && v <= 12) return to_pcm(shot(v), 0.75f);
   }
   return {};

@@ -87,7 +87,8 @@ void draw_batch::quad(SDL_Texture* tex, SDL_BlendMode blend, const vec2 (&p)[4],
   for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 
-void draw_batch::quad_rect(SDL_Texture* tex, SDL_BlendMode blend, const platform::rect& r, const SDL_FRect& s, SDL_Color c) {
+void draw_batch::quad_rect(SDL_Texture* tex, SDL_BlendMode blend, const platform::rect& r, const SDL_FRect& s,
+                           SDL_Color c) {
   const vec2 p[4] = {{r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}, {r.x, r.y}};
   quad(tex, blend, p, s, c);
 }
@@ -145,7 +146,7 @@ void blend_row(uint32_t* d, const uint32_t* s, int n) {
     const __m128i a32 = _mm_srli_epi32(src, 24);
     // Each pixel's alpha in all four of its 16-bit lanes.
     __m128i a16 = _mm_packs_epi32(a32, a32);  // a0 a1 a2 a3 a0 a1 a2 a3
-    a16 = _mm_unpacklo_epi16(a16, a16);        // a0 a0 a1 a1 a2 a2 a3 a3
+    a16 = _mm_unpacklo_epi16(a16, a16);       // a0 a0 a1 a1 a2 a2 a3 a3
     const __m128i a_lo = _mm_unpacklo_epi32(a16, a16), a_hi = _mm_unpackhi_epi32(a16, a16);
     auto mix = [&](__m128i sv, __m128i dv, __m128i av) {
       __m128i t = _mm_add_epi16(_mm_mullo_epi16(sv, av), _mm_mullo_epi16(dv, _mm_sub_epi16(full, av)));

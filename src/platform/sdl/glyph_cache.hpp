@@ -20,10 +20,10 @@ class draw_batch;
 class glyph_cache {
  public:
   struct glyph {
-    SDL_FRect src{};      // in the atlas; empty for blanks
-    float top = 0;        // rows from the line top to the image, bucket pixels
-    float advance = 0;    // bucket pixels
-    int generation = -1;  // atlas generation the image belongs to
+    SDL_FRect src{};               // in the atlas; empty for blanks
+    float top = 0;                 // rows from the line top to the image, bucket pixels
+    float advance = 0;             // bucket pixels
+    int generation = -1;           // atlas generation the image belongs to
     std::vector<uint32_t> pixels;  // the image as rendered (ARGB8888, white), for tinted copies
     int w = 0, h = 0;
   };

@@ -17,12 +17,8 @@ letterbox letterbox::fit(int output_w, int output_h) {
   return lb;
 }
 
-vec2 letterbox::to_canvas(vec2 o) const {
-  return {(o.x - x) / scale, canvas_height - (o.y - y) / scale};
-}
+vec2 letterbox::to_canvas(vec2 o) const { return {(o.x - x) / scale, canvas_height - (o.y - y) / scale}; }
 
-vec2 letterbox::to_output(vec2 c) const {
-  return {x + c.x * scale, y + (canvas_height - c.y) * scale};
-}
+vec2 letterbox::to_output(vec2 c) const { return {x + c.x * scale, y + (canvas_height - c.y) * scale}; }
 
 }  // namespace platform::sdl

@@ -8,10 +8,10 @@ struct named_color {
   const char* name;
   color c;
 };
-constexpr named_color named[] = {{"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},
-                                 {"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},
-                                 {"blue", {0, 0, 1, 1}},        {"yellow", {1, 0.92f, 0.016f, 1}},
-                                 {"orange", {1, 0.65f, 0, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}}};
+constexpr named_color named[] = {{"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},
+                                 {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},
+                                 {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
+                                 {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}};
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -77,11 +77,14 @@ std::vector<styled_char> rich_text::parse(std::string_view s, color base, float 
       float n = 0;
       bool known = true;
       if (name == "color" && parse_color(value, c)) colors.push_back({c.r, c.g, c.b, c.a * base.a});
-      else if (name == "/color") { if (colors.size() > 1) colors.pop_back(); }
-      else if (name == "size" && std::from_chars(value.data(), value.data() + value.size(), n).ec == std::errc{} && n > 0)
+      else if (name == "/color") {
+        if (colors.size() > 1) colors.pop_back();
+      } else if (name == "size" && std::from_chars(value.data(), value.data() + value.size(), n).ec == std::errc{} &&
+                 n > 0)
         sizes.push_back(n);
-      else if (name == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
-      else if (name != "b" && name != "/b" && name != "i" && name != "/i") known = false;
+      else if (name == "/size") {
+        if (sizes.size() > 1) sizes.pop_back();
+      } else if (name != "b" && name != "/b" && name != "i" && name != "/i") known = false;
       if (known) {
         i = end;
         continue;

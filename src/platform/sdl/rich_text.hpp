@@ -11,7 +11,7 @@ namespace platform::sdl {
 struct styled_char {
   char32_t code = 0;  // '\n' for a line break
   color tint{};
-  float size = 0;     // canvas pixels (or world units on a world-space canvas)
+  float size = 0;  // canvas pixels (or world units on a world-space canvas)
 };
 
 // Parses the text markup <color=#rrggbb[aa]>...</color> and <size=N>...</size> (nested; <b>, <i>

@@ -30,13 +30,13 @@ namespace platform::sdl {
 class sdl_frontend : public platform::frontend {
  public:
   struct options {
-    bool fullscreen = false;  // desktop-sized borderless window; F11 toggles
-    bool touch = false;       // phone controls: mouse and fingers become touches, is_android()
-    bool offscreen = false;   // software rendering into a surface, no window or display needed
+    bool fullscreen = false;         // desktop-sized borderless window; F11 toggles
+    bool touch = false;              // phone controls: mouse and fingers become touches, is_android()
+    bool offscreen = false;          // software rendering into a surface, no window or display needed
     int width = 1280, height = 720;  // window or surface size in pixels
     bool vsync = true;
     bool audio = true;
-    std::string atlas_dir;    // icon atlas folder; empty searches the build folder and beside the executable
+    std::string atlas_dir;      // icon atlas folder; empty searches the build folder and beside the executable
     bool sprite_images = true;  // sprites and glyphs drawn once at their exact size and copied (else quads)
     std::string title = "ringfall";
   };

@@ -73,7 +73,8 @@ void sprite_painter::icon(uint32_t* out, int w, int h, const SDL_Surface* atlas,
       // The silhouette's own colour (white) times the tint; premultiplied back to straight alpha.
       const float fa = f.a * tint.a, oa = o.a * outline.a;
       const color fc = f.a > 0 ? color{tint.r * f.r / f.a, tint.g * f.g / f.a, tint.b * f.b / f.a, 1} : tint;
-      const color oc = o.a > 0 ? color{outline.r * o.r / o.a, outline.g * o.g / o.a, outline.b * o.b / o.a, 1} : outline;
+      const color oc =
+          o.a > 0 ? color{outline.r * o.r / o.a, outline.g * o.g / o.a, outline.b * o.b / o.a, 1} : outline;
       out[static_cast<size_t>(y) * w + x] = over(fc, fa, oc, oa);
     }
   }
@@ -87,9 +88,8 @@ void sprite_painter::shape(uint32_t* out, int w, int h, shape_kind kind, float f
     for (int x = 0; x < w; ++x) {
       const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
       const float fa = coverage(kind, px, py, cx, cy, hw, hh) * tint.a;
-      const float oa = with_outline
-                           ? coverage(kind, px, py, cx, cy, hw * outline_growth, hh * outline_growth) * outline.a
-                           : 0.0f;
+      const float oa =
+          with_outline ? coverage(kind, px, py, cx, cy, hw * outline_growth, hh * outline_growth) * outline.a : 0.0f;
       out[static_cast<size_t>(y) * w + x] = over(tint, fa, outline, oa);
     }
 }
@@ -110,11 +110,10 @@ void sprite_painter::tinted(uint32_t* out, int w, int h, const uint32_t* src, in
     for (int x = 0; x < w; ++x) {
       const uint32_t p = src[static_cast<size_t>(y) * pitch + x];
       const float a = static_cast<float>(p >> 24) / 255.0f * tint.a;
-      out[static_cast<size_t>(y) * w + x] =
-          a > 0 ? to_pixel(tint.r * static_cast<float>((p >> 16) & 0xFF) / 255.0f,
-                           tint.g * static_cast<float>((p >> 8) & 0xFF) / 255.0f,
-                           tint.b * static_cast<float>(p & 0xFF) / 255.0f, a)
-                : 0;
+      out[static_cast<size_t>(y) * w + x] = a > 0 ? to_pixel(tint.r * static_cast<float>((p >> 16) & 0xFF) / 255.0f,
+                                                             tint.g * static_cast<float>((p >> 8) & 0xFF) / 255.0f,
+                                                             tint.b * static_cast<float>(p & 0xFF) / 255.0f, a)
+                                                  : 0;
     }
 }
 

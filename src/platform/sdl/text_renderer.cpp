@@ -19,8 +19,8 @@ bool is_space(char32_t c) { return c == ' ' || c == 0x3000; }
 
 int text_renderer::bucket_of(float size) const { return glyph_cache::bucket_for(size * batch_.transform().scale); }
 
-std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv,
-                                                            float max_w) const {
+std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<styled_char>& chars,
+                                                            const std::vector<float>& adv, float max_w) const {
   std::vector<line> lines;
   size_t start = 0, last_space = std::string::npos;
   float w = 0;
@@ -87,9 +87,9 @@ text_renderer::layout_result text_renderer::layout(const std::string& text, cons
   }
   float y = r.y + r.h / 2 + out.height / 2;  // top of the first line
   for (auto& ln : lines) {
-    float x = st.align == text_align::left     ? r.x
+    float x = st.align == text_align::left    ? r.x
               : st.align == text_align::right ? r.x + r.w - ln.width
-                                               : r.x + (r.w - ln.width) / 2;
+                                              : r.x + (r.w - ln.width) / 2;
     float baseline = y - ln.ascent;
     for (size_t k = ln.begin; k < ln.end; ++k) {
       int b = bucket_of(chars[k].size);
@@ -108,7 +108,8 @@ void text_renderer::emit(const placed& p, vec2 offset, color tint) {
   float top = p.baseline + (m.ascent - g.top) * p.scale + offset.y;
   float left = p.x + offset.x;
   const float out_scale = p.scale * batch_.output_scale();
-  const long iw = std::lround(static_cast<float>(g.w) * out_scale), ih = std::lround(static_cast<float>(g.h) * out_scale);
+  const long iw = std::lround(static_cast<float>(g.w) * out_scale),
+             ih = std::lround(static_cast<float>(g.h) * out_scale);
   if (images_ && !g.pixels.empty() && iw >= 1 && ih >= 1 && iw <= 512 && ih <= 512) {
     // The glyph in its colour at its size on the output, copied as it is.
     sprite_cache::key k;
@@ -119,7 +120,8 @@ void text_renderer::emit(const placed& p, vec2 offset, color tint) {
     k.w = static_cast<uint16_t>(iw);
     k.h = static_cast<uint16_t>(ih);
     const sprite_cache::image_data* at = images_->image(
-        k, [&](uint32_t* px, int w, int h) { sprite_painter::tinted_scaled(px, w, h, g.pixels.data(), g.w, g.h, tint); },
+        k,
+        [&](uint32_t* px, int w, int h) { sprite_painter::tinted_scaled(px, w, h, g.pixels.data(), g.w, g.h, tint); },
         batch_);
     if (at) {
       batch_.image(images_->texture(), *at, {left, top});

@@ -50,7 +50,8 @@ class text_renderer {
     size_t begin = 0, end = 0;
     float width = 0, ascent = 0, height = 0;
   };
-  std::vector<line> break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv, float max_w) const;
+  std::vector<line> break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv,
+                                float max_w) const;
   void emit(const placed& p, vec2 offset, color tint);
   int bucket_of(float size) const;
   glyph_cache& glyphs_;

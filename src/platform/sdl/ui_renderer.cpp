@@ -58,7 +58,8 @@ void ui_renderer::draw_screen(engine& e) {
     auto* d = o->get_component<ui_dropdown>();
     draw_dropdown_list(*d, o->get_component<rect_transform>()->screen_rect(), 1);
   }
-  if (game_object* f = e.ui().focused()) frame(inset(f->get_component<rect_transform>()->screen_rect(), -6), 5, focus_color);
+  if (game_object* f = e.ui().focused())
+    frame(inset(f->get_component<rect_transform>()->screen_rect(), -6), 5, focus_color);
 }
 
 void ui_renderer::draw_world(engine& e, const camera& cam) {
@@ -100,7 +101,8 @@ void ui_renderer::draw_widget(game_object& o, const space& sp, bool defer_lists)
 
 void ui_renderer::panel(const rect& r, image_shape shape, color c) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
-  if (shape == image_shape::circle) batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, r, shapes_.disc(), to_sdl(c));
+  if (shape == image_shape::circle)
+    batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, r, shapes_.disc(), to_sdl(c));
   else if (shape == image_shape::rounded) rounded(r, std::max(4.0f, std::min(r.w, r.h) * 0.2f), c);
   else batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, r, shapes_.white(), to_sdl(c));
 }
@@ -164,13 +166,15 @@ void ui_renderer::icon(const std::string& name, const rect& r, color tint, float
   rect box{r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side * fill, side};
   const icon_entry* e = icons_.find(name);
   if (!e) {
-    batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, box, {shapes_.disc().x, shapes_.disc().y, shapes_.disc().w * fill, shapes_.disc().h}, to_sdl(tint));
+    batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, box,
+                     {shapes_.disc().x, shapes_.disc().y, shapes_.disc().w * fill, shapes_.disc().h}, to_sdl(tint));
     return;
   }
   SDL_FRect o = e->outline, f = e->fill;
   o.w *= fill;
   f.w *= fill;
-  batch_.quad_rect(icons_.texture(), SDL_BLENDMODE_BLEND, box, o, to_sdl({icon_outline.r, icon_outline.g, icon_outline.b, tint.a}));
+  batch_.quad_rect(icons_.texture(), SDL_BLENDMODE_BLEND, box, o,
+                   to_sdl({icon_outline.r, icon_outline.g, icon_outline.b, tint.a}));
   batch_.quad_rect(icons_.texture(), SDL_BLENDMODE_BLEND, box, f, to_sdl(tint));
 }
 
@@ -227,7 +231,8 @@ void ui_renderer::draw_dropdown_list(const ui_dropdown& d, const rect& r, float 
   for (size_t i = 0; i < d.options.size(); ++i) {
     rect cell{r.x, r.y - row * static_cast<float>(i + 1), r.w, row};
     bool picked = static_cast<int>(i) == d.value();
-    batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, cell, shapes_.white(), to_sdl(picked ? picked_color : row_color));
+    batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, cell, shapes_.white(),
+                     to_sdl(picked ? picked_color : row_color));
     text_style st{std::min(36 * scale, row * 0.5f), {1, 1, 1, 1}, text_align::left, false, false};
     text_.draw(d.options[i], {cell.x + row * 0.3f, cell.y, cell.w - row * 0.6f, cell.h}, st);
   }
@@ -242,7 +247,8 @@ void ui_renderer::draw_joystick(const ui_joystick& j, const rect& r) {
   float knob = side * 0.42f;
   vec2 k = c + j.direction * (side * 0.29f);
   rect kr{k.x - knob / 2, k.y - knob / 2, knob, knob};
-  batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, kr, shapes_.disc(), to_sdl({1, 1, 1, j.is_use_handel ? 0.8f : 0.45f}));
+  batch_.quad_rect(shapes_.texture(), SDL_BLENDMODE_BLEND, kr, shapes_.disc(),
+                   to_sdl({1, 1, 1, j.is_use_handel ? 0.8f : 0.45f}));
 }
 
 void ui_renderer::draw_text(const ui_text& t, const rect& r, const space& sp) {

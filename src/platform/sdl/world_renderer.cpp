@@ -85,7 +85,8 @@ void world_renderer::draw_shape(int shape, const vec2 (&p)[4], color tint, color
     case ring: batch_.quad(tex, SDL_BLENDMODE_BLEND, p, shapes_.ring(), c); break;
     case square: batch_.quad(tex, SDL_BLENDMODE_BLEND, p, shapes_.white(), c); break;
     case diamond: {
-      const vec2 d[4] = {lerp(p[0], p[1], 0.5f), lerp(p[1], p[2], 0.5f), lerp(p[2], p[3], 0.5f), lerp(p[3], p[0], 0.5f)};
+      const vec2 d[4] = {lerp(p[0], p[1], 0.5f), lerp(p[1], p[2], 0.5f), lerp(p[2], p[3], 0.5f),
+                         lerp(p[3], p[0], 0.5f)};
       batch_.quad(tex, SDL_BLENDMODE_BLEND, d, shapes_.white(), c);
       break;
     }
@@ -187,8 +188,7 @@ bool world_renderer::draw_image(const sprite_renderer& s, color tint, vec2 cente
         if (icon)
           sprite_painter::icon(px, pw, ph, icons_.pixels(), icon->fill, icon->outline, tint, outline, mirror_x,
                                mirror_y);
-        else
-          sprite_painter::shape(px, pw, ph, kind, fraction, tint, outline, with_outline);
+        else sprite_painter::shape(px, pw, ph, kind, fraction, tint, outline, with_outline);
       },
       batch_);
   if (!at) return false;
