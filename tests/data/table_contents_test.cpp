@@ -207,6 +207,14 @@ TEST_P(DefenseTables, HeroesReferenceExistingWeaponsAndSoldiers) {
   }
 }
 
+// The soldier panel takes weapon 0 with soldier 0 for an empty slot, so a hero selling that pair
+// would show a blank entry instead of the soldier.
+TEST_P(DefenseTables, NoHeroSellsThePairThatMarksAnEmptySlot) {
+  for (const auto& h : heroes)
+    for (const auto& [weapon, soldier] : h.add_solider)
+      EXPECT_FALSE(weapon == 0 && soldier == 0) << h.name << " sells weapon 0 with soldier 0";
+}
+
 TEST_P(DefenseTables, HeroSkillsTheBattleEnablesHaveTheirActionIds) {
   struct used_skill {
     int32_t hero;
