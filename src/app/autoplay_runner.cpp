@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <random>
 
 #include "app/autoplay_bot.hpp"
+#include "app/temp_folder.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
@@ -19,26 +19,7 @@
 #endif
 
 using namespace platform;
-namespace fs = std::filesystem;
-
 namespace {
-
-// A fresh folder under the system's temporary folder, removed when the job ends.
-struct temp_folder {
-  fs::path path;
-  temp_folder() {
-    std::random_device rd;
-    for (int i = 0; i < 100 && path.empty(); ++i) {
-      fs::path p = fs::temp_directory_path() / ("ringfall-autoplay-" + std::to_string(rd()));
-      if (fs::create_directory(p)) path = p;
-    }
-    if (path.empty()) throw std::runtime_error("cannot make a temporary data folder");
-  }
-  ~temp_folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 // The bot plays what it is asked to: the character and map are unlocked in its save first.
 void unlock_for_bot(const bot_options& o) {

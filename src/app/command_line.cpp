@@ -19,6 +19,8 @@ usage:
       open the game in a window (F11 toggles full screen)
   ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--data-dir DIR]
       the bot plays K survival runs without a window and prints one JSON line per run
+  ringfall --headless --autoplay --mode defense [--hero H] [--waves N] [--runs K] [--seed S]
+      the bot fights K defense battles of N waves with hero H (0 or 2), one JSON line per battle
   ringfall --headless --script FILE|-
       automation console: one command per line, one JSON result per line (see README)
   ringfall --screenshot FILE.png [--frames N] [--scene NAME]
@@ -72,6 +74,13 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else if (a == "--character") c.character = static_cast<int>(number("a character 0 to 2", 0, 2));
     else if (a == "--weapon") c.weapon = static_cast<int>(number("a weapon 0 to 12", 0, 12));
     else if (a == "--map") c.map = static_cast<int>(number("a map 0 or 1", 0, 1));
+    else if (a == "--mode") {
+      std::string m = value("survivor or defense");
+      if (m == "defense") c.play_mode = game::defense;
+      else if (m == "survivor") c.play_mode = game::survivor;
+      else if (!m.empty()) fail("--mode: '" + m + "' is not survivor or defense");
+    } else if (a == "--hero") c.hero = static_cast<int>(number("a hero 0 to 3", 0, 3));
+    else if (a == "--waves") c.waves = static_cast<int>(number("a number of waves from 1 to 1000", 1, 1000));
     else if (a == "--script") script = true, c.script_file = value("a file or -");
     else if (a == "--screenshot") screenshot = true, c.screenshot_file = value("a PNG file");
     else if (a == "--frames") c.frames = static_cast<int>(number("a number of frames", 0, 1000000));

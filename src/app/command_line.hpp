@@ -18,6 +18,9 @@ struct command_line {
   int character = 0;
   int weapon = 0;
   int map = 0;
+  enum class game { survivor, defense } play_mode = game::survivor;  // --mode: what the autoplay bot plays
+  int hero = 0;                                                      // defense: the hero of the battle
+  int waves = 5;            // defense: waves the bot fights before it leaves by the return button
   std::string script_file;  // "-" for stdin
   std::string screenshot_file;
   int frames = 30;

@@ -1,3 +1,490 @@
 #include "defense/game_manager.hpp"
 
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/creature.hpp"
+#include "combat/mainbase.hpp"
+#include "combat/player.hpp"
+#include "data/enemy_textasset.hpp"
+#include "data/hero_textasset.hpp"
+#include "data/table_lookup.hpp"
+#include "defense/summon_solider_button.hpp"
+#include "platform/engine.hpp"
+#include "platform/reflector.hpp"
+#include "save/player_data.hpp"
+#include "session/local_manager.hpp"
+
+using namespace platform;
+using game_library::creature_team;
+
 game_manager* game_manager::instance = nullptr;
+
+namespace {
+const object_template& battle_template(const std::vector<const object_template*>& list, int32_t index,
+                                       const char* what) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+    throw std::out_of_range(std::string("no ") + what + " template " + std::to_string(index) + " (" +
+                            std::to_string(list.size()) + " templates)");
+  return *list[static_cast<size_t>(index)];
+}
+
+const local_manager& battle_tables() {
+  if (!local_manager::instance) throw std::runtime_error("no localization manager in the scene");
+  return *local_manager::instance;
+}
+
+std::vector<game_library::enemy_textasset> enemy_table() {
+  return game_library::parse_table<game_library::enemy_textasset>(battle_tables().enemys_data_textasset, "enemys_data");
+}
+
+std::string ui_line(int32_t id) { return local_manager::instance ? local_manager::instance->line(id) : std::string(); }
+
+void show(const object_ref<ui_button>& b, bool on) {
+  if (auto* p = b.get()) p->owner().set_active(on);
+}
+
+// A point drawn uniformly in a spawn rectangle (bounds included).
+vec2 random_point(engine& e, const spawn_rect& r) {
+  float x = e.random().range_float(r.x, r.y);
+  float y = e.random().range_float(r.z, r.w);
+  return {x, y};
+}
+}  // namespace
+
+// ---- life cycle ----
+
+void game_manager::awake() {
+  instance = this;
+  if (local_manager::instance) local_manager::instance->change_langage(local_manager::instance->now_langage);
+  ui_start();
+  hero_start();
+}
+
+void game_manager::start() {
+  summon_soldier_plane_open_button_click();
+  summon_return_solider_button_click();
+}
+
+void game_manager::on_destroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void game_manager::fixed_update() {
+  second_function();
+  second_pre_ten_function();
+}
+
+void game_manager::update() {
+  ++fps_count;
+  display_glod_coin();
+  display_wave();
+}
+
+// ---- start-up ----
+
+void game_manager::ui_start() {
+  if (auto* b = wave_button.get()) b->add_listener([this] { start_wave(); });
+  if (auto* b = back_menu_button.get()) b->add_listener([this] { back_menu(); });
+  if (auto* b = return_menu_button.get()) b->add_listener([this] { back_menu(); });
+  if (auto* b = summon_soldier_plane_open_button.get())
+    b->add_listener([this] { summon_soldier_plane_open_button_click(); });
+  if (auto* b = summon_return_solider_button.get()) b->add_listener([this] { summon_return_solider_button_click(); });
+  refresh_now_man_num_text();
+}
+
+void game_manager::hero_start() {
+  player_data p = player_data::load();
+  select_hero = p.now_select_hero;
+  auto level = p.hero_level.find(select_hero);
+  if (level == p.hero_level.end())
+    throw std::out_of_range("hero " + std::to_string(select_hero) + " is not unlocked in the save");
+  hero_level = level->second;
+  glod_coin += 20;
+  const auto heroes = game_library::parse_table<game_library::hero_textasset>(battle_tables().hero_text_asset, "hero");
+  game_library::check_table_row(select_hero, heroes.size(), "hero");
+  can_summon_soldier_type = heroes[static_cast<size_t>(select_hero)].add_solider;
+  switch (select_hero) {
+    case 1:
+      if (hero_level <= 0) player_zengyi.change_bullet_speed -= 0.2f;
+      if (hero_level >= 7) player_zengyi.special_weapons_bullet_add += 1;
+      break;
+    case 2:
+      player_zengyi.hp -= 0.7f;
+      if (hero_level >= 7) player_zengyi.fire_num += 3;
+      else if (hero_level >= 3) player_zengyi.fire_num += 2;
+      break;
+    case 3:
+      hero_values[0] = hero_level >= 4 ? 1.0f : 2.0f;
+      if (hero_level >= 3) player_zengyi.hp_value += 20;
+      break;
+    default: break;
+  }
+  game_object* base = world().instantiate(battle_template(hero_mainbases, select_hero, "base"), {}, 0);
+  hero_mainbase = base;
+  if (auto* c = base->get_component<creature>()) players.emplace_back(c);
+}
+
+// ---- lookups ----
+
+std::vector<creature*> game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count) const {
+  const auto& source = c == creature_team::player ? players : enemys;
+  std::vector<creature*> out;
+  if (source.empty() || count <= 0) return out;
+  std::vector<creature*> work;
+  work.reserve(source.size());
+  for (const auto& r : source)
+    if (creature* k = r.get()) work.push_back(k);
+  for (int32_t pass = 0; pass < count; ++pass) {
+    size_t best = work.size();
+    float best_distance = 100;
+    for (size_t i = 0; i < work.size(); ++i) {
+      creature* k = work[i];
+      if (!k->can_find) continue;
+      vec2 d = k->owner().position().xy() - position;
+      float sq = d.x * d.x + d.y * d.y;
+      if (sq < 9.99999944e-11f) continue;  // the asker itself
+      float distance = std::sqrt(sq);
+      if (distance < best_distance) {
+        best_distance = distance;
+        best = i;
+      }
+    }
+    if (best == work.size()) continue;
+    out.push_back(work[best]);
+    work.erase(work.begin() + static_cast<std::ptrdiff_t>(best));
+  }
+  return out;
+}
+
+void game_manager::sort_creat_list_by_find_rank(std::vector<object_ref<creature>>& l) {
+  auto rank = [](const object_ref<creature>& r) {
+    const creature* c = r.get();
+    return c ? c->find_rank : INT32_MIN;
+  };
+  for (size_t i = 0; i < l.size(); ++i) {
+    size_t top = i;
+    int32_t top_rank = rank(l[i]);
+    for (size_t j = i + 1; j < l.size(); ++j) {
+      int32_t r = rank(l[j]);
+      if (r > top_rank) {
+        top = j;
+        top_rank = r;
+      }
+    }
+    if (top != i) std::swap(l[i], l[top]);
+  }
+}
+
+void game_manager::add_glod_coin(int32_t value) { glod_coin += value; }
+
+// ---- waves ----
+
+void game_manager::start_wave() {
+  wave_timer = 0;
+  ++wave;
+  is_start_wave = true;
+  show(wave_button, false);
+  if (wave % 5 == 0) {
+    enemy_zengyi.attack += 0.1f;
+    enemy_zengyi.attack_speed += 0.1f;
+    enemy_zengyi.hp += 0.1f;
+    enemy_zengyi.move_speed += 0.05f;
+    ++max_man_num;
+    refresh_now_man_num_text();
+  }
+  if (wave % 10 == 0) {
+    creat_boss();
+    if (max_position <= 3) ++max_position;
+  }
+  switch (wave) {
+    case 2: enemy_pool.push_back(1); break;
+    case 3: enemy_pool.push_back(2); break;
+    case 5: enemy_pool.push_back(3); break;
+    case 8: enemy_pool.push_back(5); break;
+    case 11: enemy_pool.push_back(7); break;
+    default: break;
+  }
+  if (wave % 10 != 0) start_sequence(creat_enemy(wave * 5));
+}
+
+void game_manager::creat_boss() {
+  const auto table = enemy_table();
+  if (creat_enemy_area.empty()) throw std::out_of_range("the battle has no spawn rectangle");
+  vec2 p = random_point(world(), creat_enemy_area[0]);
+  int32_t kind = wave < 20 ? 4 : 9;
+  game_library::check_table_row(kind, table.size(), "enemys_data");
+  creat_creature(kind, creature_team::enemy, p, table[static_cast<size_t>(kind)].arm_id, true);
+}
+
+sequence game_manager::creat_enemy(int32_t value) {
+  const auto table = enemy_table();
+  // Kinds of the pool by weight class 1 to 4; other weights take no part.
+  std::vector<int32_t> groups[4];
+  for (int32_t kind : enemy_pool) {
+    game_library::check_table_row(kind, table.size(), "enemys_data");
+    int32_t q = table[static_cast<size_t>(kind)].quanzhi;
+    if (q >= 1 && q <= 4) groups[q - 1].push_back(kind);
+  }
+  std::vector<int32_t> weights;
+  for (int32_t q = 1; q <= 4; ++q)
+    if (!groups[q - 1].empty()) weights.push_back(q);
+  std::vector<int32_t> spawn_list;
+  while (value >= 1 && !weights.empty()) {
+    int32_t q = weights[static_cast<size_t>(world().random().range_int(0, static_cast<int32_t>(weights.size()) - 1))];
+    value -= q;
+    const auto& g = groups[q - 1];
+    spawn_list.push_back(g[static_cast<size_t>(world().random().range_int(0, static_cast<int32_t>(g.size()) - 1))]);
+  }
+  int32_t index = 0;
+  for (size_t i = 0; i < spawn_list.size(); ++i) {
+    if (static_cast<size_t>(index) >= creat_enemy_area.size())
+      throw std::out_of_range("spawn rectangle " + std::to_string(index) + " does not exist (" +
+                              std::to_string(creat_enemy_area.size()) + " rectangles)");
+    vec2 p = random_point(world(), creat_enemy_area[static_cast<size_t>(index)]);
+    int32_t kind = spawn_list[i];
+    creat_creature(kind, creature_team::enemy, p, table[static_cast<size_t>(kind)].arm_id, true);
+    ++index;
+    if (index > max_position) index = 0;
+    if (i != 0 && i % 20 == 0) co_await end_of_frame{};
+  }
+  // The wave may end three once-a-second runs from now, counted from here.
+  wave_end_check = false;
+  wave_end_check_timer = 0;
+}
+
+creature* game_manager::creat_creature(int32_t id, creature_team c, vec2 p, int32_t arm_id, bool remove_maxmannum) {
+  const bool player_side = c == creature_team::player;
+  const object_template& t = player_side ? battle_template(player_gameobjects, id, "soldier")
+                                         : battle_template(enemy_gameobjects, id, "enemy");
+  game_object* o = world().instantiate(t, {p.x, p.y, 0}, 0);
+  auto* k = o->get_component<creature>();
+  if (!k) throw std::runtime_error("template " + t.name + " has no creature");
+  k->id = id;
+  k->arm_id = arm_id;
+  k->public_zengyi = player_side ? &player_zengyi : &enemy_zengyi;
+  if (!remove_maxmannum)
+    if (auto* s = world().as<player>(*k)) const_cast<player*>(s)->remove_maxmannum = false;
+  return k;
+}
+
+void game_manager::wave_end_check_run() {
+  if (wave_end_check) return;
+  ++wave_end_check_timer;
+  if (wave_end_check_timer == 3) {
+    wave_end_check = true;
+    wave_end_check_timer = 0;
+  }
+}
+
+void game_manager::second_function() {
+  ++second_function_timer;
+  if (second_function_timer < 50) return;
+  second_function_timer = 0;
+  display_fps();
+  check_end_game();
+  ++wave_timer;
+  wave_end_check_run();
+  if (!enemys.empty() && select_hero == 1) {
+    float shield = hero_level < 2 ? 1.0f : hero_level <= 4 ? 1.5f : 2.5f;
+    for (size_t i = 0; i < players.size(); ++i)
+      if (creature* k = players[i].get()) k->add_shield(shield);
+  }
+  if (enemys.empty() && wave_end_check && is_start_wave) {
+    show(wave_button, true);
+    for (size_t i = 0; i < players.size(); ++i) {
+      creature* k = players[i].get();
+      if (!k) continue;
+      if (select_hero != 2) k->recovery_all_hp();
+      else if (hero_level >= 5) k->add_hp(k->final_maxhp() * 0.2f);
+    }
+    is_start_wave = false;
+    if (wave_timer <= 29) glod_coin += 2;
+    if (get_gold_coin_wave_end != 0)
+      glod_coin = static_cast<int32_t>(static_cast<float>(glod_coin) * (1 + get_gold_coin_wave_end));
+  }
+  for (size_t i = 0; i < players.size(); ++i)
+    if (creature* k = players[i].get()) k->add_hp(k->final_recovery());
+  for (size_t i = 0; i < enemys.size(); ++i)
+    if (creature* k = enemys[i].get()) k->add_hp(k->final_recovery());
+}
+
+void game_manager::second_pre_ten_function() {
+  ++second_pre_ten_function_timer;
+  if (second_pre_ten_function_timer < 5) return;
+  second_pre_ten_function_timer = 0;
+  sort_creat_list_by_find_rank(enemys);
+  sort_creat_list_by_find_rank(players);
+  // A target search never adds or removes creatures, but index loops stay safe if one did.
+  for (size_t i = 0; i < players.size(); ++i)
+    if (creature* k = players[i].get()) k->find_target();
+  for (size_t i = 0; i < enemys.size(); ++i)
+    if (creature* k = enemys[i].get()) k->find_target();
+}
+
+// ---- screen ----
+
+void game_manager::display_glod_coin() {
+  if (auto* t = glod_coin_text.get()) t->text = std::to_string(glod_coin);
+}
+
+void game_manager::display_wave() {
+  auto* t = wave_text.get();
+  if (!t) return;
+  std::string state;
+  if (is_start_wave) state = std::to_string(wave_timer) + "S";
+  else state = ui_line(wave == 0 ? 13 : 14);
+  t->text = ui_line(11) + ":" + std::to_string(wave) + "\n" + ui_line(12) + state;
+}
+
+void game_manager::display_fps() {
+  if (auto* t = fps_text.get()) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "FPS:%.0f", static_cast<double>(fps_count) * world().time().time_scale);
+    t->text = buf;
+  }
+  fps_count = 0;
+}
+
+void game_manager::check_end_game() {
+  if (!players.empty() || glod_coin > 9) return;
+  world().time().time_scale = 0;
+  game_over = true;
+  show(back_menu_button, true);
+}
+
+void game_manager::back_menu() {
+  world().time().time_scale = 1;
+  player_data p = player_data::load();
+  p.glod_coin += static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f);
+  player_data::save(p);
+  world().load_scene(0);
+}
+
+void game_manager::refresh_now_man_num_text() {
+  if (auto* t = now_man_num_text.get()) t->text = ui_line(15) + ":" + std::to_string(max_man_num - now_man_num);
+}
+
+// ---- soldier panel ----
+
+void game_manager::summon_soldier_plane_open_button_click() {
+  auto* a = summon_soldier_plane_a.get();
+  if (!a) return;
+  if (a->get_bool("enter")) {
+    a->set_bool("enter", false);
+  } else {
+    a->set_bool("enter", true);
+    refresh_now_man_num_text();
+  }
+}
+
+void game_manager::summon_return_solider_button_click() {
+  game_object* holder = soldiers_transform.get();
+  if (!holder) return;
+  for (game_object* ch : holder->children()) world().destroy(*ch);
+  if (!soldier_button_perfab) throw std::runtime_error("the soldier panel has no entry template");
+  int entries = 0;
+  auto add_entry = [&](int32_t type_id) -> summon_solider_button& {
+    game_object* o = world().instantiate(*soldier_button_perfab, {}, 0, holder);
+    auto* b = o->get_component<summon_solider_button>();
+    if (!b) throw std::runtime_error("the soldier entry template has no summon_solider_button");
+    b->type_id = type_id;
+    ++entries;
+    return *b;
+  };
+  if (auto* b = summon_return_solider_button.get()) {
+    if (auto* img = b->owner().get_component<ui_image>())
+      img->icon = summon_return_solider_button_bg[is_return ? 1 : 0];
+  }
+  if (is_return) {
+    for (size_t i = 0; i < players.size(); ++i) {
+      creature* k = players[i].get();
+      if (!k || world().as<mainbase>(*k)) continue;
+      add_entry(0).solider_c = k;
+    }
+    while (entries < 9) add_entry(0);
+  } else {
+    for (const auto& [weapon, soldier] : can_summon_soldier_type) add_entry(1).this_info = {weapon, soldier};
+    while (entries < 9) add_entry(1).this_info = {0, 0};
+  }
+  is_return = !is_return;
+}
+
+namespace {
+// A side list as JSON: per creature its object path, id, team and health.
+std::string side_json(const std::vector<object_ref<creature>>& side) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& r : side) {
+    const creature* c = r.get();
+    if (!c) {
+      out.push_back(nullptr);
+      continue;
+    }
+    out.push_back({{"object", c->owner().path()},
+                   {"id", c->id},
+                   {"arm_id", c->arm_id},
+                   {"team", static_cast<int32_t>(c->team)},
+                   {"hp", c->hp},
+                   {"shield", c->shield},
+                   {"find_rank", c->find_rank}});
+  }
+  return out.dump();
+}
+
+std::string zengyi_json(const game_library::zengyi& z) {
+  nlohmann::json j;
+  to_json(j, z);
+  return j.dump();
+}
+}  // namespace
+
+void game_manager::reflect(reflector& r) {
+  r.json_field("players", side_json(players));
+  r.json_field("enemys", side_json(enemys));
+  r.field("glod_coin", glod_coin);
+  r.field("max_man_num", max_man_num);
+  r.field("now_man_num", now_man_num);
+  nlohmann::json areas = nlohmann::json::array();
+  for (const auto& a : creat_enemy_area) areas.push_back({a.x, a.y, a.z, a.w});
+  r.json_field("creat_enemy_area", areas.dump());
+  r.field("wave", wave);
+  r.field("is_start_wave", is_start_wave);
+  r.json_field("enemy_pool", nlohmann::json(enemy_pool).dump());
+  r.field("max_position", max_position);
+  r.field("wave_timer", wave_timer);
+  r.field("wave_end_check_timer", wave_end_check_timer);
+  r.field("wave_end_check", wave_end_check);
+  r.field("second_function_timer", second_function_timer);
+  r.field("second_pre_ten_function_timer", second_pre_ten_function_timer);
+  r.object_field("glod_coin_text", glod_coin_text ? &glod_coin_text->owner() : nullptr);
+  r.object_field("wave_text", wave_text ? &wave_text->owner() : nullptr);
+  r.object_field("wave_button", wave_button ? &wave_button->owner() : nullptr);
+  r.field("fps_count", fps_count);
+  r.field("game_speed", game_speed);
+  r.field("is_stop_time", is_stop_time);
+  r.field("is_four_speed", is_four_speed);
+  r.object_field("back_menu_button", back_menu_button ? &back_menu_button->owner() : nullptr);
+  r.object_field("return_menu_button", return_menu_button ? &return_menu_button->owner() : nullptr);
+  r.field("is_drag_screen", is_drag_screen);
+  r.field("have_flower", have_flower);
+  r.json_field("player_zengyi", zengyi_json(player_zengyi));
+  r.json_field("enemy_zengyi", zengyi_json(enemy_zengyi));
+  r.field("now_select_soldier_deskill_id", now_select_soldier_deskill_id);
+  r.json_field("player_select_soldier_deskill", nlohmann::json(player_select_soldier_deskill).dump());
+  r.object_field("soldiers_transform", soldiers_transform.get());
+  r.field("is_return", is_return);
+  r.field("skill_index", skill_index);
+  r.field("select_hero", select_hero);
+  r.field("hero_level", hero_level);
+  r.json_field("hero_values", nlohmann::json(hero_values).dump());
+  r.object_field("hero_mainbase", hero_mainbase.get());
+  nlohmann::json sold = nlohmann::json::array();
+  for (const auto& [weapon, soldier] : can_summon_soldier_type) sold.push_back({weapon, soldier});
+  r.json_field("can_summon_soldier_type", sold.dump());
+  r.field("summon_solider_num", summon_solider_num);
+  r.field("get_gold_coin_wave_end", get_gold_coin_wave_end);
+  r.field("game_over", game_over);
+}

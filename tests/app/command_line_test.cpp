@@ -27,12 +27,27 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
       {{"--character", "3"}, command_line::mode::play, false},
       {{"--runs"}, command_line::mode::play, false},
       {{"--bogus"}, command_line::mode::play, false},
+      {{"--headless", "--autoplay", "--mode", "defense", "--hero", "2", "--waves", "7"},
+       command_line::mode::autoplay,
+       true},
+      {{"--headless", "--autoplay", "--mode", "tower"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--hero", "4"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--waves", "0"}, command_line::mode::autoplay, false},
   };
   for (auto& r : rows) {
     auto c = command_line::parse(r.args);
     EXPECT_EQ(c.error.empty(), r.ok) << r.args[0] << ": " << c.error;
     if (r.ok) { EXPECT_EQ(c.run, r.mode) << r.args[0]; }
   }
+}
+
+TEST(command_line_test, defense_autoplay_takes_hero_and_waves) {
+  auto c = command_line::parse({"--headless", "--autoplay", "--mode", "defense", "--hero", "2", "--waves", "7"});
+  EXPECT_EQ(c.play_mode, command_line::game::defense);
+  EXPECT_EQ(c.hero, 2);
+  EXPECT_EQ(c.waves, 7);
+  auto plain = command_line::parse({"--headless", "--autoplay"});
+  EXPECT_EQ(plain.play_mode, command_line::game::survivor);
 }
 
 TEST(command_line_test, help_and_bad_option_exit_codes) {
