@@ -214,6 +214,24 @@ TEST_F(engine_fixture, agents_join_the_crowd_on_walkable_ground_and_follow_a_tel
   EXPECT_LT(distance(body_at(a), {-10, -8}), 0.15f) << "it walked back round the rock";
 }
 
+TEST_F(engine_fixture, a_rebuilt_navmesh_sends_walking_agents_round_a_new_rock) {
+  world.physics().set_layer_collision(walker_layer, obstacle_layer, false);
+  ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
+  nav_agent& a = walker(world, "w", {-10, 0});
+  a.set_destination({10, 0});
+  frames(50);
+  rock(world, {2, 0}, {2, 6});
+  ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
+  EXPECT_EQ(a.state(), nav_agent_state::walking);
+  float closest = 1e9f;
+  for (int i = 0; i < 500 && !a.arrived(); ++i) {
+    frames(1);
+    closest = std::min(closest, outside_box(body_at(a), {1, -3}, {3, 3}));
+  }
+  EXPECT_TRUE(a.arrived());
+  EXPECT_GT(closest, radius - 0.12f);
+}
+
 TEST_F(engine_fixture, an_agent_the_full_crowd_refuses_is_logged_and_stands) {
   log_capture log;
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10}, 2)));
@@ -304,7 +322,7 @@ TEST_F(engine_fixture, agent_fields_show_in_the_console) {
   EXPECT_EQ(dump.out["max_speed"], 3.5f);
   EXPECT_EQ(dump.out["can_move"], false);
   EXPECT_EQ(dump.out["state"], "walking");
-  EXPECT_EQ(dump.out["velocity"], nlohmann::json::parse("[0,0]"));
+  EXPECT_EQ(dump.out["velocity"], nlohmann::ordered_json::parse("[0,0]"));
 }
 
 namespace {
