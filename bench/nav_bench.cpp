@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct base_field {
   std::vector<nav_agent*> walkers;
   uint32_t seed = 12345;
   int64_t arrivals = 0;
+  double build_ms = 0;  // tracing the navmesh and making the crowd
 
   float uniform(float lo, float hi) {
     seed = seed * 1664525u + 1013904223u;
@@ -90,7 +92,9 @@ struct base_field {
     d.max = {30, 17};
     d.max_agents = agents;  // sized for the wave
     d.avoidance = avoidance;
+    const auto t0 = std::chrono::steady_clock::now();
     if (!world.nav().build(d)) std::abort();
+    build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     for (int i = 0; i < agents; ++i) {
       auto& o = world.create_object("walker");
       o.layer = 9;
@@ -134,6 +138,8 @@ void crowd(benchmark::State& state, int agents, nav_avoidance avoidance) {
     }
   }
   state.counters["agents"] = f.world.nav().agent_count();
+  state.counters["navmesh_build_ms"] = f.build_ms;
+  state.counters["navmesh_polygons"] = f.world.nav().polygon_count();
   state.counters["crowd_mean_ms"] = mean(crowd_ms);
   state.counters["crowd_median_ms"] = percentile(crowd_ms, 0.5);
   state.counters["crowd_p99_ms"] = percentile(crowd_ms, 0.99);
