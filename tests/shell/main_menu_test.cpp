@@ -8,7 +8,7 @@
 #include "save/player_data.hpp"
 #include "session/local_manager.hpp"
 #include "shell/gamemainmenu.hpp"
-#include "shell/number_text.hpp"
+#include "session/number_text.hpp"
 #include "shell_fixture.hpp"
 
 namespace {
