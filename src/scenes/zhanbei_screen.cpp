@@ -85,7 +85,7 @@ ui_text& stat(engine& e, game_object& screen, const std::string& name, float x, 
 }
 
 void build_list(engine& e, game_object& screen, zhanbei_UI& z) {
-  wf::image(e, screen, "list_box", {-620, 0}, {640, 800}, zb_box_tint);
+  wf::image(e, screen, "list_box", {-620, 0}, {640, 830}, zb_box_tint);
   z.select_item_transform = &grid(e, screen, "select_item_transform", {-620, 0}, {590, 756}, list_cell, 2, 10);
   z.ordinary_select_item_perfab = &zhanbei_item_template();
 }
@@ -152,13 +152,13 @@ const object_template& zhanbei_item_template() {
                                    game_object& label = e.create_object("label", &o);
                                    inset_fill(label.add_component<rect_transform>(), 8);
                                    label.add_component<ui_text>().font_size = 30;
-                                   // child 1: the in-use mark in the top-right corner
+                                   // child 1: the in-use mark in the top-right corner, above a one-line label
                                    game_object& mark = e.create_object("in_use", &o);
                                    auto& mrt = mark.add_component<rect_transform>();
                                    mrt.anchor_min = mrt.anchor_max = {1, 1};
                                    mrt.pivot = {1, 1};
                                    mrt.anchored_position = {-3, -3};
-                                   mrt.size_delta = {30, 30};
+                                   mrt.size_delta = {24, 24};
                                    auto& check = mark.add_component<ui_image>();
                                    check.shape = image_shape::icon;
                                    check.icon = "check-mark";
