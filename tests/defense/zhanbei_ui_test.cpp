@@ -313,6 +313,10 @@ TEST_F(zhanbei_ui_test, a_soldier_with_five_levels_lists_them_by_number_and_prin
   open_menu();
   use_tables("", R"([{"id":0,"name":"甲","max_hp":7.5,"move_speed":0.1,"use_arm":[2,0],
                        "update_item":["a","b","c","d","e"]}])");
+  screen->now_type = 0;  // no mode: nothing is built
+  screen->owner().set_active(true);
+  EXPECT_TRUE(labels("select_item_transform").empty());
+  screen->hide();
   screen->now_type = zhanbei_UI::solider_mode;
   screen->owner().set_active(true);
   EXPECT_EQ(labels("select_item_transform").size(), 10u);
