@@ -1,0 +1,17 @@
+#pragma once
+
+#include "combat/arm.hpp"
+#include "platform/object_ref.hpp"
+#include "platform/sequence.hpp"
+
+// A melee weapon: its object (hidden between swings) carries the hit object near_attack_object,
+// which deals the damage while shown. The shadow weapons 12 and 32 leap to the target for the swing.
+class ordinary_near_arm : public arm {
+ public:
+  using arm::to_attack;
+  // The swing, a timed sequence the wielder starts (it outlives the hidden weapon object): shown for
+  // 0.25 s, then hidden and the timer reset. t is the wielder's target (none for a hero).
+  platform::sequence to_attack(creature* t, creature& this_creature);
+
+  const char* type_name() const override { return "ordinary_near_arm"; }
+};
