@@ -37,18 +37,20 @@ const local_manager& battle_tables() {
   return *local_manager::instance;
 }
 
-std::vector<game_library::enemy_textasset> enemy_table() {
+std::vector<game_library::enemy_textasset> battle_enemy_table() {
   return game_library::parse_table<game_library::enemy_textasset>(battle_tables().enemys_data_textasset, "enemys_data");
 }
 
-std::string ui_line(int32_t id) { return local_manager::instance ? local_manager::instance->line(id) : std::string(); }
+std::string battle_line(int32_t id) {
+  return local_manager::instance ? local_manager::instance->line(id) : std::string();
+}
 
-void show(const object_ref<ui_button>& b, bool on) {
+void show_button(const object_ref<ui_button>& b, bool on) {
   if (auto* p = b.get()) p->owner().set_active(on);
 }
 
 // A point drawn uniformly in a spawn rectangle (bounds included).
-vec2 random_point(engine& e, const spawn_rect& r) {
+vec2 spawn_point_in(engine& e, const spawn_rect& r) {
   float x = e.random().range_float(r.x, r.y);
   float y = e.random().range_float(r.z, r.w);
   return {x, y};
@@ -187,7 +189,7 @@ void game_manager::start_wave() {
   wave_timer = 0;
   ++wave;
   is_start_wave = true;
-  show(wave_button, false);
+  show_button(wave_button, false);
   if (wave % 5 == 0) {
     enemy_zengyi.attack += 0.1f;
     enemy_zengyi.attack_speed += 0.1f;
@@ -212,16 +214,16 @@ void game_manager::start_wave() {
 }
 
 void game_manager::creat_boss() {
-  const auto table = enemy_table();
+  const auto table = battle_enemy_table();
   if (creat_enemy_area.empty()) throw std::out_of_range("the battle has no spawn rectangle");
-  vec2 p = random_point(world(), creat_enemy_area[0]);
+  vec2 p = spawn_point_in(world(), creat_enemy_area[0]);
   int32_t kind = wave < 20 ? 4 : 9;
   game_library::check_table_row(kind, table.size(), "enemys_data");
   creat_creature(kind, creature_team::enemy, p, table[static_cast<size_t>(kind)].arm_id, true);
 }
 
 sequence game_manager::creat_enemy(int32_t value) {
-  const auto table = enemy_table();
+  const auto table = battle_enemy_table();
   // Kinds of the pool by weight class 1 to 4; other weights take no part.
   std::vector<int32_t> groups[4];
   for (int32_t kind : enemy_pool) {
@@ -244,7 +246,7 @@ sequence game_manager::creat_enemy(int32_t value) {
     if (static_cast<size_t>(index) >= creat_enemy_area.size())
       throw std::out_of_range("spawn rectangle " + std::to_string(index) + " does not exist (" +
                               std::to_string(creat_enemy_area.size()) + " rectangles)");
-    vec2 p = random_point(world(), creat_enemy_area[static_cast<size_t>(index)]);
+    vec2 p = spawn_point_in(world(), creat_enemy_area[static_cast<size_t>(index)]);
     int32_t kind = spawn_list[i];
     creat_creature(kind, creature_team::enemy, p, table[static_cast<size_t>(kind)].arm_id, true);
     ++index;
@@ -294,7 +296,7 @@ void game_manager::second_function() {
       if (creature* k = players[i].get()) k->add_shield(shield);
   }
   if (enemys.empty() && wave_end_check && is_start_wave) {
-    show(wave_button, true);
+    show_button(wave_button, true);
     for (size_t i = 0; i < players.size(); ++i) {
       creature* k = players[i].get();
       if (!k) continue;
@@ -336,8 +338,8 @@ void game_manager::display_wave() {
   if (!t) return;
   std::string state;
   if (is_start_wave) state = std::to_string(wave_timer) + "S";
-  else state = ui_line(wave == 0 ? 13 : 14);
-  t->text = ui_line(11) + ":" + std::to_string(wave) + "\n" + ui_line(12) + state;
+  else state = battle_line(wave == 0 ? 13 : 14);
+  t->text = battle_line(11) + ":" + std::to_string(wave) + "\n" + battle_line(12) + state;
 }
 
 void game_manager::display_fps() {
@@ -353,7 +355,7 @@ void game_manager::check_end_game() {
   if (!players.empty() || glod_coin > 9) return;
   world().time().time_scale = 0;
   game_over = true;
-  show(back_menu_button, true);
+  show_button(back_menu_button, true);
 }
 
 void game_manager::back_menu() {
@@ -365,7 +367,7 @@ void game_manager::back_menu() {
 }
 
 void game_manager::refresh_now_man_num_text() {
-  if (auto* t = now_man_num_text.get()) t->text = ui_line(15) + ":" + std::to_string(max_man_num - now_man_num);
+  if (auto* t = now_man_num_text.get()) t->text = battle_line(15) + ":" + std::to_string(max_man_num - now_man_num);
 }
 
 // ---- soldier panel ----

@@ -17,7 +17,7 @@
 using namespace platform;
 
 namespace {
-game_manager& manager() {
+game_manager& entry_manager() {
   if (!game_manager::instance) throw std::runtime_error("no battle manager in the scene");
   return *game_manager::instance;
 }
@@ -27,19 +27,19 @@ const local_manager& panel_tables() {
   return *local_manager::instance;
 }
 
-int32_t weapon_price(int32_t arm_id) {
+int32_t entry_weapon_price(int32_t arm_id) {
   return game_library::table_record<game_library::arm_textasset>(panel_tables().arms_data_textassets, arm_id,
                                                                  "arms_data")
       .price;
 }
 
-std::string one_decimal(float v) {
+std::string entry_one_decimal(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
   return buf;
 }
 
-void set_text(const object_ref<ui_text>& t, const std::string& s) {
+void entry_text(const object_ref<ui_text>& t, const std::string& s) {
   if (auto* p = t.get()) p->text = s;
 }
 
@@ -71,8 +71,8 @@ bool summon_solider_button::empty_slot() const { return this_info.x == 0 && this
 
 void summon_solider_button::start() {
   if (auto* bg = owner().get_component<ui_image>()) bg->tint = backgrounds[type_id == 0 ? 0 : 1];
-  select_hero = manager().select_hero;
-  hero_level = manager().hero_level;
+  select_hero = entry_manager().select_hero;
+  hero_level = entry_manager().hero_level;
   if (type_id == 1) start_summon_entry();
   else start_dismiss_entry();
 }
@@ -81,9 +81,9 @@ void summon_solider_button::start_summon_entry() {
   auto* tap = owner().get_component<ui_button>();
   if (empty_slot()) {
     if (auto* img = arm_image.get()) img->tint = {1, 1, 1, 0};
-    set_text(solider_name, "");
-    set_text(price_text, "");
-    set_text(hp_text, "");
+    entry_text(solider_name, "");
+    entry_text(price_text, "");
+    entry_text(hp_text, "");
     shown_price = 0;
     return;
   }
@@ -93,16 +93,16 @@ void summon_solider_button::start_summon_entry() {
   }
   if (auto* p = price_p.get()) p->set_active(true);
   if (auto* h = hp_text.get()) h->owner().set_active(false);
-  set_text(solider_name, game_library::table_record<game_library::solider_textasset>(
-                             panel_tables().soldiers_data_textasset, this_info.y, "soldiers_data")
-                             .name);
-  shown_price = summon_price(weapon_price(this_info.x), select_hero, hero_level);
-  set_text(price_text, std::to_string(shown_price));
+  entry_text(solider_name, game_library::table_record<game_library::solider_textasset>(
+                               panel_tables().soldiers_data_textasset, this_info.y, "soldiers_data")
+                               .name);
+  shown_price = summon_price(entry_weapon_price(this_info.x), select_hero, hero_level);
+  entry_text(price_text, std::to_string(shown_price));
   if (tap) tap->add_listener([this] { summon(); });
 }
 
 void summon_solider_button::summon() {
-  game_manager& m = manager();
+  game_manager& m = entry_manager();
   if (m.now_man_num >= m.max_man_num) {
     data_transform::global_tips("人口已达上限");
     return;
@@ -123,7 +123,7 @@ void summon_solider_button::start_dismiss_entry() {
   creature* c = solider_c.get();
   if (!c) {
     if (auto* img = arm_image.get()) img->tint = {1, 1, 1, 0};
-    set_text(solider_name, "");
+    entry_text(solider_name, "");
     shown_price = 0;
     return;
   }
@@ -131,9 +131,9 @@ void summon_solider_button::start_dismiss_entry() {
     if (c->arm_id >= 0 && static_cast<size_t>(c->arm_id) < all_arm_sprites.size())
       img->icon = all_arm_sprites[static_cast<size_t>(c->arm_id)];
   }
-  set_text(solider_name, c->creature_name);
-  shown_price = c->arm_id >= 0 ? weapon_price(c->arm_id) : 0;
-  set_text(price_text, std::to_string(dismiss_refund(shown_price, select_hero, hero_level, 1)));
+  entry_text(solider_name, c->creature_name);
+  shown_price = c->arm_id >= 0 ? entry_weapon_price(c->arm_id) : 0;
+  entry_text(price_text, std::to_string(dismiss_refund(shown_price, select_hero, hero_level, 1)));
   if (auto* tap = owner().get_component<ui_button>()) tap->add_listener([this] { select_for_dismiss(); });
   if (owner().child_count() > 4)
     if (auto* confirm = owner().child(4)->get_component<ui_button>()) confirm->add_listener([this] { dismiss(); });
@@ -149,7 +149,7 @@ void summon_solider_button::select_for_dismiss() {
 void summon_solider_button::dismiss() {
   creature* c = solider_c.get();
   if (!c) return;
-  game_manager& m = manager();
+  game_manager& m = entry_manager();
   m.add_glod_coin(dismiss_refund(shown_price, select_hero, hero_level, hp_bili));
   // Only soldiers that took a population place give one back.
   const auto* soldier = world().as<player>(*c);
@@ -170,7 +170,7 @@ void summon_solider_button::update() {
   if (type_id != 0) return;
   creature* c = solider_c.get();
   if (!c) {
-    set_text(hp_text, "");
+    entry_text(hp_text, "");
     return;
   }
   if (c->hp <= 0) {
@@ -178,7 +178,7 @@ void summon_solider_button::update() {
     return;
   }
   hp_bili = c->hp / c->final_maxhp();
-  set_text(hp_text, one_decimal(c->hp) + "/" + one_decimal(c->final_maxhp()));
+  entry_text(hp_text, entry_one_decimal(c->hp) + "/" + entry_one_decimal(c->final_maxhp()));
 }
 
 void summon_solider_button::reflect(reflector& r) {
