@@ -149,5 +149,4 @@ class creature : public platform::behaviour {
   platform::sequence animation_bool_false(std::string s, float timer);
   void bar_position(platform::game_object& bar, float r);
   void stealth_rule(float d);
-  bool is_arm_object_alive() const;
 };

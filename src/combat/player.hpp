@@ -4,6 +4,8 @@
 #include "combat/creature.hpp"
 #include "platform/object_template.hpp"
 
+class game_manager;
+
 // A soldier of the player's side: reads its soldier record, joins `players`, takes the passives of
 // the battle's hero, walks to its target and fights. Its death may help or hurt the others.
 class player : public creature {
@@ -22,8 +24,12 @@ class player : public creature {
 
   void hero_start();  // the hero's passives on this soldier
   void hero_run();    // the first hero's low-health attack bonus
+  // Ours: takes back what this soldier added to the side's shared bonuses under the third hero; a
+  // dismiss calls it, since a dismissed soldier does not die.
+  void remove_hero_shared_bonus();
 
  private:
   void hero0_start();
   void hero3_dead();
+  void add_hero_shared_bonus(game_manager& gm, int sign);
 };

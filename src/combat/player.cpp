@@ -1,0 +1,167 @@
+#include "combat/player.hpp"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "combat/arm.hpp"
+#include "combat/bomb_collision.hpp"
+#include "data/solider_textasset.hpp"
+#include "data/table_lookup.hpp"
+#include "defense/game_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/reflector.hpp"
+#include "session/local_manager.hpp"
+
+using namespace platform;
+using game_library::creature_team;
+
+namespace {
+
+game_manager& manager_of(const player& p) {
+  if (!game_manager::instance) throw std::runtime_error("soldier '" + p.owner().path() + "' found no battle manager");
+  return *game_manager::instance;
+}
+
+}  // namespace
+
+void player::start() {
+  creature_start();
+  set_base_value();
+  creat_arm_object();
+  manager_of(*this).summon_solider_num += 1;
+  hero_start();
+}
+
+void player::set_base_value() {
+  team = creature_team::player;
+  if (!local_manager::instance) throw std::runtime_error("no localization manager in the scene");
+  const auto r = game_library::table_record<game_library::solider_textasset>(
+      local_manager::instance->soldiers_data_textasset, id, "soldiers_data");
+  creature_name = r.name;
+  max_hp = r.max_hp;
+  move_speed = r.move_speed;
+  hp = final_maxhp();
+  world_type = r.world_type;
+  soldier_type = r.soldier_type;
+  manager_of(*this).players.emplace_back(this);
+}
+
+void player::hero_start() {
+  game_manager& gm = manager_of(*this);
+  game_library::zengyi& q = private_zengyi;
+  switch (gm.select_hero) {
+    case 0: hero0_start(); break;
+    case 1:
+      add_shield(5.0f * static_cast<float>(gm.summon_solider_num));
+      if (const arm* a = now_arm.get();
+          gm.hero_level >= 3 && a && a->small_arm_type == ::small_arm_type::special_weapons)
+        q.attack += 0.2f;
+      break;
+    case 2:
+      if (gm.hero_level >= 7 && arm_id == 17) {
+        q.change_bullet_speed += 0.2f;
+        q.attack_speed += 0.2f;
+      }
+      break;
+    case 3: add_hero_shared_bonus(gm, 1); break;
+    default: break;
+  }
+}
+
+void player::hero0_start() {
+  game_manager& gm = manager_of(*this);
+  game_library::zengyi& q = private_zengyi;
+  arm* a = now_arm.get();
+  if (!a) return;
+  if (arm_id == 6 && gm.hero_level >= 4) {
+    a->small_arm_type = ::small_arm_type::heavy_weapons;
+    q.attack_value += 2;
+    q.crit_pro += 0.1f;
+  }
+  if (a->small_arm_type == ::small_arm_type::heavy_weapons) {
+    q.heavy_weapons_bullet_add += 0.2f;
+    q.move_speed -= 0.5f;
+    if (arm_id == 7 && gm.hero_level >= 2) {
+      q.heavy_weapons_bullet_add_value += 3;
+      q.crit += 0.2f;
+    }
+    if (arm_id == 8) q.attack += 0.1f;
+  }
+}
+
+// The third hero's soldiers 7, 5 and 2 raise the whole side while they live.
+void player::add_hero_shared_bonus(game_manager& gm, int sign) {
+  game_library::zengyi& t = gm.player_zengyi;
+  const float s = static_cast<float>(sign);
+  if (id == 7) t.hp += s * 0.1f;
+  else if (id == 5) t.recovery_value += s * (gm.hero_level < 2 ? 2.0f : 4.0f);
+  else if (id == 2) t.attack += s * 0.05f;
+}
+
+void player::remove_hero_shared_bonus() {
+  game_manager& gm = manager_of(*this);
+  if (gm.select_hero == 3) add_hero_shared_bonus(gm, -1);
+}
+
+void player::fixed_update() {
+  creature::fixed_update();
+  hero_run();
+}
+
+void player::hero_run() {
+  const game_manager* gm = game_manager::instance;
+  if (!gm || gm->select_hero != 0) return;
+  const float t = gm->hero_level >= 1 ? 0.35f : 0.2f;
+  const float line = t * final_maxhp();
+  if (hp < line && !hero_bool[0]) {
+    private_zengyi.attack += 0.2f;
+    hero_bool[0] = true;
+    return;
+  }
+  if (hp > line && hero_bool[0]) {
+    private_zengyi.attack -= 0.2f;
+    hero_bool[0] = false;
+  }
+}
+
+void player::dead_trigger() {
+  game_manager& gm = manager_of(*this);
+  if (has_soldier_deskill(22))
+    for (size_t i = 0; i < gm.players.size(); ++i)
+      if (creature* c = gm.players[i].get()) c->add_shield(5);
+  remove_from_side_list();
+  if (remove_maxmannum) gm.now_man_num -= 1;
+  if (solider_dead_effect) {
+    game_object* fx = world().instantiate(*solider_dead_effect, owner().position(), 0);
+    fx->set_local_scale(owner().local_scale());
+    world().destroy(*fx, 0.6666667f);
+  }
+  if (gm.select_hero == 3) hero3_dead();
+}
+
+void player::hero3_dead() {
+  game_manager& gm = manager_of(*this);
+  remove_hero_shared_bonus();
+  if (id == 7) {
+    for (size_t i = 0; i < gm.players.size(); ++i)
+      if (creature* c = gm.players[i].get(); c && c->soldier_type == game_library::soldier_type::elementers)
+        c->private_zengyi.hp_value += 5;
+  } else if (id == 2 && gm.hero_level >= 1) {
+    if (!gm.rocket_attack_effect) throw std::runtime_error("the battle has no explosion template");
+    game_object* o = world().instantiate(*gm.rocket_attack_effect, owner().position(), 0);
+    auto* b = o->get_component<bomb_collision>();
+    if (!b)
+      throw std::runtime_error("explosion template '" + gm.rocket_attack_effect->name + "' has no bomb_collision");
+    const arm* a = now_arm.get();
+    b->attack = a ? 2 * a->final_attack(*this) : 0;
+    b->set_owner(*this);
+  }
+}
+
+void player::reflect(reflector& r) {
+  creature::reflect(r);
+  r.field("remove_maxmannum", remove_maxmannum);
+  r.json_field("solider_dead_effect", solider_dead_effect ? nlohmann::json(solider_dead_effect->name).dump() : "null");
+  r.json_field("hero_bool", nlohmann::json(hero_bool).dump());
+}
