@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/arm_textasset.hpp"
 #include "data/enums.hpp"
@@ -8,6 +9,7 @@
 #include "platform/math.hpp"
 
 class creature;
+class game_manager;
 class launcher;
 namespace platform {
 class game_object;
@@ -64,6 +66,8 @@ class arm : public platform::behaviour {
   // Ours: a projectile of this weapon's template (the manager's launcher_gameobjects[id]) at the
   // muzzle, owned by c; throws when the template is missing.
   launcher& creat_launcher(creature& c);
+  // Ours: the same at `at`, turned by `rotation` degrees.
+  launcher& creat_launcher(creature& c, platform::vec3 at, float rotation);
   // Ours: sends a projectile along d turned by `offset` degrees: direction, owner, team and the
   // rotation of its object (the signed angle of d plus the offset).
   static void aim(launcher& l, platform::vec2 d, float offset, creature& c);
@@ -71,4 +75,9 @@ class arm : public platform::behaviour {
   void play_attack_clip(launcher& l) const;
   // Ours: the health the third hero's soldiers pay for each attack, when that hero leads.
   static void blood_price(creature& c, float share);
+  // Ours: the battle of the scene; throws when there is none.
+  static game_manager& battle();
+  // Ours: entry `index` of one of the battle's template lists; throws naming what is missing.
+  static const platform::object_template& battle_template(const std::vector<const platform::object_template*>& list,
+                                                          int32_t index, const char* what);
 };

@@ -66,5 +66,6 @@ class launcher : public platform::behaviour {
   void explode();
 
   bool begun_ = false;
+  bool ended_ = false;  // this flight is over (back in the pool or being destroyed)
   platform::sequence_id return_id_{};
 };

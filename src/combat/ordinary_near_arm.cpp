@@ -1,0 +1,36 @@
+#include "combat/ordinary_near_arm.hpp"
+
+#include "combat/creature.hpp"
+#include "platform/animator.hpp"
+#include "platform/game_object.hpp"
+
+using namespace platform;
+
+namespace {
+// The shadow weapons leap to their target for the swing.
+bool near_arm_leaps(int32_t id) { return id == 32 || id == 12; }
+}  // namespace
+
+sequence ordinary_near_arm::to_attack(creature* t, creature& this_creature) {
+  object_ref<ordinary_near_arm> self(this);
+  object_ref<creature> wielder(&this_creature);
+  owner().set_active(true);
+  if (near_arm_leaps(id) && t) {
+    owner().set_parent(nullptr);
+    owner().set_position(t->owner().position());
+    if (id == 12) {
+      if (this_creature.this_a) this_creature.this_a->set_bool("attack", true);
+      this_creature.set_animation_bool_false("attack", 0.25f);
+    }
+  }
+  co_await wait_seconds{0.25f};
+  ordinary_near_arm* a = self.get();
+  if (!a) co_return;
+  a->owner().set_active(false);
+  creature* w = wielder.get();
+  if (near_arm_leaps(a->id) && w) {
+    a->owner().set_position(w->owner().position());
+    a->owner().set_parent(&w->owner());
+  }
+  a->arm_timer = 0;
+}
