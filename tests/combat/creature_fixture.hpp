@@ -7,12 +7,17 @@
 
 #include "../common/test_files.hpp"
 #include "combat/arm.hpp"
+#include "combat/bomb_collision.hpp"
 #include "combat/creature.hpp"
 #include "combat/enemy.hpp"
 #include "combat/mainbase.hpp"
+#include "combat/near_attack_object.hpp"
+#include "combat/ordinary_gun.hpp"
+#include "combat/ordinary_near_arm.hpp"
 #include "combat/player.hpp"
 #include "defense/game_manager.hpp"
 #include "platform/animator.hpp"
+#include "platform/audio_source.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -52,6 +57,7 @@ class creature_fixture : public ::testing::Test {
                              &enemy_template, &enemy_template, &enemy_template, &enemy_template, &enemy_template};
     gm->player_gameobjects.assign(16, &soldier_template);
     gm->arm_gameobjects.assign(39, &arm_template);
+    gm->rocket_attack_effect = &blast_template;
     world.nav().build({{-15, -10}, {15, 10}});
   }
 
@@ -66,13 +72,12 @@ class creature_fixture : public ::testing::Test {
 
   void english() { tables->change_langage(local_manager::language::english); }
 
-  // A creature body as the battle's templates make them: tag, dynamic body, circle and box
-  // colliders, path agent, animator and sprite; hp and shield bars as children.
+  // A creature body as the battle's templates make them: tag, dynamic body, one box collider, path agent, animator and
+  // sprite; hp and shield bars as children.
   static platform::game_object& body(platform::engine& e, const char* name, const char* tag) {
     platform::game_object& o = e.create_object(name);
     o.tag = tag;
     o.add_component<platform::rigidbody2d>();
-    o.add_component<platform::circle_collider2d>().radius = 0.3f;
     o.add_component<platform::box_collider2d>().size = {0.6f, 0.6f};
     o.add_component<platform::nav_agent>();
     o.add_component<platform::animator>();
@@ -109,14 +114,44 @@ class creature_fixture : public ::testing::Test {
                                            return o;
                                          }};
 
-  // Enemy `id` at `at`, unarmed, started (it has read its record and joined `enemys`).
-  enemy& spawn_enemy(int32_t id, platform::vec2 at) {
-    auto* k = static_cast<enemy*>(gm->creat_creature(id, game_library::creature_team::enemy, at, -1, true));
+  // A gun, with its muzzle and the sound its reload plays.
+  platform::object_template gun_template{"gun", [](platform::engine& e) -> platform::game_object& {
+                                           platform::game_object& o = e.create_object("gun");
+                                           o.add_component<ordinary_gun>();
+                                           o.add_component<platform::audio_source>();
+                                           e.create_object("muzzle", &o);
+                                           return o;
+                                         }};
+  // A melee weapon whose own object is the hit area.
+  platform::object_template near_template{"near_arm", [](platform::engine& e) -> platform::game_object& {
+                                            platform::game_object& o = e.create_object("near_arm");
+                                            o.add_component<ordinary_near_arm>();
+                                            auto& c = o.add_component<platform::circle_collider2d>();
+                                            c.is_trigger = true;
+                                            c.radius = 0.4f;
+                                            o.add_component<near_attack_object>();
+                                            return o;
+                                          }};
+  // The explosion: a trigger circle of radius 1 that explodes where it appears.
+  platform::object_template blast_template{"blast", [](platform::engine& e) -> platform::game_object& {
+                                             platform::game_object& o = e.create_object("blast");
+                                             o.add_component<platform::rigidbody2d>();
+                                             auto& c = o.add_component<platform::circle_collider2d>();
+                                             c.is_trigger = true;
+                                             c.radius = 1;
+                                             o.add_component<bomb_collision>();
+                                             return o;
+                                           }};
+
+  // Enemy `id` at `at` with weapon `arm_id` (none by default), started: it has read its record,
+  // joined `enemys` and installed its weapon.
+  enemy& spawn_enemy(int32_t id, platform::vec2 at, int32_t arm_id = -1) {
+    auto* k = static_cast<enemy*>(gm->creat_creature(id, game_library::creature_team::enemy, at, arm_id, true));
     frames(1);
     return *k;
   }
-  player& spawn_soldier(int32_t id, platform::vec2 at) {
-    auto* k = static_cast<player*>(gm->creat_creature(id, game_library::creature_team::player, at, -1, true));
+  player& spawn_soldier(int32_t id, platform::vec2 at, int32_t arm_id = -1) {
+    auto* k = static_cast<player*>(gm->creat_creature(id, game_library::creature_team::player, at, arm_id, true));
     frames(1);
     return *k;
   }
