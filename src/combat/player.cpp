@@ -161,7 +161,7 @@ void player::hero3_dead() {
 
 void player::reflect(reflector& r) {
   creature::reflect(r);
-  r.field("remove_maxmannum", remove_maxmannum);
   r.json_field("solider_dead_effect", solider_dead_effect ? nlohmann::json(solider_dead_effect->name).dump() : "null");
+  r.field("remove_maxmannum", remove_maxmannum);
   r.json_field("hero_bool", nlohmann::json(hero_bool).dump());
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "creature_fixture.hpp"
+#include "platform/headless/json_reflector.hpp"
 
 using game_library::creature_team;
 using platform::vec2;
@@ -207,6 +208,62 @@ TEST_F(creature_core, gone_creatures_leave_their_lists) {
   frames(1);
   EXPECT_TRUE(gm->players.empty());
   world.time().time_scale = 1;
+}
+
+// The console shows a creature's fields under their names, in order, the references as paths and
+// the records as JSON.
+TEST_F(creature_core, console_fields) {
+  player& s = spawn_soldier(0, {0, 0}, 0);
+  enemy& e = spawn_enemy(5, {4, 0});
+  s.target = &e;
+  s.buff_list.emplace_back(1);
+  platform::json_reflector dump;
+  s.reflect(dump);
+  std::vector<std::string> keys;
+  for (auto it = dump.out.begin(); it != dump.out.end(); ++it) keys.push_back(it.key());
+  const std::vector<std::string> expected = {"id",
+                                             "arm_id",
+                                             "creature_name",
+                                             "can_find",
+                                             "public_zengyi",
+                                             "private_zengyi",
+                                             "now_arm",
+                                             "find_rank",
+                                             "team",
+                                             "world_type",
+                                             "race",
+                                             "soldier_type",
+                                             "hp",
+                                             "max_hp",
+                                             "move_speed",
+                                             "shield",
+                                             "recovery",
+                                             "buff_list",
+                                             "is_attack_effect",
+                                             "attack_effect_audio",
+                                             "target",
+                                             "hp_slider",
+                                             "hp_slider_dir",
+                                             "shield_slider",
+                                             "change_bullet_ui_gameobject",
+                                             "can_change_bullet",
+                                             "is_near_target",
+                                             "is_repel",
+                                             "solider_dead_effect",
+                                             "remove_maxmannum",
+                                             "hero_bool"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(dump.out["target"], e.owner().path());
+  EXPECT_EQ(dump.out["now_arm"], s.now_arm->owner().path());
+  EXPECT_EQ(dump.out["team"], 1);
+  EXPECT_EQ(dump.out["buff_list"][0]["name"], "爆烈子弹");
+  EXPECT_EQ(dump.out["public_zengyi"].size(), 24u);
+
+  platform::json_reflector enemy_dump;
+  e.reflect(enemy_dump);
+  EXPECT_EQ(enemy_dump.out["race"], 1);
+  EXPECT_EQ(enemy_dump.out["reward_money"], e.reward_money);
+  EXPECT_TRUE(enemy_dump.out.contains("is_19_baolie_bullet"));
 }
 
 }  // namespace
