@@ -235,7 +235,7 @@ TEST_F(creature_arms, contact_with_the_target) {
   enemy& e = spawn_enemy(0, {0, 0}, 25);
   ASSERT_NE(e.now_arm.get(), nullptr);
   EXPECT_FALSE(e.now_arm->owner().active_self());  // shown only during swings
-  auto* hit = e.now_arm->owner().get_component<near_attack_object>();
+  auto* hit = e.now_arm->owner().get_component_in_children<near_attack_object>(true);
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->this_creature.get(), &e);
   player& s = spawn_soldier(0, {9, 9});

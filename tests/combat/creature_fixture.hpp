@@ -122,14 +122,15 @@ class creature_fixture : public ::testing::Test {
                                            e.create_object("muzzle", &o);
                                            return o;
                                          }};
-  // A melee weapon whose own object is the hit area.
+  // A melee weapon; its hit area is child 0.
   platform::object_template near_template{"near_arm", [](platform::engine& e) -> platform::game_object& {
                                             platform::game_object& o = e.create_object("near_arm");
                                             o.add_component<ordinary_near_arm>();
-                                            auto& c = o.add_component<platform::circle_collider2d>();
+                                            platform::game_object& hit = e.create_object("hit", &o);
+                                            auto& c = hit.add_component<platform::circle_collider2d>();
                                             c.is_trigger = true;
                                             c.radius = 0.4f;
-                                            o.add_component<near_attack_object>();
+                                            hit.add_component<near_attack_object>();
                                             return o;
                                           }};
   // The explosion: a trigger circle of radius 1 that explodes where it appears.
