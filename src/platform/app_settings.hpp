@@ -14,6 +14,7 @@ struct app_settings {
   bool fangchenmi_is_test = false;                       // skip the anti-addiction service
   bool touch = false;                                    // phone controls (on-screen joysticks)
   bool debug_build = false;                              // debug display of errors
+  bool debug_keys = false;                               // --debug: the P key grants every talent
 };
 
 const app_settings& settings();
