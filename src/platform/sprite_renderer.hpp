@@ -19,6 +19,8 @@ class sprite_renderer : public component {
   vec2 size{1, 1};         // world units before the object's scale
   int sorting_order = 0;   // higher draws later (on top)
   bool flip_icon = false;  // icon art faces left; mirror it so it faces +x
+  bool along_motion = false;  // drawn turned to its body's velocity and stretched that way (a bolt)
+  double flash_until = -1;    // game time until which it is drawn nearly white (a hit); drawing only
   const char* type_name() const override { return "sprite_renderer"; }
 };
 

@@ -191,6 +191,7 @@ const object_template& survivor_pain_num_template() {
                                    o.add_component<rect_transform>().size_delta = {200, 70};
                                    auto& text = o.add_component<ui_text>();
                                    text.font_size = 40;
+                                   text.outline = true;  // readable over monsters and the ground
                                    o.add_component<survivor_pain_num>();
                                    return o;
                                  }};

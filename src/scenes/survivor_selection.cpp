@@ -141,7 +141,8 @@ survivor_select_character_ui& build_survivor_selection(engine& e) {
   back.shape = image_shape::rect;
   back.tint = back_tint;
   auto& s = screen.add_component<survivor_select_character_ui>();
-  W::text(e, screen, "title", {0, 490}, {800, 80}, selection_text("选择角色与武器", "Choose a character and a weapon"), 56);
+  W::text(e, screen, "title", {0, 490}, {1300, 80}, selection_text("选择角色与武器", "Choose a character and a weapon"),
+          56);
   icon(e, screen, "coin_icon", {-880, 490}, {60, 60}, "coins");
   s.coin_text = &W::text(e, screen, "coin_text", {-720, 490}, {240, 60}, "", 44, text_align::left);
   character_side(e, screen, s);

@@ -11,6 +11,7 @@
 #include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
 #include "platform/rigidbody2d.hpp"
+#include "platform/sprite_renderer.hpp"
 #include "save/player_data.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
@@ -412,10 +413,48 @@ void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool
     last_pain_nums.back() = {&target, pain, is_crit};
     while (last_pain_nums.size() > kept_pain_nums) last_pain_nums.pop_front();
   }
+  flash(target);
+  if (merge_pain_num(target, pain, is_crit)) return;
   game_object* g = take_pain_num();
   if (!g) return;
+  // Beside the last number on this target: centre, right, left in turn.
+  static constexpr float offsets[3] = {0, 0.45f, -0.45f};
+  int32_t slot = 0;
+  for (const shown_pain& s : shown_pains_)
+    if (s.target.get() == &target) slot = (s.slot + 1) % 3;
   if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(pain);
-  if (auto* n = g->get_component<survivor_pain_num>()) n->show(target, is_crit);
+  if (auto* n = g->get_component<survivor_pain_num>()) {
+    n->offset = {offsets[slot], 0};
+    n->show(target, is_crit);
+  }
+  shown_pains_.push_back({&target, g, world().time().time, pain, is_crit, slot});
+}
+
+// A hit soon after the last one on the same target adds to that number, which starts its rise again.
+bool survivor_ui_manager::merge_pain_num(game_object& target, int32_t pain, bool is_crit) {
+  const double now = world().time().time;
+  std::erase_if(shown_pains_, [&](const shown_pain& s) {
+    game_object* n = s.number.get();
+    return !s.target || !n || !n->active_self() || now - s.at > survivor_pain_num::life_seconds;
+  });
+  for (auto it = shown_pains_.rbegin(); it != shown_pains_.rend(); ++it) {
+    if (it->target.get() != &target || now - it->at > pain_merge_seconds) continue;
+    game_object* g = it->number.get();
+    it->total += pain;
+    it->is_crit = it->is_crit || is_crit;
+    it->at = now;
+    if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(it->total);
+    if (auto* n = g->get_component<survivor_pain_num>()) n->show(target, it->is_crit);
+    return true;
+  }
+  return false;
+}
+
+// A short white flash on whatever was hit; only the drawing reads it.
+void survivor_ui_manager::flash(game_object& target) {
+  auto* s = target.get_component<sprite_renderer>();
+  if (!s) s = target.get_component_in_children<sprite_renderer>();
+  if (s) s->flash_until = world().time().time + hit_flash_seconds;
 }
 
 // A number that has done its half second is parked under the HUD and shown again later, so a

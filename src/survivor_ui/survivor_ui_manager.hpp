@@ -103,6 +103,9 @@ class survivor_ui_manager : public platform::behaviour {
   int32_t deskill_plane_open_count = 0;
   int32_t reward_count = 0;
   static constexpr size_t kept_pain_nums = 64;
+  // Hits on one target this close together (game seconds) add up in one growing number.
+  static constexpr float pain_merge_seconds = 0.25f;
+  static constexpr float hit_flash_seconds = 0.08f;
   platform::ring_queue<platform::object_ref<platform::game_object>> parked_pain_nums;  // shown and done
 
   static constexpr int32_t run_seconds = 720;
@@ -194,6 +197,18 @@ class survivor_ui_manager : public platform::behaviour {
   void set_collect_buttons(bool on);
   void kill_around_player(float radius);
   platform::sequence restore_speed_at_end_of_frame();
+
+  // The number last shown on each target, while it may still take more hits.
+  struct shown_pain {
+    platform::object_ref<platform::game_object> target, number;
+    double at = 0;  // game time it was (re)shown
+    int32_t total = 0;
+    bool is_crit = false;
+    int32_t slot = 0;  // which offset beside the target it took
+  };
+  std::vector<shown_pain> shown_pains_;
+  bool merge_pain_num(platform::game_object& target, int32_t pain, bool is_crit);
+  void flash(platform::game_object& target);
 
   std::vector<int32_t> drawn_deskill_;
   bool ad_running_ = false;
