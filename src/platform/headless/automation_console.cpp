@@ -179,7 +179,8 @@ automation_console::result automation_console::drawn_texts() const {
       out.push_back({{"path", o->path()}, {"text", t->text}});
     if (auto* d = o->get_component<ui_dropdown>(); d && d->enabled())
       for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
-        if (d->expanded || i == d->value()) out.push_back({{"path", o->path()}, {"text", d->options[static_cast<size_t>(i)]}});
+        if (d->expanded || i == d->value())
+          out.push_back({{"path", o->path()}, {"text", d->options[static_cast<size_t>(i)]}});
   }
   return out;
 }
@@ -264,6 +265,9 @@ automation_console::result automation_console::dispatch(const std::string& name,
     for (auto* b : engine_.behaviours())
       if (!b->removed() && b->type_name() == a[0]) paths.push_back(b->owner().path());
     r["paths"] = paths;
+  } else if (name == "focus") {
+    game_object* f = engine_.ui().focused();
+    r["focus"] = f ? result(f->path()) : result(nullptr);
   } else if (name == "texts") {
     r["texts"] = drawn_texts();
   } else if (auto it = extra_.find(name); it != extra_.end()) {
