@@ -287,8 +287,7 @@ bool ui_system::step_focus(bool backwards) {
   game_object* cur = focused();
   auto it = std::find(buttons.begin(), buttons.end(), cur);
   const long n = static_cast<long>(buttons.size());
-  long i = it == buttons.end() ? (backwards ? n - 1 : 0)
-                               : ((it - buttons.begin()) + (backwards ? n - 1 : 1)) % n;
+  long i = it == buttons.end() ? (backwards ? n - 1 : 0) : ((it - buttons.begin()) + (backwards ? n - 1 : 1)) % n;
   set_focus(buttons[static_cast<size_t>(i)]);
   return true;
 }

@@ -68,8 +68,8 @@ game_object& map_lock(engine& e, ui_button& map, int32_t condition_line, const s
   game_object& lock = wf::image(e, map.owner(), "lock", {}, {470, 270}, {0.05f, 0.06f, 0.07f, 0.72f}).owner();
   lock.get_component<ui_image>()->shape = image_shape::rounded;
   icon(e, lock, "padlock", {0, 40}, 110, "padlock", {0.9f, 0.9f, 0.92f, 1});
-  wf::line_text(e, lock, "condition", {0, -60}, {440, 90}, condition_line, condition, 30).tint = {0.98f, 0.8f,
-                                                                                                    0.32f, 1};
+  wf::line_text(e, lock, "condition", {0, -60}, {440, 90}, condition_line, condition, 30).tint = {0.98f, 0.8f, 0.32f,
+                                                                                                  1};
   lock.set_active(false);
   return lock;
 }

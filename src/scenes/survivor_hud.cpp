@@ -1,5 +1,6 @@
 #include "scenes/survivor_hud.hpp"
 
+#include "data/table_files.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/rect_transform.hpp"
@@ -8,7 +9,6 @@
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
-#include "data/table_files.hpp"
 #include "session/local_manager.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor/survivor_pain_num.hpp"
@@ -130,7 +130,8 @@ void reward_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   value_row(e, p, hud_text("等级", "Level"), "survivour_timer_level", 80, m.survivour_timer_level);
   value_row(e, p, hud_text("击杀", "Kills"), "kill_enemy_text", -10, m.kill_enemy_text);
   value_row(e, p, hud_text("得分", "Score"), "reward_text", -100, m.reward_text);
-  m.reward_button = &hud_button(e, p, "reward_button", {-330, -290}, {300, 110}, good_tint, hud_text("领取奖励", "Collect"));
+  m.reward_button =
+      &hud_button(e, p, "reward_button", {-330, -290}, {300, 110}, good_tint, hud_text("领取奖励", "Collect"));
   m.restart_button =
       &hud_button(e, p, "restart_button", {0, -290}, {300, 110}, hud_button_tint, hud_text("再来一局", "Play again"));
   m.open_relife_button =
@@ -146,7 +147,8 @@ void relife_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
       &W::text(e, p, "relife_coin_num_text", {0, 80}, {800, 80}, hud_text("复活币：0", "Revive coins: 0"), 44);
   m.relife_button = &hud_button(e, p, "relife_button", {-300, -180}, {260, 110}, good_tint, hud_text("复活", "Revive"));
   m.return_button = &hud_button(e, p, "return_button", {0, -180}, {260, 110}, warn_tint, hud_text("放弃", "Give up"));
-  m.ad_button = &hud_button(e, p, "ad_button", {300, -180}, {260, 110}, hud_button_tint, hud_text("看广告", "Watch ad"));
+  m.ad_button =
+      &hud_button(e, p, "ad_button", {300, -180}, {260, 110}, hud_button_tint, hud_text("看广告", "Watch ad"));
   m.relife_plane = &p;
   p.set_active(false);
 }
@@ -155,7 +157,8 @@ void ad_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "ad_plane", {1000, 620});
   W::text(e, p, "title", {0, 220}, {800, 90}, hud_text("看广告得复活币", "Watch an ad for revive coins"), 60);
   m.now_ad_num = &W::text(e, p, "now_ad_num", {0, 60}, {800, 80}, "", 44);
-  m.to_ad_button = &hud_button(e, p, "to_ad_button", {-180, -180}, {300, 110}, good_tint, hud_text("观看广告", "Watch ad"));
+  m.to_ad_button =
+      &hud_button(e, p, "to_ad_button", {-180, -180}, {300, 110}, good_tint, hud_text("观看广告", "Watch ad"));
   m.ad_return_button =
       &hud_button(e, p, "ad_return_button", {180, -180}, {300, 110}, warn_tint, hud_text("放弃", "Give up"));
   m.ad_plane = &p;
@@ -166,16 +169,18 @@ void ad_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
 void pause_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "pause_plane", {1300, 820});
   W::text(e, p, "title", {0, 320}, {800, 90}, hud_text("暂停", "Paused"), 64);
-  W::text(e, p, "held_title", {0, 200}, {1100, 60}, hud_text("已有天赋", "Talents held"), 38).tint = {0.98f, 0.8f, 0.32f, 1};
+  W::text(e, p, "held_title", {0, 200}, {1100, 60}, hud_text("已有天赋", "Talents held"), 38).tint = {0.98f, 0.8f,
+                                                                                                      0.32f, 1};
   m.held_deskill_text = &W::text(e, p, "held_deskill_text", {0, 30}, {1180, 260}, "", 32);
   m.resume_button = &hud_button(e, p, "resume_button", {-400, -290}, {340, 110}, good_tint, hud_text("继续", "Resume"));
-  m.pause_restart_button =
-      &hud_button(e, p, "pause_restart_button", {0, -290}, {340, 110}, hud_button_tint, hud_text("重新开始", "Restart"));
+  m.pause_restart_button = &hud_button(e, p, "pause_restart_button", {0, -290}, {340, 110}, hud_button_tint,
+                                       hud_text("重新开始", "Restart"));
   m.pause_menu_button =
       &hud_button(e, p, "pause_menu_button", {400, -290}, {340, 110}, warn_tint, hud_text("主菜单", "Main menu"));
   game_object& q = panel(e, p, "pause_confirm_plane", {1000, 440});
   m.pause_confirm_text = &W::text(e, q, "text", {0, 80}, {920, 130}, "", 42);
-  m.pause_confirm_button = &hud_button(e, q, "pause_confirm_button", {-200, -110}, {300, 110}, warn_tint, hud_text("确定", "Yes"));
+  m.pause_confirm_button =
+      &hud_button(e, q, "pause_confirm_button", {-200, -110}, {300, 110}, warn_tint, hud_text("确定", "Yes"));
   m.pause_cancel_button =
       &hud_button(e, q, "pause_cancel_button", {200, -110}, {300, 110}, hud_button_tint, hud_text("取消", "No"));
   m.pause_confirm_plane = &q;

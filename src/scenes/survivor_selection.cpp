@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "data/table_files.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/rect_transform.hpp"
@@ -10,7 +11,6 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
-#include "data/table_files.hpp"
 #include "scenes/survivor_templates.hpp"
 #include "session/local_manager.hpp"
 #include "shell/ordinary_button.hpp"
@@ -31,9 +31,9 @@ constexpr int selection_sort_order = 20;
 constexpr std::array<const char*, 3> portraits{"cowboy-holster", "robot-helmet", "visored-helm"};
 constexpr std::array<const char*, 9> weapon_stats{"攻击力", "射击间隔", "弹速",     "穿透",  "暴击伤害",
                                                   "暴击率", "弹匣容量", "换弹时间", "精准度"};
-constexpr std::array<const char*, 9> weapon_stats_en{"Attack",      "Fire interval", "Bullet speed",
-                                                     "Pierce",      "Crit damage",   "Crit chance",
-                                                     "Magazine",    "Reload time",   "Accuracy"};
+constexpr std::array<const char*, 9> weapon_stats_en{"Attack",   "Fire interval", "Bullet speed",
+                                                     "Pierce",   "Crit damage",   "Crit chance",
+                                                     "Magazine", "Reload time",   "Accuracy"};
 
 // The label in the language shown when the scene is built (the language is chosen in the menu).
 std::string selection_text(const char* zh, const char* en) { return local_manager::pick(zh, en); }
@@ -107,8 +107,8 @@ void unlock_question(engine& e, game_object& screen, survivor_select_character_u
   shade.tint = {0, 0, 0, 0.6f};
   W::text(e, p, "text", {0, 70}, {760, 90}, "", 48);  // the question, the panel's first text
   W::image(e, p, "box", {}, {820, 420}, box_tint).owner().set_sibling_index(0);
-  s.sure_unlock_button =
-      &selection_button(e, p, "sure_unlock_button", {-170, -110}, {260, 110}, start_tint, selection_text("解锁", "Unlock").c_str());
+  s.sure_unlock_button = &selection_button(e, p, "sure_unlock_button", {-170, -110}, {260, 110}, start_tint,
+                                           selection_text("解锁", "Unlock").c_str());
   s.cancel_unlock_button = &selection_button(e, p, "cancel_unlock_button", {170, -110}, {260, 110},
                                              selection_button_tint, selection_text("取消", "Cancel").c_str());
   s.unlock_ask_plane = &p;
@@ -147,11 +147,11 @@ survivor_select_character_ui& build_survivor_selection(engine& e) {
   s.coin_text = &W::text(e, screen, "coin_text", {-720, 490}, {240, 60}, "", 44, text_align::left);
   character_side(e, screen, s);
   weapon_side(e, screen, s);
-  s.start_button =
-      &selection_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint, selection_text("开始游戏", "Start").c_str(), 52);
+  s.start_button = &selection_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint,
+                                     selection_text("开始游戏", "Start").c_str(), 52);
   // Back to the main menu, as a scene button of the menus does it.
   ui_button& back_b = selection_button(e, screen, "back_button", {-480, -420}, {380, 120}, selection_button_tint,
-                                     selection_text("返回", "Back").c_str(), 52);
+                                       selection_text("返回", "Back").c_str(), 52);
   auto& go = back_b.owner().add_component<ordinary_button>();
   go.use_goto_scene = true;
   go.room_id = 1;

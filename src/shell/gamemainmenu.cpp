@@ -86,7 +86,9 @@ void gamemainmenu::wire(object_ref<ui_button>& b, std::function<void(gamemainmen
 
 void gamemainmenu::UI_start() {
   player_data p = player_data::load();
-  auto notice = [](gamemainmenu&) { data_transform::global_tips(local_manager::pick(not_open_notice, not_open_notice_en)); };
+  auto notice = [](gamemainmenu&) {
+    data_transform::global_tips(local_manager::pick(not_open_notice, not_open_notice_en));
+  };
 
   wire(solider_button, notice);
   wire(hero_button, [](gamemainmenu& m) { m.hero_button_click(); });

@@ -7,11 +7,11 @@
 #include "data/table_lookup.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
-#include "platform/ui_system.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
@@ -489,7 +489,8 @@ void survivor_ui_manager::auto_attack_toggle() {
   if (!b) return;
   game_object& o = b->owner();
   if (o.child_count() > 1)
-    if (auto* t = o.child(1)->get_component<ui_text>()) t->text = is_auto_attack ? tr("已开启", "On") : tr("已关闭", "Off");
+    if (auto* t = o.child(1)->get_component<ui_text>())
+      t->text = is_auto_attack ? tr("已开启", "On") : tr("已关闭", "Off");
   if (auto* image = o.get_component<ui_image>()) auto_attack_button_state[is_auto_attack ? 1 : 0].apply_to(*image);
 }
 
@@ -541,8 +542,9 @@ std::string survivor_ui_manager::held_deskill_list() {
 
 void survivor_ui_manager::ask_leave_run(bool restart) {
   leave_restart_ = restart;
-  set_text(pause_confirm_text, restart ? tr("重新开始这一局？本局不会获得奖励。", "Restart this run? It pays nothing.")
-                                       : tr("返回主菜单？本局不会获得奖励。", "Leave for the main menu? The run pays nothing."));
+  set_text(pause_confirm_text,
+           restart ? tr("重新开始这一局？本局不会获得奖励。", "Restart this run? It pays nothing.")
+                   : tr("返回主菜单？本局不会获得奖励。", "Leave for the main menu? The run pays nothing."));
   show(pause_confirm_plane, true);
   if (ui_button* b = pause_cancel_button.get()) world().ui().set_focus(&b->owner());
 }

@@ -214,6 +214,6 @@ class survivor_ui_manager : public platform::behaviour {
   bool ad_running_ = false;
   bool reward_paid_ = false;
   bool run_failed_ = false;
-  bool leave_restart_ = false;         // the pending question is "restart" rather than "main menu"
+  bool leave_restart_ = false;          // the pending question is "restart" rather than "main menu"
   bool deskill_hidden_by_end_ = false;  // the end of the run took the place of an open talent choice
 };
