@@ -451,7 +451,11 @@ TEST_F(screenshot_test, pause_overlay_in_chinese) {
   enter_menu(*c);
   const std::string player = start_run(*c);
   ASSERT_FALSE(player.empty());
-  must(*c, "steps 300");
+  must(*c, "set " + player + " exp 4");  // a talent to list
+  must(*c, "steps 3000");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "deskill");
+  pick_talent(*c);
+  must(*c, "steps 100");
   must(*c, "click Canvas/stop_button");
   ASSERT_EQ(hud(*c).value("shown_panel", ""), "pause");
   screen_image pause = shoot(*c, "pause_zh.png");
