@@ -434,9 +434,13 @@ TEST_F(screenshot_test, survival_screens_in_english) {
   EXPECT_GT(result.count({0, 300, 900, 100}, light_text), 400) << "the result's title";
   expect_no_cjk_drawn(*c, "result");
   must(*c, "click Canvas/reward_plane/open_relife_button");
+  screen_image revive = shoot(*c, "revive_en.png");
+  EXPECT_GT(revive.count({0, 220, 800, 90}, light_text), 300) << "the revive panel's title";
   expect_no_cjk_drawn(*c, "revive");
   must(*c, "click Canvas/relife_plane/relife_button");  // no revive coin: the ad panel
   ASSERT_EQ(hud(*c).value("shown_panel", ""), "ad");
+  screen_image ad = shoot(*c, "ad_en.png");
+  EXPECT_GT(ad.count({0, 220, 800, 90}, light_text), 300) << "the ad panel's title";
   expect_no_cjk_drawn(*c, "ad panel");
   must(*c, "click Canvas/ad_plane/to_ad_button");
   expect_no_cjk_drawn(*c, "the ad's notice");
