@@ -8,6 +8,7 @@
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/log.hpp"
+#include "platform/nav_world.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/recycler.hpp"
 #include "platform/rigidbody2d.hpp"
@@ -37,6 +38,7 @@ void log_callback_exception(behaviour& b, const char* what, const char* message)
 engine::engine(uint64_t seed)
     : random_(seed),
       physics_(std::make_unique<physics_world>(*this)),
+      nav_(std::make_unique<nav_world>(*this)),
       ui_(std::make_unique<ui_system>(*this)),
       mixer_(std::make_unique<audio_mixer>()) {
 #if !defined(RINGFALL_FRESH_MEMORY)
@@ -454,6 +456,7 @@ void engine::perform_scene_load() {
                                  }),
                   destroys_.end());
   collect_garbage(true);
+  nav_->clear();  // a scene with navigation builds its own; agents kept across the load wait for it
   main_camera_ = nullptr;
   physics_->reset_layer_collisions();  // the new scene's builder sets its own
   unloading_ = false;
@@ -510,6 +513,7 @@ void engine::fixed_step() {
   run_starts();
   time_.in_fixed_step = true;
   run_hook(&class_record::skips_fixed_update, "fixed_update", [](behaviour& b) { b.fixed_update(); });
+  if (nav_->built()) nav_->step(time_.fixed_delta_time);
   physics_->step(time_.fixed_delta_time);
   physics_->dispatch_events();
   time_.in_fixed_step = false;
