@@ -312,6 +312,22 @@ TEST_F(main_menu_test, escape_closes_the_language_list_then_goes_back_to_the_fir
   }
 }
 
+// A notice (a closed mode, a locked map) never covers a panel's title.
+TEST_F(main_menu_test, notices_keep_off_the_panel_titles) {
+  open_menu();
+  auto rect_of = [&](const std::string& path) {
+    auto* o = world->find(path, true);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->get_component<platform::rect_transform>()->screen_rect() : platform::rect{};
+  };
+  const platform::rect notice = rect_of("data_transform/global_tips_plane");
+  for (const char* panel : {"survivor_panel", "draw_panel", "hero_panel", "shop_panel", "settings_panel"}) {
+    const platform::rect t = rect_of(std::string("Canvas/") + panel + "/title");
+    EXPECT_FALSE(notice.x < t.x + t.w && t.x < notice.x + notice.w && notice.y < t.y + t.h && t.y < notice.y + notice.h)
+        << panel;
+  }
+}
+
 TEST_F(main_menu_test, coins_are_shown_and_follow_a_coin_draw) {
   player_data p = player_data::load();
   p.glod_coin = 5;
