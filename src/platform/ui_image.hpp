@@ -17,6 +17,7 @@ class ui_image : public component {
   float fill_amount = 1.0f;
   bool raycast_target = true;  // takes pointer presses (blocks what lies below)
   const char* type_name() const override { return "ui_image"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ class ui_text : public component {
   text_align align = text_align::center;
   bool raycast_target = false;
   const char* type_name() const override { return "ui_text"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

@@ -311,7 +311,7 @@ TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
   ASSERT_GT(number.w, 0) << "no damage number came on screen";
   json h = hud(*c);
   EXPECT_EQ(h.value("shown_panel", ""), "none");
-  const std::string timer = h.value("timer_ui", "");
+  const std::string timer = h["texts"].value("timer_ui", "");
   ASSERT_EQ(timer.size(), 5u) << timer;
   const int elapsed = 720 - (std::stoi(timer.substr(0, 2)) * 60 + std::stoi(timer.substr(3)));
   EXPECT_NEAR(elapsed, 62, 8) << "the clock shows " << timer;  // a minute, plus the wait for a number
