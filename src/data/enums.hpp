@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/reflector.hpp"
+#include "platform/field_range.hpp"
 
 // The enums of the records. Tables hold each as its integer value; reading a value outside the
 // listed ones is a data error.

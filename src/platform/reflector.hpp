@@ -7,25 +7,13 @@
 #include <type_traits>
 
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 #include "platform/object_template.hpp"
 
 namespace platform {
 
 class game_object;
-
-// The values a number field can sensibly hold, bounds included (the console's set refuses others).
-struct field_range {
-  double min = 0, max = 0;
-};
-
-// A count the game adds to (steps, kills, shots): far beyond any run, far from overflowing.
-inline constexpr field_range counter_range{0, 1e9};
-
-// The range of every value of a type, where the type knows it (an enum's values); specialise with
-// `static constexpr field_range range{...};`. An enum without one is shown but cannot be set.
-template <class T, class = void>
-struct field_limits {};
 
 // Visits the public fields of a component or record by name, for the automation console's dump and
 // set and for the check that every public field is listed. A class lists each field once:
@@ -72,7 +60,10 @@ class reflector {
   virtual void leave() = 0;
 
  protected:
-  // Inside a `shown` value (or a value that cannot be set): setting it is refused.
+  // Inside a value that cannot be set (a `shown` value, a map, an enum without a range, what a
+  // pointer points to): setting it is refused.
+  bool read_only() const { return shown_ + fixed_ > 0; }
+  // Inside a `shown` value: worked out, not a field.
   bool showing() const { return shown_ > 0; }
 
  private:
@@ -107,9 +98,9 @@ class reflector {
       static_assert(sizeof(U) <= sizeof(int32_t), "enums are shown as 32-bit numbers");
       int32_t i = static_cast<int32_t>(v);
       const int32_t before = i;
-      if (!r) ++shown_;
+      if (!r) ++fixed_;
       value(name, i, r);
-      if (!r) --shown_;
+      if (!r) --fixed_;
       if (i != before) v = static_cast<U>(i);
     } else if constexpr (std::is_same_v<U, vec2>) {
       if (enter(name, kind::list)) value("0", v.x, r), value("1", v.y, r), leave();
@@ -119,8 +110,20 @@ class reflector {
       if (enter(name, kind::list)) value("0", v.r, r), value("1", v.g, r), value("2", v.b, r), value("3", v.a, r), leave();
     } else if constexpr (std::is_pointer_v<U>) {
       using P = std::remove_cv_t<std::remove_pointer_t<U>>;
-      if constexpr (std::is_same_v<P, object_template>) label(name, v ? &v->name : nullptr);
-      else reference(name, object_of(v));
+      static const std::string set = "set";
+      if constexpr (std::is_same_v<P, object_template>) {
+        label(name, v ? &v->name : nullptr);
+      } else if constexpr (std::is_base_of_v<component, P> || std::is_same_v<P, game_object>) {
+        reference(name, object_of(v));
+      } else if constexpr (requires(P& p) { P::visit(p, [](const char*, auto&) {}); }) {
+        if (!v) return label(name, nullptr);
+        P copy(*v);
+        ++fixed_;
+        visit(name, copy, r);
+        --fixed_;
+      } else {
+        label(name, v ? &set : nullptr);
+      }
     } else if constexpr (is_a<U, std::function>::value) {
       static const std::string set = "function";
       label(name, v ? &set : nullptr);
@@ -128,8 +131,11 @@ class reflector {
       static const std::string set = "set";
       using P = std::remove_cv_t<typename U::element_type>;
       if constexpr (requires(P& p) { P::visit(p, [](const char*, auto&) {}); }) {
-        if (!v) label(name, nullptr);
-        else shown(name, *v);
+        if (!v) return label(name, nullptr);
+        P copy(*v);
+        ++fixed_;
+        visit(name, copy, r);
+        --fixed_;
       } else {
         label(name, v ? &set : nullptr);
       }
@@ -141,13 +147,13 @@ class reflector {
       leave();
     } else if constexpr (requires { v.begin()->first; v.begin()->second; }) {  // maps: shown only
       if (!enter(name, kind::record)) return;
-      ++shown_;
+      ++fixed_;
       for (auto& [k, e] : v) {
         auto copy = e;
         if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(k)>>) visit(std::to_string(k).c_str(), copy, r);
         else visit(std::string(k).c_str(), copy, r);
       }
-      --shown_;
+      --fixed_;
       leave();
     } else if constexpr (requires { v.size(); v[0]; }) {
       if (!enter(name, kind::list)) return;
@@ -163,6 +169,7 @@ class reflector {
   }
 
   int shown_ = 0;
+  int fixed_ = 0;
 };
 
 }  // namespace platform

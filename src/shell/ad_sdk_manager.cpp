@@ -310,6 +310,9 @@ void ad_sdk_manager::request_ended(uint32_t request, bool closed_normally) {
 }
 
 void ad_sdk_manager::reflect(platform::reflector& r) {
+  r.field("rewardVideoAdLoadSuccess", rewardVideoAdLoadSuccess);
+  r.field("interstitialAdLoadSuccess", interstitialAdLoadSuccess);
+  r.field("bannerAd", bannerAd);
   r.field("mAdManager", mAdManager);
   r.shown("rewarded_request_running", rewarded_request_running());
 }

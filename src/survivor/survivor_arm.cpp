@@ -275,6 +275,8 @@ sequence survivor_arm::change_bullet() {
   can_change_bullet = true;
 }
 
+survivor_player* survivor_arm::player() const { return player_.get(); }
+
 void survivor_arm::reflect(platform::reflector& r) {
   r.field("arm_type", arm_type);
   r.field("ui_manager", ui_manager);

@@ -203,8 +203,17 @@ class screenshot_test : public ::testing::Test {
   // character (whose white picture would pass for text); else an empty rectangle. The camera follows
   // the standing character and shows 100 canvas pixels per world unit.
   static canvas_rect number_on_screen(console_process& c, const std::string& player) {
-    // The newest number comes first; numbers that have had their time wait, hidden, for reuse.
-    json d = must(c, "dump Canvas/pain_num_text");
+    // The newest number comes first among the HUD's children; numbers that have had their time
+    // wait, hidden, for reuse.
+    std::string newest;
+    const json hud_object = must(c, "dump Canvas");
+    for (const std::string& child : hud_object["children"])
+      if (child.rfind("pain_num_text", 0) == 0) {
+        newest = child;
+        break;
+      }
+    if (newest.empty()) return {0, 0, 0, 0};
+    json d = must(c, "dump Canvas/" + newest);
     if (!d.value("active", false)) return {0, 0, 0, 0};
     json n = behaviour_of(d, "survivor_pain_num");
     std::vector<float> at = n.value("position", std::vector<float>{1e6f, 0, 0});

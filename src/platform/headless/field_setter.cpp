@@ -46,7 +46,7 @@ field_setter::field_setter(const std::string& path, std::string value)
 bool field_setter::mine(const char* n) {
   if (found || depth_ + 1 != segments_.size() || segments_[depth_] != n) return false;
   found = true;
-  if (showing()) {
+  if (read_only()) {
     error = "'" + path_ + "' is shown only and cannot be set";
     return false;
   }

@@ -1,0 +1,358 @@
+// Every public field of a class is in its field list (reflect() for components, visit() for
+// records), so the console's dump shows it and set reaches it. The compiler tells what the public
+// fields are: clang's AST of the class's header, read as JSON.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/arm_textasset.hpp"
+#include "data/base_class.hpp"
+#include "data/building_textasset.hpp"
+#include "data/enemy_textasset.hpp"
+#include "data/hero_textasset.hpp"
+#include "data/skill.hpp"
+#include "data/soldiers_deskill.hpp"
+#include "data/solider_textasset.hpp"
+#include "data/summon_textasset.hpp"
+#include "data/survivor_arm_data_textasset.hpp"
+#include "data/survivor_deskill.hpp"
+#include "data/survivor_enemy_data_textasset.hpp"
+#include "data/survivor_enemy_zengyi.hpp"
+#include "data/survivor_player_data_textasset.hpp"
+#include "data/survivor_summon_data_textasset.hpp"
+#include "data/survivor_summon_zengyi.hpp"
+#include "data/zengyi.hpp"
+#include "platform/reflector.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_dropdown.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_joystick.hpp"
+#include "platform/ui_slider.hpp"
+#include "platform/ui_text.hpp"
+#include "session/data_transform.hpp"
+#include "session/local_manager.hpp"
+#include "session/local_ui.hpp"
+#include "shell/ad_sdk.hpp"
+#include "shell/ad_sdk_api.hpp"
+#include "shell/ad_sdk_manager.hpp"
+#include "shell/ad_sdk_toast.hpp"
+#include "shell/click_other_close.hpp"
+#include "shell/fangchenmi.hpp"
+#include "shell/fangchenmi_service.hpp"
+#include "shell/gamemainmenu.hpp"
+#include "shell/main_menu.hpp"
+#include "shell/ordinary_button.hpp"
+#include "shell/ordinary_slider.hpp"
+#include "shell/textmesh_duel.hpp"
+#include "shell/ui_sprite.hpp"
+#include "survivor/camera_flower.hpp"
+#include "survivor/exp_point.hpp"
+#include "survivor/launcher_survivor_mode.hpp"
+#include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
+#include "survivor/survivor_arm.hpp"
+#include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_mode_change_bullet.hpp"
+#include "survivor/survivor_mode_enemy_object_pool.hpp"
+#include "survivor/survivor_mode_exp_circle.hpp"
+#include "survivor/survivor_mode_manager.hpp"
+#include "survivor/survivor_pain_num.hpp"
+#include "survivor/survivor_player.hpp"
+#include "survivor/survivor_select_character_ui.hpp"
+#include "survivor/survivor_summon.hpp"
+#include "survivor_ui/draw_reward.hpp"
+#include "survivor_ui/survivor_ui_manager.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The names a class lists: as fields (dumped and settable) and as shown values (dumped only).
+struct listed_names {
+  std::set<std::string> fields, shown;
+};
+
+// Collects the top-level names a reflect() visits.
+class name_collector : public platform::reflector {
+ public:
+  explicit name_collector(listed_names& n) : names_(n) {}
+  void value(const char* n, bool&) override { note(n); }
+  void value(const char* n, int32_t&, const platform::field_range*) override { note(n); }
+  void value(const char* n, uint32_t&, const platform::field_range*) override { note(n); }
+  void value(const char* n, float&, const platform::field_range*) override { note(n); }
+  void value(const char* n, double&, const platform::field_range*) override { note(n); }
+  void value(const char* n, std::string&) override { note(n); }
+  void reference(const char* n, const platform::game_object*) override { note(n); }
+  void label(const char* n, const std::string*) override { note(n); }
+  bool enter(const char* n, kind) override {
+    note(n);
+    return false;  // only the top level: a record's own list is checked as a class of its own
+  }
+  void leave() override {}
+
+ private:
+  void note(const char* n) {
+    auto& to = showing() ? names_.shown : names_.fields;
+    EXPECT_TRUE(to.insert(n).second) << "'" << n << "' is listed twice";
+  }
+  listed_names& names_;
+};
+
+template <class T>
+listed_names names_of() {
+  listed_names n;
+  if constexpr (std::is_base_of_v<platform::component, T>) {
+    auto t = std::make_unique<T>();
+    name_collector c(n);
+    t->reflect(c);
+  } else {
+    T t{};
+    T::visit(t, [&](const char* key, auto&) { EXPECT_TRUE(n.fields.insert(key).second) << key << " twice"; });
+  }
+  return n;
+}
+
+struct listed_class {
+  std::string name;  // as the code names it
+  listed_names (*names)();
+};
+
+// Every class with a field list. A class that lists its fields joins here with one line; the
+// last test below says when one is missing.
+#define LISTED(T) listed_class{#T, &names_of<T>}
+const std::vector<listed_class>& listed_classes() {
+  static const std::vector<listed_class> all = {
+      // Widgets.
+      LISTED(platform::ui_text),
+      LISTED(platform::ui_image),
+      LISTED(platform::ui_button),
+      LISTED(platform::ui_slider),
+      LISTED(platform::ui_dropdown),
+      LISTED(platform::ui_joystick),
+      // Session.
+      LISTED(data_transform),
+      LISTED(local_manager),
+      LISTED(local_ui),
+      // Shell.
+      LISTED(ad_sdk),
+      LISTED(ad_sdk_script),
+      LISTED(ad_slot),
+      LISTED(ad_video_option),
+      LISTED(ad_shown_info),
+      LISTED(ad_sdk_manager),
+      LISTED(ad_sdk_toast),
+      LISTED(click_other_close),
+      LISTED(fangchenmi),
+      LISTED(fangchenmi_service),
+      LISTED(gamemainmenu),
+      LISTED(main_menu),
+      LISTED(ordinary_button),
+      LISTED(ordinary_slider),
+      LISTED(textmesh_duel),
+      LISTED(ui_sprite),
+      // Survival run.
+      LISTED(camera_flower),
+      LISTED(exp_point),
+      LISTED(launcher_survivor_mode),
+      LISTED(ordinary_bullet_object_pool_survivor_mode),
+      LISTED(survivor_arm),
+      LISTED(survivor_enemy),
+      LISTED(survivor_mode_change_bullet),
+      LISTED(survivor_mode_enemy_object_pool),
+      LISTED(survivor_mode_exp_circle),
+      LISTED(survivor_mode_manager),
+      LISTED(survivor_pain_num),
+      LISTED(survivor_player),
+      LISTED(survivor_select_character_ui),
+      LISTED(survivor_summon),
+      LISTED(survivor_ui_manager),
+      LISTED(survivor_ui_manager::pain_num),
+      LISTED(draw_reward),
+      // Records.
+      LISTED(game_library::arm_textasset),
+      LISTED(game_library::base_class),
+      LISTED(game_library::building_textasset),
+      LISTED(game_library::enemy_textasset),
+      LISTED(game_library::hero_textasset),
+      LISTED(game_library::skill),
+      LISTED(game_library::soldiers_deskill),
+      LISTED(game_library::solider_textasset),
+      LISTED(game_library::summon_textasset),
+      LISTED(game_library::survivor_arm_data_textasset),
+      LISTED(game_library::survivor_deskill),
+      LISTED(game_library::survivor_enemy_data_textasset),
+      LISTED(game_library::survivor_enemy_zengyi),
+      LISTED(game_library::survivor_player_data_textasset),
+      LISTED(game_library::survivor_summon_data_textasset),
+      LISTED(game_library::survivor_summon_zengyi),
+      LISTED(game_library::zengyi),
+  };
+  return all;
+}
+#undef LISTED
+
+std::string last_part(const std::string& name) {
+  auto at = name.rfind("::");
+  return at == std::string::npos ? name : name.substr(at + 2);
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The innermost class or struct that position `at` of a header lies in, by matching braces.
+std::string class_at(const std::string& text, size_t at) {
+  static const std::regex opens(R"(((?:enum\s+)?)(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^{;()]*)?\{)");
+  std::map<size_t, std::string> named;  // position of a '{' -> the class it opens
+  for (std::sregex_iterator it(text.begin(), text.begin() + static_cast<long>(at), opens), end; it != end; ++it)
+    if ((*it)[1].length() == 0) named[static_cast<size_t>(it->position() + it->length() - 1)] = (*it)[2];
+  std::vector<std::string> open;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '{') open.push_back(named.count(i) ? named[i] : "");
+    else if (text[i] == '}' && !open.empty()) open.pop_back();
+  }
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if (!it->empty()) return *it;
+  return "";
+}
+
+// Classes of the source tree that need a field list, by their own name, with their header:
+// behaviours (directly or through another class), classes that declare reflect(), and records
+// with a visit().
+std::map<std::string, fs::path> classes_in_sources() {
+  static const std::regex derives(R"((?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:platform::)?(\w+))");
+  std::map<std::string, std::string> base_of;
+  std::map<std::string, fs::path> header_of, found;
+  for (auto& e : fs::recursive_directory_iterator(fs::path(RINGFALL_SOURCE_DIR) / "src")) {
+    if (e.path().extension() != ".hpp") continue;
+    const std::string text = read_file(e.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), derives), end; it != end; ++it) {
+      base_of[(*it)[1]] = (*it)[2];
+      header_of[(*it)[1]] = e.path();
+    }
+    for (const char* marker : {"void reflect(platform::reflector& r) override", "void reflect(reflector& r) override",
+                               "static void visit(Self& s"}) {
+      for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        if (std::string name = class_at(text, at); !name.empty()) found[name] = e.path();
+    }
+  }
+  for (auto& [name, base] : base_of) {
+    for (std::string b = base; !b.empty(); b = base_of.count(b) ? base_of[b] : "")
+      if (b == "behaviour" && name != "behaviour") found[name] = header_of[name];
+  }
+  return found;
+}
+
+// The JSON of clang's AST for the declarations of `header` whose names contain `filter`.
+std::vector<json> clang_ast(const fs::path& header, const std::string& filter) {
+  const fs::path dir = fs::temp_directory_path() / ("rf_fields_" + std::to_string(::getpid()) + "_" + filter);
+  fs::create_directories(dir);
+  const fs::path unit = dir / "unit.cpp", out = dir / "ast.json", err = dir / "err.txt";
+  std::ofstream(unit) << "#include \"" << header.string() << "\"\n";
+  const std::string cmd = std::string(RINGFALL_CLANGXX) + " -std=c++20 -fsyntax-only -I" + RINGFALL_SOURCE_DIR +
+                          "/src -DRINGFALL_SAVE_KEY='\"RopkLawn\"' -DRINGFALL_ASSETS_DIR='\"assets\"'" +
+                          " -Xclang -ast-dump=json -Xclang -ast-dump-filter=" + filter + " " + unit.string() + " > " +
+                          out.string() + " 2> " + err.string();
+  EXPECT_NE(std::string(RINGFALL_CLANGXX), "") << "the field check reads the classes with clang++: apt-get install clang";
+  const int status = std::system(cmd.c_str());
+  std::vector<json> decls;
+  std::ifstream in(out);
+  EXPECT_EQ(status, 0) << cmd << "\n" << read_file(err);
+  // One JSON value per declaration that matched, one after the other.
+  while (in >> std::ws && in.peek() != EOF) {
+    json j;
+    in >> j;
+    decls.push_back(std::move(j));
+  }
+  fs::remove_all(dir);
+  return decls;
+}
+
+// The public data members of the class `name` (static ones too, but not constants), its public
+// bases' included, as the compiler sees them in `header`.
+std::set<std::string> public_members(const fs::path& header, const std::string& name) {
+  std::set<std::string> members;
+  bool seen = false;
+  for (const json& d : clang_ast(header, last_part(name))) {
+    if (d.value("kind", "") != "CXXRecordDecl" || d.value("name", "") != last_part(name) ||
+        !d.value("completeDefinition", false))
+      continue;
+    seen = true;
+    std::string access = d.value("tagUsed", "") == "class" ? "private" : "public";
+    for (const json& n : d.value("inner", json::array())) {
+      const std::string kind = n.value("kind", "");
+      if (kind == "AccessSpecDecl") access = n.value("access", "");
+      else if (access != "public" || n.value("isImplicit", false)) continue;
+      else if (kind == "FieldDecl") members.insert(n.value("name", ""));
+      else if (kind == "VarDecl" && !n.value("constexpr", false)) members.insert(n.value("name", ""));
+    }
+    for (const json& b : d.value("bases", json::array())) {
+      const std::string base = b["type"].value("qualType", "");
+      if (b.value("access", "") != "public" || last_part(base) == "behaviour" || last_part(base) == "component")
+        continue;
+      auto inherited = public_members(header, base);
+      members.insert(inherited.begin(), inherited.end());
+    }
+  }
+  EXPECT_TRUE(seen) << "clang found no class " << name << " in " << header;
+  return members;
+}
+
+class field_list_test : public testing::TestWithParam<listed_class> {};
+
+// Each listed class lists every public field under its own name, nothing else as a field, and
+// shows no public field read-only.
+TEST_P(field_list_test, lists_every_public_field_of_the_class) {
+  const listed_class& c = GetParam();
+  auto sources = classes_in_sources();
+  auto it = sources.find(last_part(c.name));
+  ASSERT_NE(it, sources.end()) << "no header of " << c.name << " under src/";
+  const std::set<std::string> members = public_members(it->second, c.name);
+  const listed_names listed = c.names();
+  for (const auto& m : members)
+    EXPECT_TRUE(listed.fields.count(m)) << c.name << "::" << m << " is public but not in the field list of "
+                                        << it->second.filename().string() << "'s class (add r.field(\"" << m
+                                        << "\", " << m << ");)";
+  for (const auto& f : listed.fields)
+    EXPECT_TRUE(members.count(f)) << c.name << " lists '" << f
+                                  << "' as a field but has no such public member (a worked-out value goes in "
+                                     "r.shown)";
+  for (const auto& s : listed.shown)
+    EXPECT_FALSE(members.count(s)) << c.name << " shows the public field '" << s << "' read-only; list it as a field";
+}
+
+INSTANTIATE_TEST_SUITE_P(classes, field_list_test, testing::ValuesIn(listed_classes()),
+                         [](const testing::TestParamInfo<listed_class>& i) {
+                           std::string n = i.param.name;
+                           for (char& ch : n)
+                             if (ch == ':') ch = '_';
+                           return n;
+                         });
+
+// A class of the sources that has (or needs) a field list is checked above.
+TEST(field_list_sources_test, every_class_with_fields_is_checked) {
+  std::set<std::string> checked;
+  for (const auto& c : listed_classes()) checked.insert(last_part(c.name));
+  const auto sources = classes_in_sources();
+  EXPECT_GT(sources.size(), 40u) << "the scan of the sources found too little";
+  for (const auto& [name, header] : sources)
+    EXPECT_TRUE(checked.count(name)) << name << " (" << header.string()
+                                     << ") has or needs a field list: add LISTED(" << name
+                                     << ") to tests/console/field_list_test.cpp";
+}
+
+}  // namespace
