@@ -3,19 +3,11 @@
 // fields are: clang's AST of the class's header, read as JSON.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "class_fields.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/base_class.hpp"
 #include "data/building_textasset.hpp"
@@ -73,8 +65,7 @@
 #include "survivor_ui/draw_reward.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace class_fields;
 
 namespace {
 
@@ -130,7 +121,8 @@ struct listed_class {
 
 // Every class with a field list. A class that lists its fields joins here with one line; the
 // last test below says when one is missing.
-#define LISTED(T) listed_class{#T, &names_of<T>}
+#define LISTED(T) \
+  listed_class { #T, &names_of < T> }
 const std::vector<listed_class>& listed_classes() {
   static const std::vector<listed_class> all = {
       // Widgets.
@@ -202,141 +194,50 @@ const std::vector<listed_class>& listed_classes() {
 }
 #undef LISTED
 
-std::string last_part(const std::string& name) {
-  auto at = name.rfind("::");
-  return at == std::string::npos ? name : name.substr(at + 2);
-}
+// The classes of one scope are read together ("game_library" for the records, "platform" for the
+// widgets); any other class alone.
+struct class_group {
+  std::string name;
+  std::vector<listed_class> classes;
+};
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The innermost class or struct that position `at` of a header lies in, by matching braces.
-std::string class_at(const std::string& text, size_t at) {
-  static const std::regex opens(R"(((?:enum\s+)?)(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^{;()]*)?\{)");
-  std::map<size_t, std::string> named;  // position of a '{' -> the class it opens
-  for (std::sregex_iterator it(text.begin(), text.begin() + static_cast<long>(at), opens), end; it != end; ++it)
-    if ((*it)[1].length() == 0) named[static_cast<size_t>(it->position() + it->length() - 1)] = (*it)[2];
-  std::vector<std::string> open;
-  for (size_t i = 0; i < at; ++i) {
-    if (text[i] == '{') open.push_back(named.count(i) ? named[i] : "");
-    else if (text[i] == '}' && !open.empty()) open.pop_back();
+std::vector<class_group> class_groups() {
+  std::vector<class_group> groups;
+  for (const auto& c : listed_classes()) {
+    const std::string scope = scope_of(c.name);
+    const std::string key = scope == "game_library" || scope == "platform" ? scope : c.name;
+    if (groups.empty() || groups.back().name != key) groups.push_back({key, {}});
+    groups.back().classes.push_back(c);
   }
-  for (auto it = open.rbegin(); it != open.rend(); ++it)
-    if (!it->empty()) return *it;
-  return "";
+  return groups;
 }
 
-// Classes of the source tree that need a field list, by their own name, with their header:
-// behaviours (directly or through another class), classes that declare reflect(), and records
-// with a visit().
-std::map<std::string, fs::path> classes_in_sources() {
-  static const std::regex derives(R"((?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:platform::)?(\w+))");
-  std::map<std::string, std::string> base_of;
-  std::map<std::string, fs::path> header_of, found;
-  for (auto& e : fs::recursive_directory_iterator(fs::path(RINGFALL_SOURCE_DIR) / "src")) {
-    if (e.path().extension() != ".hpp") continue;
-    const std::string text = read_file(e.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), derives), end; it != end; ++it) {
-      base_of[(*it)[1]] = (*it)[2];
-      header_of[(*it)[1]] = e.path();
-    }
-    for (const char* marker : {"void reflect(platform::reflector& r) override", "void reflect(reflector& r) override",
-                               "static void visit(Self& s"}) {
-      for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
-        if (std::string name = class_at(text, at); !name.empty()) found[name] = e.path();
-    }
-  }
-  for (auto& [name, base] : base_of) {
-    for (std::string b = base; !b.empty(); b = base_of.count(b) ? base_of[b] : "")
-      if (b == "behaviour" && name != "behaviour") found[name] = header_of[name];
-  }
-  return found;
-}
-
-// The JSON of clang's AST for the declarations of `header` whose names contain `filter`.
-std::vector<json> clang_ast(const fs::path& header, const std::string& filter) {
-  const fs::path dir = fs::temp_directory_path() / ("rf_fields_" + std::to_string(::getpid()) + "_" + filter);
-  fs::create_directories(dir);
-  const fs::path unit = dir / "unit.cpp", out = dir / "ast.json", err = dir / "err.txt";
-  std::ofstream(unit) << "#include \"" << header.string() << "\"\n";
-  const std::string cmd = std::string(RINGFALL_CLANGXX) + " -std=c++20 -fsyntax-only -I" + RINGFALL_SOURCE_DIR +
-                          "/src -DRINGFALL_SAVE_KEY='\"RopkLawn\"' -DRINGFALL_ASSETS_DIR='\"assets\"'" +
-                          " -Xclang -ast-dump=json -Xclang -ast-dump-filter=" + filter + " " + unit.string() + " > " +
-                          out.string() + " 2> " + err.string();
-  EXPECT_NE(std::string(RINGFALL_CLANGXX), "") << "the field check reads the classes with clang++: apt-get install clang";
-  const int status = std::system(cmd.c_str());
-  std::vector<json> decls;
-  std::ifstream in(out);
-  EXPECT_EQ(status, 0) << cmd << "\n" << read_file(err);
-  // One JSON value per declaration that matched, one after the other.
-  while (in >> std::ws && in.peek() != EOF) {
-    json j;
-    in >> j;
-    decls.push_back(std::move(j));
-  }
-  fs::remove_all(dir);
-  return decls;
-}
-
-// The public data members of the class `name` (static ones too, but not constants), its public
-// bases' included, as the compiler sees them in `header`.
-std::set<std::string> public_members(const fs::path& header, const std::string& name) {
-  std::set<std::string> members;
-  bool seen = false;
-  for (const json& d : clang_ast(header, last_part(name))) {
-    if (d.value("kind", "") != "CXXRecordDecl" || d.value("name", "") != last_part(name) ||
-        !d.value("completeDefinition", false))
-      continue;
-    seen = true;
-    std::string access = d.value("tagUsed", "") == "class" ? "private" : "public";
-    for (const json& n : d.value("inner", json::array())) {
-      const std::string kind = n.value("kind", "");
-      if (kind == "AccessSpecDecl") access = n.value("access", "");
-      else if (access != "public" || n.value("isImplicit", false)) continue;
-      else if (kind == "FieldDecl") members.insert(n.value("name", ""));
-      else if (kind == "VarDecl" && !n.value("constexpr", false)) members.insert(n.value("name", ""));
-    }
-    for (const json& b : d.value("bases", json::array())) {
-      const std::string base = b["type"].value("qualType", "");
-      if (b.value("access", "") != "public" || last_part(base) == "behaviour" || last_part(base) == "component")
-        continue;
-      auto inherited = public_members(header, base);
-      members.insert(inherited.begin(), inherited.end());
-    }
-  }
-  EXPECT_TRUE(seen) << "clang found no class " << name << " in " << header;
-  return members;
-}
-
-class field_list_test : public testing::TestWithParam<listed_class> {};
+class field_list_test : public testing::TestWithParam<class_group> {};
 
 // Each listed class lists every public field under its own name, nothing else as a field, and
 // shows no public field read-only.
 TEST_P(field_list_test, lists_every_public_field_of_the_class) {
-  const listed_class& c = GetParam();
-  auto sources = classes_in_sources();
-  auto it = sources.find(last_part(c.name));
-  ASSERT_NE(it, sources.end()) << "no header of " << c.name << " under src/";
-  const std::set<std::string> members = public_members(it->second, c.name);
-  const listed_names listed = c.names();
-  for (const auto& m : members)
-    EXPECT_TRUE(listed.fields.count(m)) << c.name << "::" << m << " is public but not in the field list of "
-                                        << it->second.filename().string() << "'s class (add r.field(\"" << m
-                                        << "\", " << m << ");)";
-  for (const auto& f : listed.fields)
-    EXPECT_TRUE(members.count(f)) << c.name << " lists '" << f
-                                  << "' as a field but has no such public member (a worked-out value goes in "
-                                     "r.shown)";
-  for (const auto& s : listed.shown)
-    EXPECT_FALSE(members.count(s)) << c.name << " shows the public field '" << s << "' read-only; list it as a field";
+  std::vector<std::string> names;
+  for (const auto& c : GetParam().classes) names.push_back(c.name);
+  auto members_of = public_members_of(names);
+  for (const auto& c : GetParam().classes) {
+    const std::set<std::string>& members = members_of[c.name];
+    EXPECT_FALSE(members.empty() && c.name != "textmesh_duel") << "no public fields found in " << c.name;
+    const listed_names listed = c.names();
+    for (const auto& m : members)
+      EXPECT_TRUE(listed.fields.count(m)) << c.name << "::" << m << " is public but not in the field list of " << c.name
+                                          << " (add r.field(\"" << m << "\", " << m << ");)";
+    for (const auto& f : listed.fields)
+      EXPECT_TRUE(members.count(f)) << c.name << " lists '" << f
+                                    << "' as a field but has no such public member (a worked-out value goes in "
+                                       "r.shown)";
+    for (const auto& s : listed.shown)
+      EXPECT_FALSE(members.count(s)) << c.name << " shows the public field '" << s << "' read-only; list it as a field";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(classes, field_list_test, testing::ValuesIn(listed_classes()),
-                         [](const testing::TestParamInfo<listed_class>& i) {
+INSTANTIATE_TEST_SUITE_P(classes, field_list_test, testing::ValuesIn(class_groups()),
+                         [](const testing::TestParamInfo<class_group>& i) {
                            std::string n = i.param.name;
                            for (char& ch : n)
                              if (ch == ':') ch = '_';
@@ -350,9 +251,8 @@ TEST(field_list_sources_test, every_class_with_fields_is_checked) {
   const auto sources = classes_in_sources();
   EXPECT_GT(sources.size(), 40u) << "the scan of the sources found too little";
   for (const auto& [name, header] : sources)
-    EXPECT_TRUE(checked.count(name)) << name << " (" << header.string()
-                                     << ") has or needs a field list: add LISTED(" << name
-                                     << ") to tests/console/field_list_test.cpp";
+    EXPECT_TRUE(checked.count(name)) << name << " (" << header.string() << ") has or needs a field list: add LISTED("
+                                     << name << ") to tests/console/field_list_test.cpp";
 }
 
 }  // namespace
