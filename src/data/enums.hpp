@@ -114,7 +114,7 @@ constexpr bool enum_in_range(int32_t v) {
 // The console's set takes only the values an enum has.
 namespace platform {
 template <class E>
-  requires requires { game_library::enum_info<E>::count; }
+requires requires { game_library::enum_info<E>::count; }
 struct field_limits<E> {
   static constexpr field_range range{0, game_library::enum_info<E>::count - 1};
 };

@@ -107,7 +107,8 @@ class reflector {
     } else if constexpr (std::is_same_v<U, vec3>) {
       if (enter(name, kind::list)) value("0", v.x, r), value("1", v.y, r), value("2", v.z, r), leave();
     } else if constexpr (std::is_same_v<U, color>) {
-      if (enter(name, kind::list)) value("0", v.r, r), value("1", v.g, r), value("2", v.b, r), value("3", v.a, r), leave();
+      if (enter(name, kind::list))
+        value("0", v.r, r), value("1", v.g, r), value("2", v.b, r), value("3", v.a, r), leave();
     } else if constexpr (std::is_pointer_v<U>) {
       using P = std::remove_cv_t<std::remove_pointer_t<U>>;
       static const std::string set = "set";
@@ -115,7 +116,7 @@ class reflector {
         label(name, v ? &v->name : nullptr);
       } else if constexpr (std::is_base_of_v<component, P> || std::is_same_v<P, game_object>) {
         reference(name, object_of(v));
-      } else if constexpr (requires(P& p) { P::visit(p, [](const char*, auto&) {}); }) {
+      } else if constexpr (requires(P & p) { P::visit(p, [](const char*, auto&) {}); }) {
         if (!v) return label(name, nullptr);
         P copy(*v);
         ++fixed_;
@@ -130,7 +131,7 @@ class reflector {
     } else if constexpr (is_a<U, std::shared_ptr>::value || is_a<U, std::unique_ptr>::value) {
       static const std::string set = "set";
       using P = std::remove_cv_t<typename U::element_type>;
-      if constexpr (requires(P& p) { P::visit(p, [](const char*, auto&) {}); }) {
+      if constexpr (requires(P & p) { P::visit(p, [](const char*, auto&) {}); }) {
         if (!v) return label(name, nullptr);
         P copy(*v);
         ++fixed_;
@@ -139,13 +140,19 @@ class reflector {
       } else {
         label(name, v ? &set : nullptr);
       }
-    } else if constexpr (requires { v.get(); v.reset(); }) {  // object_ref
+    } else if constexpr (requires {
+                           v.get();
+                           v.reset();
+                         }) {  // object_ref
       reference(name, object_of(v.get()));
     } else if constexpr (requires { U::visit(v, [](const char*, auto&) {}); }) {
       if (!enter(name, kind::record)) return;
       U::visit(v, [&](const char* key, auto& f) { visit(key, f, limits_of<std::remove_cvref_t<decltype(f)>>()); });
       leave();
-    } else if constexpr (requires { v.begin()->first; v.begin()->second; }) {  // maps: shown only
+    } else if constexpr (requires {
+                           v.begin()->first;
+                           v.begin()->second;
+                         }) {  // maps: shown only
       if (!enter(name, kind::record)) return;
       ++fixed_;
       for (auto& [k, e] : v) {
@@ -155,7 +162,10 @@ class reflector {
       }
       --fixed_;
       leave();
-    } else if constexpr (requires { v.size(); v[0]; }) {
+    } else if constexpr (requires {
+                           v.size();
+                           v[0];
+                         }) {
       if (!enter(name, kind::list)) return;
       for (std::size_t i = 0; i < v.size(); ++i) {
         char index[24];

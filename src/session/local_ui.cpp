@@ -11,6 +11,4 @@ void local_ui::change_langage() {
   if (auto* t = owner().get_component<platform::ui_text>()) t->text = m->now_use_ui_textasset[static_cast<size_t>(id)];
 }
 
-void local_ui::reflect(platform::reflector& r) {
-  r.field("id", id);
-}
+void local_ui::reflect(platform::reflector& r) { r.field("id", id); }

@@ -30,6 +30,4 @@ void click_other_close::close_all() {
     if (auto* g = o.get()) g->set_active(false);
 }
 
-void click_other_close::reflect(platform::reflector& r) {
-  r.field("close_obj", close_obj);
-}
+void click_other_close::reflect(platform::reflector& r) { r.field("close_obj", close_obj); }

@@ -31,7 +31,7 @@ class survivor_ui_manager : public platform::behaviour {
     platform::object_ref<platform::game_object> target;
     int32_t pain = 0;
     bool is_crit = false;
-  
+
     // Calls f(key, field) for every field, in declaration order.
     template <class Self, class F>
     static void visit(Self& s, F&& f) {

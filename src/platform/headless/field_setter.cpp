@@ -57,8 +57,9 @@ bool field_setter::enter(const char* n, kind k) {
   if (found || depth_ >= segments_.size() || segments_[depth_] != n) return false;
   if (depth_ + 1 == segments_.size()) {
     found = true;
-    error = "'" + path_ + "' is a " + (k == kind::record ? "record: set one of its fields (" + path_ + ".FIELD)"
-                                                          : "list: set one of its elements (" + path_ + "[N])");
+    error = "'" + path_ + "' is a " +
+            (k == kind::record ? "record: set one of its fields (" + path_ + ".FIELD)"
+                               : "list: set one of its elements (" + path_ + "[N])");
     return false;
   }
   ++depth_;
@@ -111,8 +112,8 @@ void field_setter::number(const char* n, T& v, const field_range* r) {
     }
   }
   if (res.ec != std::errc() || res.ptr != last || value_.empty()) {
-    error = "'" + value_ + "' is not " + (std::is_floating_point_v<T> ? "a number" : "a whole number") + " (" +
-            path_ + " is " + type_text<T>() + ")";
+    error = "'" + value_ + "' is not " + (std::is_floating_point_v<T> ? "a number" : "a whole number") + " (" + path_ +
+            " is " + type_text<T>() + ")";
     return;
   }
   if (r && (static_cast<double>(x) < r->min || static_cast<double>(x) > r->max)) {
