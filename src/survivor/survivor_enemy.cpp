@@ -235,4 +235,5 @@ void survivor_enemy::reflect(platform::reflector& r) {
   r.field("burn_timer", burn_timer, counter_range);
   r.field("is_bis", is_bis);
   r.field("launcher", launcher);
+  r.shown("removed", removed_);  // culled by distance, gone at the end of the frame
 }
