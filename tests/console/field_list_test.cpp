@@ -25,6 +25,9 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
+#include "defense/zhanbei_UI.hpp"
+#include "platform/engine.hpp"
+#include "platform/nav_agent.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_dropdown.hpp"
@@ -104,9 +107,12 @@ template <class T>
 listed_names names_of() {
   listed_names n;
   if constexpr (std::is_base_of_v<platform::component, T>) {
-    auto t = std::make_unique<T>();
+    // On an inactive object of an engine: the component has its owner and world, and is never woken.
+    platform::engine world(1);
+    platform::game_object& holder = world.create_object("holder");
+    holder.set_active(false);
     name_collector c(n);
-    t->reflect(c);
+    holder.add_component<T>().reflect(c);
   } else {
     T t{};
     T::visit(t, [&](const char* key, auto&) { EXPECT_TRUE(n.fields.insert(key).second) << key << " twice"; });
@@ -132,6 +138,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(platform::ui_slider),
       LISTED(platform::ui_dropdown),
       LISTED(platform::ui_joystick),
+      LISTED(platform::nav_agent),
       // Session.
       LISTED(data_transform),
       LISTED(local_manager),
@@ -171,6 +178,8 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(survivor_ui_manager),
       LISTED(survivor_ui_manager::pain_num),
       LISTED(draw_reward),
+      // Defense battle.
+      LISTED(zhanbei_UI),
       // Records.
       LISTED(game_library::arm_textasset),
       LISTED(game_library::base_class),
