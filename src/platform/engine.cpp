@@ -112,6 +112,8 @@ game_object* engine::instantiate(const object_template& t, vec3 position, float 
     throw;
   }
   --building_;
+  if (building_ == 0)  // made at run time, not part of a scene or of a bigger template
+    if (uint32_t n = copies_[root->name]++; n > 0) root->name += "_" + std::to_string(n);
   if (parent) root->set_parent(parent, false);
   root->set_position(position);
   root->set_rotation(rotation);
@@ -461,6 +463,7 @@ void engine::perform_scene_load() {
   physics_->reset_layer_collisions();  // the new scene's builder sets its own
   unloading_ = false;
   active_scene_ = it->name;
+  copies_.clear();
   ++building_;
   size_t first_new = roots_.size();
   try {

@@ -254,6 +254,9 @@ class engine {
   size_t live_objects_ = 0;
   std::string active_scene_;
   std::string pending_scene_;
+  // Copies made so far in this scene per root name: the second copy of "enemy" is "enemy_1", so
+  // every object made at run time has a path of its own.
+  std::unordered_map<std::string, uint32_t> copies_;
   bool scene_pending_ = false;
   bool unloading_ = false;
   bool quit_requested_ = false;

@@ -29,12 +29,12 @@ void nav_agent::on_disable() { world().nav().remove(*this); }
 namespace {
 const char* state_name(nav_agent_state s) {
   switch (s) {
-    case nav_agent_state::waiting: return "\"waiting\"";
-    case nav_agent_state::walking: return "\"walking\"";
-    case nav_agent_state::refused: return "\"refused\"";
-    case nav_agent_state::off_mesh: return "\"off_mesh\"";
+    case nav_agent_state::waiting: return "waiting";
+    case nav_agent_state::walking: return "walking";
+    case nav_agent_state::refused: return "refused";
+    case nav_agent_state::off_mesh: return "off_mesh";
   }
-  return "null";
+  return "";
 }
 }  // namespace
 
@@ -45,12 +45,9 @@ void nav_agent::reflect(reflector& r) {
   r.field("acceleration", acceleration);
   r.field("stopping_distance", stopping_distance);
   r.field("can_move", can_move);
-  r.json_field("state", state_name(state_));
-  r.json_field("arrived", arrived_ ? "true" : "false");
-  const vec2 v = velocity();
-  char text[64];
-  std::snprintf(text, sizeof text, "[%.9g,%.9g]", v.x, v.y);
-  r.json_field("velocity", text);
+  r.shown("state", std::string(state_name(state_)));
+  r.shown("arrived", arrived_);
+  r.shown("velocity", velocity());
 }
 
 }  // namespace platform
