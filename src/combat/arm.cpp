@@ -133,18 +133,14 @@ void arm::to_attack(vec2 t, creature& this_creature) {
 void arm::reflect(reflector& r) {
   r.field("id", id);
   r.field("arm_name", arm_name);
-  int32_t type = static_cast<int32_t>(arm_type);
-  r.field("arm_type", type);
-  if (game_library::enum_in_range<::arm_type>(type)) arm_type = static_cast<::arm_type>(type);
-  int32_t small = static_cast<int32_t>(small_arm_type);
-  r.field("small_arm_type", small);
-  if (game_library::enum_in_range<::small_arm_type>(small)) small_arm_type = static_cast<::small_arm_type>(small);
+  r.field("arm_type", arm_type);
+  r.field("small_arm_type", small_arm_type);
   r.field("arm_timer", arm_timer);
   r.field("attack", attack);
   r.field("attack_speed", attack_speed);
   r.field("speed", speed);
   r.field("attack_range", attack_range);
-  r.field("through_num", through_num);
+  r.field("through_num", through_num, {0, 1000});
   r.field("during_time", during_time);
   r.field("crit", crit);
   r.field("crit_pro", crit_pro);

@@ -53,11 +53,12 @@ void bomb_collision::on_trigger_enter(collider2d& other) {
 }
 
 void bomb_collision::reflect(reflector& r) {
-  r.object_field("this_creature", this_creature ? &this_creature->owner() : nullptr);
+  r.field("this_creature", this_creature);
   r.field("attack", attack);
   r.field("is_start_bomb", is_start_bomb);
   r.field("bomb_time", bomb_time);
   r.field("is_bomb", is_bomb);
   r.field("bomb_director", bomb_director);
   r.field("speed", speed);
+  r.field("this_r", this_r);
 }

@@ -24,19 +24,19 @@ class bomb_collision : public platform::behaviour {
   float speed = 0;                               // flight speed, units per second
   platform::rigidbody2d* this_r = nullptr;       // own body
 
-  // Ours: the owner's hit values, taken when the owner is set.
-  hit_source source;
-
   const char* type_name() const override { return "bomb_collision"; }
   void start() override;
   void fixed_update() override;
   void on_trigger_enter(platform::collider2d& other) override;
   void reflect(platform::reflector& r) override;
 
+  // Ours: what a hit needs of the owner, taken when the owner is set (kept while it is gone).
+  const hit_source& hit_values() const { return source; }
   // Ours: sets the owner and takes its hit values.
   void set_owner(creature& c);
   void set_owner(const hit_source& s);
 
  private:
+  hit_source source;
   void explode();
 };

@@ -6,14 +6,6 @@
 
 using namespace platform;
 
-const fall_stone::stone_range fall_stone::stone_ranges[5] = {
-    {-1, 1, -1, 1},    // centre
-    {1, 4, 1, 4},      // right-up
-    {1, 4, -4, -1},    // right-down
-    {-4, -1, -4, -1},  // left-down
-    {-4, -1, 1, 4},    // left-up
-};
-
 // Without a target there is nowhere to aim: nothing falls and the timer stands.
 void fall_stone::to_attack(vec2, creature& this_creature) {
   creature* target = this_creature.target.get();

@@ -14,7 +14,13 @@ class fall_stone : public arm {
   struct stone_range {
     float dx_min, dx_max, dy_min, dy_max;
   };
-  static const stone_range stone_ranges[5];
+  static constexpr stone_range stone_ranges[5] = {
+      {-1, 1, -1, 1},    // centre
+      {1, 4, 1, 4},      // right-up
+      {1, 4, -4, -1},    // right-down
+      {-4, -1, -4, -1},  // left-down
+      {-4, -1, 1, 4},    // left-up
+  };
   static constexpr float stone_offset = 34;       // start: this far left of and above the landing point
   static constexpr float stone_safe_time = 2.3f;  // seconds a stone cannot hit
 

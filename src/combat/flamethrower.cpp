@@ -27,5 +27,5 @@ void flamethrower::stop_attack() {
 
 void flamethrower::reflect(reflector& r) {
   ordinary_gun::reflect(r);
-  r.field("flame_timer", flame_timer);
+  r.field("flame_timer", flame_timer, {0, 4});
 }

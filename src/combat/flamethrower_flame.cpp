@@ -55,14 +55,8 @@ void flamethrower_flame::burn() {
 }
 
 void flamethrower_flame::reflect(reflector& r) {
-  r.object_field("this_creature", this_creature ? &this_creature->owner() : nullptr);
-  r.object_field("arm", arm ? &arm->owner() : nullptr);
-  std::string list = "[";
-  for (size_t i = 0; i < target_list.size(); ++i) {
-    if (i) list += ",";
-    const creature* c = target_list[i].get();
-    list += c ? "\"" + c->owner().path() + "\"" : "null";
-  }
-  r.json_field("target_list", list + "]");
-  r.field("timer", timer);
+  r.field("this_creature", this_creature);
+  r.field("arm", arm);
+  r.field("target_list", target_list);
+  r.field("timer", timer, {0, 4});
 }

@@ -152,12 +152,11 @@ void launcher::explode() {
 }
 
 void launcher::reflect(reflector& r) {
+  r.field("this_r", this_r);
   r.field("director", director);
-  r.object_field("this_creature", this_creature ? &this_creature->owner() : nullptr);
-  int32_t t = static_cast<int32_t>(team);
-  r.field("team", t);
-  if (game_library::enum_in_range<creature_team>(t)) team = static_cast<creature_team>(t);
-  r.field("through_num", through_num);
+  r.field("this_creature", this_creature);
+  r.field("team", team);
+  r.field("through_num", through_num, {0, 1000});
   r.field("is_object_pool", is_object_pool);
   r.field("collider_timer", collider_timer);
 }

@@ -29,9 +29,6 @@ class launcher : public platform::behaviour {
   bool is_object_pool = false;                                           // it belongs to the bullet pool
   float collider_timer = 0;                                              // seconds before its collider switches on
 
-  // Ours: the owner's hit values, taken when the owner is set.
-  hit_source source;
-
   const char* type_name() const override { return "launcher"; }
   void start() override;
   void fixed_update() override;
@@ -44,6 +41,8 @@ class launcher : public platform::behaviour {
   // The timed return: waits the owner's projectile lifetime, then back to the pool.
   platform::sequence object_pool_return_ie();
 
+  // Ours: what a hit needs of the owner, taken when the owner is set (kept while it is gone).
+  const hit_source& hit_values() const { return source; }
   // Ours: sets the owner and takes its hit values.
   void set_owner(creature& c);
   // Ours: the owner's current values while it exists, else the ones taken.
@@ -56,6 +55,7 @@ class launcher : public platform::behaviour {
   static bool is_opposing(game_library::creature_team team, const platform::game_object& other);
 
  protected:
+  hit_source source;
   // The first-activation work (body, collider switch-off, pierce, lifetime), done once even when a
   // contact comes before the engine's start.
   void begin();

@@ -42,6 +42,4 @@ void near_attack_object::on_trigger_enter(collider2d& other) {
   } catch (const std::exception&) {}
 }
 
-void near_attack_object::reflect(reflector& r) {
-  r.object_field("this_creature", this_creature ? &this_creature->owner() : nullptr);
-}
+void near_attack_object::reflect(reflector& r) { r.field("this_creature", this_creature); }

@@ -55,6 +55,7 @@ void ordinary_bullet_object_pool::return_object(game_object& g) {
 }
 
 void ordinary_bullet_object_pool::reflect(reflector& r) {
-  int32_t made = static_cast<int32_t>(created_);
-  r.field("created", made);
+  r.field("instance", instance);
+  r.field("ordinary_bullet_object_perfab", ordinary_bullet_object_perfab);
+  r.shown("created", static_cast<int32_t>(created_));
 }

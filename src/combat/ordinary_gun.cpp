@@ -99,10 +99,10 @@ void ordinary_gun::fixed_update() {
 
 void ordinary_gun::reflect(reflector& r) {
   arm::reflect(r);
-  r.object_field("gun_attack_effect", gun_attack_effect.get());
+  r.field("gun_attack_effect", gun_attack_effect);
   r.field("gun_attack_effect_timer", gun_attack_effect_timer);
-  r.field("now_bullet_num", now_bullet_num);
-  r.field("max_bullet_num", max_bullet_num);
+  r.field("now_bullet_num", now_bullet_num, {0, 1000});
+  r.field("max_bullet_num", max_bullet_num, {0, 1000});
   r.field("change_bullet_time", change_bullet_time);
   r.field("stability", stability);
 }

@@ -38,5 +38,5 @@ void shotgun::gun_to_attack(vec2 t, creature& this_creature) {
 void shotgun::reflect(reflector& r) {
   ordinary_gun::reflect(r);
   r.field("fire_angle", fire_angle);
-  r.field("fire_num", fire_num);
+  r.field("fire_num", fire_num, {0, 100});
 }

@@ -72,7 +72,7 @@ TEST_F(weapon_projectile, a_reused_bullet_takes_its_new_owners_full_pierce) {
   ASSERT_TRUE(reused);
   EXPECT_EQ(l->through_num, 3);
   EXPECT_EQ(l->this_creature.get(), second_owner);
-  EXPECT_EQ(l->source.arm_id, 1);
+  EXPECT_EQ(l->hit_values().arm_id, 1);
 }
 
 // An obstacle (layer 8) ends the flight in the step the bullet touches it.
