@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "combat/arm.hpp"
@@ -45,14 +44,6 @@ vec2 planar(const creature& c) { return c.owner().position().xy(); }
 template <class T>
 T* as_kind(component& c) {
   return const_cast<T*>(c.world().as<T>(c));
-}
-
-// An enum field for the console: shown as its number, set only to one of its values.
-template <class E>
-void reflect_enum(reflector& r, const char* name, E& e) {
-  int32_t v = static_cast<int32_t>(e);
-  r.field(name, v);
-  if (game_library::enum_in_range<E>(v)) e = static_cast<E>(v);
 }
 
 // The signed angle of v against (1, 0), turned half round when it points left: the creature's
@@ -515,39 +506,35 @@ void creature::reflect(reflector& r) {
   r.field("arm_id", arm_id);
   r.field("creature_name", creature_name);
   r.field("can_find", can_find);
-  nlohmann::ordered_json p, q;
-  game_library::to_json(p, *public_zengyi);
-  game_library::to_json(q, private_zengyi);
-  r.json_field("public_zengyi", p.dump());
-  r.json_field("private_zengyi", q.dump());
-  const arm* a = now_arm.get();
-  r.object_field("now_arm", a ? &a->owner() : nullptr);
+  r.field("public_zengyi", public_zengyi);
+  r.field("private_zengyi", private_zengyi);
+  r.field("now_arm", now_arm);
   r.field("find_rank", find_rank);
-  reflect_enum(r, "team", team);
-  reflect_enum(r, "world_type", world_type);
-  reflect_enum(r, "race", race);
-  reflect_enum(r, "soldier_type", soldier_type);
+  r.field("team", team);
+  r.field("world_type", world_type);
+  r.field("race", race);
+  r.field("soldier_type", soldier_type);
   r.field("hp", hp);
   r.field("max_hp", max_hp);
   r.field("move_speed", move_speed);
   r.field("shield", shield);
   r.field("recovery", recovery);
-  nlohmann::json buffs = nlohmann::json::array();
-  for (const auto& b : buff_list)
-    buffs.push_back({{"id", b.id},
-                     {"name", b.name},
-                     {"max_during_time", b.max_during_time},
-                     {"now_during_time", b.now_during_time}});
-  r.json_field("buff_list", buffs.dump());
+  r.field("buff_list", buff_list);
   r.field("is_attack_effect", is_attack_effect);
   r.field("attack_effect_audio", attack_effect_audio);
-  const creature* t = target.get();
-  r.object_field("target", t ? &t->owner() : nullptr);
-  r.object_field("hp_slider", hp_slider.get());
-  r.field("hp_slider_dir", hp_slider_dir);
-  r.object_field("shield_slider", shield_slider.get());
-  r.object_field("change_bullet_ui_gameobject", change_bullet_ui_gameobject.get());
+  r.field("target", target);
+  r.field("this_r", this_r);
+  r.field("this_a", this_a);
+  r.field("this_n", this_n);
+  r.field("hp_slider", hp_slider);
+  r.field("hp_slider_dir", hp_slider_dir, {-1, 1});
+  r.field("shield_slider", shield_slider);
+  r.field("change_bullet_ui_gameobject", change_bullet_ui_gameobject);
   r.field("can_change_bullet", can_change_bullet);
   r.field("is_near_target", is_near_target);
   r.field("is_repel", is_repel);
+  r.field("unshared_zengyi", unshared_zengyi);
+  r.field("arm_keeps_pierce_damage", arm_keeps_pierce_damage);
+  r.field("aims_by_hand", aims_by_hand);
+  r.field("hand_aim_direction", hand_aim_direction);
 }

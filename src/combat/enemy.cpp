@@ -125,9 +125,7 @@ void enemy::repel(float attack, vec2 direction) {
 void enemy::reflect(reflector& r) {
   creature::reflect(r);
   r.field("reward_money", reward_money);
-  int32_t t = static_cast<int32_t>(enemy_type);
-  r.field("enemy_type", t);
-  if (game_library::enum_in_range<game_library::enemy_type>(t)) enemy_type = static_cast<game_library::enemy_type>(t);
+  r.field("enemy_type", enemy_type);
   r.field("quanzhi", quanzhi);
   r.field("is_17_freezing_bullet", is_17_freezing_bullet);
   r.field("is_19_baolie_bullet", is_19_baolie_bullet);

@@ -1,6 +1,5 @@
 #include "combat/player.hpp"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "combat/arm.hpp"
@@ -161,7 +160,7 @@ void player::hero3_dead() {
 
 void player::reflect(reflector& r) {
   creature::reflect(r);
-  r.json_field("solider_dead_effect", solider_dead_effect ? nlohmann::json(solider_dead_effect->name).dump() : "null");
+  r.field("solider_dead_effect", solider_dead_effect);
   r.field("remove_maxmannum", remove_maxmannum);
-  r.json_field("hero_bool", nlohmann::json(hero_bool).dump());
+  r.field("hero_bool", hero_bool);
 }

@@ -13,6 +13,16 @@ struct buff {
   int32_t now_during_time = 0;  // one count per buff update of its creature
 
   explicit buff(int32_t buff_id);
+  buff() : buff(0) {}
+
+  // Calls f(key, field) for every field, in declaration order.
+  template <class Self, class F>
+  static void visit(Self& s, F&& f) {
+    f("id", s.id);
+    f("name", s.name);
+    f("max_during_time", s.max_during_time);
+    f("now_during_time", s.now_during_time);
+  }
 
   bool operator==(const buff&) const = default;
 };

@@ -242,6 +242,9 @@ TEST_F(creature_core, console_fields) {
                                              "is_attack_effect",
                                              "attack_effect_audio",
                                              "target",
+                                             "this_r",
+                                             "this_a",
+                                             "this_n",
                                              "hp_slider",
                                              "hp_slider_dir",
                                              "shield_slider",
@@ -249,6 +252,10 @@ TEST_F(creature_core, console_fields) {
                                              "can_change_bullet",
                                              "is_near_target",
                                              "is_repel",
+                                             "unshared_zengyi",
+                                             "arm_keeps_pierce_damage",
+                                             "aims_by_hand",
+                                             "hand_aim_direction",
                                              "solider_dead_effect",
                                              "remove_maxmannum",
                                              "hero_bool"};
@@ -258,6 +265,7 @@ TEST_F(creature_core, console_fields) {
   EXPECT_EQ(dump.out["team"], 1);
   EXPECT_EQ(dump.out["buff_list"][0]["name"], "爆烈子弹");
   EXPECT_EQ(dump.out["public_zengyi"].size(), 24u);
+  EXPECT_EQ(dump.out["hero_bool"].size(), 5u);
 
   platform::json_reflector enemy_dump;
   e.reflect(enemy_dump);
