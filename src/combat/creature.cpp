@@ -218,7 +218,9 @@ void creature::move() {
 void creature::stealth_rule(float d) {
   const bool shown = d < stealth_reveal_distance || is_near_target;
   if (auto* s = owner().get_component<sprite_renderer>()) s->tint = shown ? white : invisible;
-  if (auto* b = owner().get_component<box_collider2d>()) b->set_enabled(shown);
+  // Its body collider (a box or a circle) goes with it: a hidden stalker cannot be touched.
+  for (const auto& c : owner().components())
+    if (auto* body = as_kind<collider2d>(*c); body && !body->is_trigger) body->set_enabled(shown);
   can_find = shown;
 }
 
