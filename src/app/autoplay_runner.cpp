@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/autoplay_bot.hpp"
+#include "app/defense_runner.hpp"
 #include "app/temp_folder.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
@@ -81,6 +82,7 @@ run_result play_one(uint64_t seed, const bot_options& o, const std::string& shot
 }  // namespace
 
 int autoplay_runner::run(const command_line& c, std::ostream& out, std::ostream& err) {
+  if (c.play_mode == command_line::game::defense) return defense_runner::run(c, out, err);
   app_settings s = settings();
   s.fangchenmi_is_test = true;  // the bot skips the play-time service
   set_settings(s);

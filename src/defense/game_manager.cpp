@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "combat/creature.hpp"
 #include "combat/mainbase.hpp"
 #include "combat/player.hpp"
@@ -397,10 +395,10 @@ void game_manager::summon_return_solider_button_click() {
     ++entries;
     return *b;
   };
-  if (auto* b = summon_return_solider_button.get()) {
-    if (auto* img = b->owner().get_component<ui_image>())
-      img->icon = summon_return_solider_button_bg[is_return ? 1 : 0];
-  }
+  // The switch shows which list is up on its picture, its first child (the button's own image is its face).
+  if (auto* b = summon_return_solider_button.get(); b && b->owner().child_count() > 0)
+    if (auto* pic = b->owner().child(0)->get_component<ui_image>())
+      pic->icon = summon_return_solider_button_bg[is_return ? 1 : 0];
   if (is_return) {
     for (size_t i = 0; i < players.size(); ++i) {
       creature* k = players[i].get();
@@ -415,77 +413,83 @@ void game_manager::summon_return_solider_button_click() {
   is_return = !is_return;
 }
 
-namespace {
-// A side list as JSON: per creature its object path, id, team and health.
-std::string side_json(const std::vector<object_ref<creature>>& side) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& r : side) {
-    const creature* c = r.get();
-    if (!c) {
-      out.push_back(nullptr);
-      continue;
-    }
-    out.push_back({{"object", c->owner().path()},
-                   {"id", c->id},
-                   {"arm_id", c->arm_id},
-                   {"team", static_cast<int32_t>(c->team)},
-                   {"hp", c->hp},
-                   {"shield", c->shield},
-                   {"find_rank", c->find_rank}});
-  }
-  return out.dump();
-}
-
-std::string zengyi_json(const game_library::zengyi& z) {
-  nlohmann::json j;
-  to_json(j, z);
-  return j.dump();
-}
-}  // namespace
-
 void game_manager::reflect(reflector& r) {
-  r.json_field("players", side_json(players));
-  r.json_field("enemys", side_json(enemys));
+  r.field("instance", instance);
+  r.field("players", players);
+  r.field("enemys", enemys);
   r.field("glod_coin", glod_coin);
-  r.field("max_man_num", max_man_num);
-  r.field("now_man_num", now_man_num);
-  nlohmann::json areas = nlohmann::json::array();
-  for (const auto& a : creat_enemy_area) areas.push_back({a.x, a.y, a.z, a.w});
-  r.json_field("creat_enemy_area", areas.dump());
-  r.field("wave", wave);
+  r.field("max_man_num", max_man_num, {0, 1000});
+  r.field("now_man_num", now_man_num, {0, 1000});
+  r.field("creat_enemy_area", creat_enemy_area);
+  r.field("wave", wave, {0, 100000});
   r.field("is_start_wave", is_start_wave);
-  r.json_field("enemy_pool", nlohmann::json(enemy_pool).dump());
-  r.field("max_position", max_position);
+  r.field("enemy_pool", enemy_pool, {0, 9});
+  r.field("max_position", max_position, {0, 4});
   r.field("wave_timer", wave_timer);
   r.field("wave_end_check_timer", wave_end_check_timer);
   r.field("wave_end_check", wave_end_check);
-  r.field("second_function_timer", second_function_timer);
-  r.field("second_pre_ten_function_timer", second_pre_ten_function_timer);
-  r.object_field("glod_coin_text", glod_coin_text ? &glod_coin_text->owner() : nullptr);
-  r.object_field("wave_text", wave_text ? &wave_text->owner() : nullptr);
-  r.object_field("wave_button", wave_button ? &wave_button->owner() : nullptr);
+  r.field("player_gameobjects", player_gameobjects);
+  r.field("enemy_gameobjects", enemy_gameobjects);
+  r.field("arm_gameobjects", arm_gameobjects);
+  r.field("launcher_gameobjects", launcher_gameobjects);
+  r.field("ordinary_launcher_attack_effect", ordinary_launcher_attack_effect);
+  r.field("rocket_attack_effect", rocket_attack_effect);
+  r.field("hero_mainbases", hero_mainbases);
+  r.field("hero_perfabs", hero_perfabs);
+  r.field("arm_attack_clip", arm_attack_clip);
+  r.field("pain_model_perfab", pain_model_perfab);
+  r.field("second_function_timer", second_function_timer, {0, 49});
+  r.field("second_pre_ten_function_timer", second_pre_ten_function_timer, {0, 4});
+  r.field("glod_coin_text", glod_coin_text);
+  r.field("wave_text", wave_text);
+  r.field("fps_text", fps_text);
+  r.field("wave_button", wave_button);
   r.field("fps_count", fps_count);
+  r.field("game_speed_button", game_speed_button);
   r.field("game_speed", game_speed);
+  r.field("stop_button", stop_button);
+  r.field("stop_button_image", stop_button_image);
   r.field("is_stop_time", is_stop_time);
   r.field("is_four_speed", is_four_speed);
-  r.object_field("back_menu_button", back_menu_button ? &back_menu_button->owner() : nullptr);
-  r.object_field("return_menu_button", return_menu_button ? &return_menu_button->owner() : nullptr);
+  r.field("four_speed_button", four_speed_button);
+  r.field("back_menu_button", back_menu_button);
+  r.field("return_menu_button", return_menu_button);
+  r.field("fall_back_plane", fall_back_plane);
+  r.field("fall_back_button", fall_back_button);
+  r.field("old_mouse_position", old_mouse_position);
   r.field("is_drag_screen", is_drag_screen);
   r.field("have_flower", have_flower);
-  r.json_field("player_zengyi", zengyi_json(player_zengyi));
-  r.json_field("enemy_zengyi", zengyi_json(enemy_zengyi));
-  r.field("now_select_soldier_deskill_id", now_select_soldier_deskill_id);
-  r.json_field("player_select_soldier_deskill", nlohmann::json(player_select_soldier_deskill).dump());
-  r.object_field("soldiers_transform", soldiers_transform.get());
+  r.field("player_zengyi", player_zengyi);
+  r.field("enemy_zengyi", enemy_zengyi);
+  r.field("soldier_deskill_plane", soldier_deskill_plane);
+  r.field("soldier_deskill_button_perfab", soldier_deskill_button_perfab);
+  r.field("soldier_deskill_button_transform", soldier_deskill_button_transform);
+  r.field("sure_select_soldier_deskill_button", sure_select_soldier_deskill_button);
+  r.field("soldier_deskill_info_text", soldier_deskill_info_text);
+  r.field("now_select_soldier_deskill_id", now_select_soldier_deskill_id, {-1, 23});
+  r.field("boss_soldier_deskill_pool", boss_soldier_deskill_pool);
+  r.field("ordinary_soldier_deskill_pool", ordinary_soldier_deskill_pool);
+  r.field("player_select_soldier_deskill", player_select_soldier_deskill);
+  r.field("soldier_button_perfab", soldier_button_perfab);
+  r.field("soldiers_transform", soldiers_transform);
+  r.field("now_man_num_text", now_man_num_text);
+  r.field("summon_soldier_plane_open_button", summon_soldier_plane_open_button);
+  r.field("summon_return_solider_button", summon_return_solider_button);
+  r.field("summon_return_solider_button_bg", summon_return_solider_button_bg);
   r.field("is_return", is_return);
+  r.field("summon_soldier_plane_a", summon_soldier_plane_a);
+  r.field("skill_button_list", skill_button_list);
   r.field("skill_index", skill_index);
-  r.field("select_hero", select_hero);
-  r.field("hero_level", hero_level);
-  r.json_field("hero_values", nlohmann::json(hero_values).dump());
-  r.object_field("hero_mainbase", hero_mainbase.get());
-  nlohmann::json sold = nlohmann::json::array();
-  for (const auto& [weapon, soldier] : can_summon_soldier_type) sold.push_back({weapon, soldier});
-  r.json_field("can_summon_soldier_type", sold.dump());
+  r.field("select_hero", select_hero, {0, 3});
+  r.field("hero_level", hero_level, {0, 100});
+  r.field("hero_values", hero_values);
+  r.field("hero_mainbase", hero_mainbase);
+  r.field("can_summon_soldier_type", can_summon_soldier_type);
+  r.field("laser_check_layer", laser_check_layer);
+  r.field("building_layer", building_layer);
+  r.field("all_building_spaces", all_building_spaces);
+  r.field("all_building_sprites", all_building_sprites);
+  r.field("default_sprite", default_sprite);
   r.field("summon_solider_num", summon_solider_num);
   r.field("get_gold_coin_wave_end", get_gold_coin_wave_end);
   r.field("game_over", game_over);

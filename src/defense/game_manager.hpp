@@ -25,6 +25,15 @@ struct spawn_rect {
   float y = 0;  // x max
   float z = 0;  // y min
   float w = 0;  // y max
+
+  // Calls f(key, field) for every field, in declaration order.
+  template <class Self, class F>
+  static void visit(Self& s, F&& f) {
+    f("x", s.x);
+    f("y", s.y);
+    f("z", s.z);
+    f("w", s.w);
+  }
 };
 
 // One defense battle: the two side lists every targeting and damage routine reads, the gold, the

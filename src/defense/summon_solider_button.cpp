@@ -182,12 +182,19 @@ void summon_solider_button::update() {
 }
 
 void summon_solider_button::reflect(reflector& r) {
-  r.field("type_id", type_id);
-  r.field("this_info.x", this_info.x);
-  r.field("this_info.y", this_info.y);
-  r.field("select_hero", select_hero);
-  r.field("hero_level", hero_level);
+  r.field("type_id", type_id, {0, 1});
+  r.field("backgrounds", backgrounds);
+  r.field("all_arm_sprites", all_arm_sprites);
+  r.field("solider_name", solider_name);
+  r.field("price_text", price_text);
+  r.field("hp_text", hp_text);
+  r.field("price_p", price_p);
+  r.field("arm_image", arm_image);
+  r.field("return_button", return_button);
+  r.field("this_info", this_info);
+  r.field("solider_c", solider_c);
+  r.field("select_hero", select_hero, {0, 3});
+  r.field("hero_level", hero_level, {0, 100});
   r.field("hp_bili", hp_bili);
   r.field("shown_price", shown_price);
-  r.object_field("solider_c", solider_c ? &solider_c->owner() : nullptr);
 }

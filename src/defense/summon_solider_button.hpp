@@ -21,6 +21,13 @@ class summon_solider_button : public platform::behaviour {
     int32_t x = 0;  // weapon id
     int32_t y = 0;  // soldier id
     bool operator==(const pair&) const = default;
+
+    // Calls f(key, field) for every field, in declaration order.
+    template <class Self, class F>
+    static void visit(Self& s, F&& f) {
+      f("x", s.x);
+      f("y", s.y);
+    }
   };
 
   int32_t type_id = 1;                                      // 1 summon entry, 0 dismiss entry

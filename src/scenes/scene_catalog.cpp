@@ -1,6 +1,7 @@
 #include "scenes/scene_catalog.hpp"
 
 #include "platform/engine.hpp"
+#include "scenes/classical_scene.hpp"
 #include "scenes/gate_scene.hpp"
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/survivor_scene.hpp"
@@ -9,4 +10,5 @@ void register_all_scenes(platform::engine& e) {
   e.register_scene({"start", build_gate_scene});
   e.register_scene({"main_menu", build_main_menu_scene});
   e.register_scene({"survivor_scene", build_survivor_scene});
+  e.register_scene({"classical_scene", build_classical_scene});
 }

@@ -25,6 +25,8 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
+#include "defense/game_manager.hpp"
+#include "defense/summon_solider_button.hpp"
 #include "defense/zhanbei_UI.hpp"
 #include "platform/engine.hpp"
 #include "platform/nav_agent.hpp"
@@ -35,6 +37,9 @@
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/battlefield_nav.hpp"
+#include "scenes/hidden_with_picture.hpp"
+#include "scenes/panel_slide.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
 #include "session/local_ui.hpp"
@@ -180,6 +185,15 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(draw_reward),
       // Defense battle.
       LISTED(zhanbei_UI),
+      // The defense battle's manager and soldier panel.
+      LISTED(game_manager),
+      LISTED(spawn_rect),
+      LISTED(summon_solider_button),
+      LISTED(summon_solider_button::pair),
+      // Scene helpers of the defense battle.
+      LISTED(battlefield_nav),
+      LISTED(panel_slide),
+      LISTED(hidden_with_picture),
       // Records.
       LISTED(game_library::arm_textasset),
       LISTED(game_library::base_class),

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class engine;
+}
+class game_manager;
+
+// What the defense bot is asked to play.
+struct defense_options {
+  int32_t hero = 0;
+  int32_t waves = 5;            // waves to clear before leaving by the return button
+  int64_t frame_limit = 90000;  // frames of one battle before the bot gives up (a hang guard)
+};
+
+// How a battle ended.
+struct battle_result {
+  std::string result = "unfinished";  // "left", "defeat" or "unfinished"
+  int32_t waves_cleared = 0;
+  int32_t gold_left = 0;
+  int32_t coins_credited = 0;  // read back from the save after leaving
+  int32_t soldiers_bought = 0;
+  int64_t steps = 0;
+  int64_t frames = 0;
+  // Bookkeeping checked during and at the end of the battle; empty when everything agrees.
+  std::vector<std::string> invariant_failures;
+};
+
+// Plays one defense battle through the real screen: from the main menu it loads the battle scene
+// by name, buys soldiers from the soldier panel while gold and the population cap allow, starts
+// each wave with the wave button, and leaves by the return button once enough waves are cleared
+// (or by the back-to-menu button when the battle is lost).
+class defense_bot {
+ public:
+  defense_bot(platform::engine& world, const defense_options& o) : world_(world), options_(o) {}
+  // Drives one frame of clicks; false once the battle is left (or given up).
+  bool before_frame();
+  const battle_result& result() const { return result_; }
+
+ private:
+  enum class stage { boot, menu, battle, left };
+  void in_battle(game_manager& m);
+  void buy_soldiers(game_manager& m);
+  void leave(game_manager& m, const char* how);
+  void check_invariants(game_manager& m);
+  void fail(const std::string& what);
+
+  platform::engine& world_;
+  defense_options options_;
+  battle_result result_;
+  stage stage_ = stage::boot;
+  int wait_ = 0;
+  int32_t coins_before_ = 0;
+  int errors_before_ = 0;
+  int64_t steps_before_ = 0;
+};

@@ -1,0 +1,182 @@
+#include "scenes/classical_scene.hpp"
+
+#include <string>
+
+#include "combat/ordinary_bullet_object_pool.hpp"
+#include "defense/game_manager.hpp"
+#include "platform/animator.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/layout_group.hpp"
+#include "platform/light2d.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/rect_transform.hpp"
+#include "platform/rigidbody2d.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_text.hpp"
+#include "scenes/battlefield_nav.hpp"
+#include "scenes/classical_templates.hpp"
+#include "scenes/panel_slide.hpp"
+#include "shell/widget_factory.hpp"
+
+using namespace platform;
+using W = widget_factory;
+
+namespace classical_scene_build {
+using T = classical_templates;
+
+constexpr color hud_button_tint{0.25f, 0.45f, 0.7f, 1};
+constexpr color panel_tint{0.1f, 0.11f, 0.13f, 0.92f};
+constexpr int hud_sort_order = 10;
+
+// The spawn rectangles (x min, x max, y min, y max): east, west, north, south, north-east. Ordinary
+// waves use the first ones first; bosses always come from the east.
+const spawn_rect spawn_areas[] = {
+    {19, 22, -3, 3}, {-22, -19, -3, 3}, {-4, 4, 10, 12}, {-4, 4, -12, -10}, {16, 20, 8, 11},
+};
+
+struct obstacle {
+  vec2 centre;
+  vec2 size;
+};
+// Rocks and walls off the straight ways from the spawns to the base (a shooter and its target on
+// either side of one would only hit the rock), and the border round the field.
+const obstacle obstacles[] = {
+    {{-9, 6}, {2, 2}},      {{-10, -6}, {3, 1.2f}},    {{9, -6}, {1.5f, 3}},  {{13, 4}, {1.2f, 2}},
+    {{-15, 10}, {2, 1.5f}}, {{15, -10}, {2.5f, 1.5f}}, {{0, 14.5f}, {50, 1}}, {{0, -14.5f}, {50, 1}},
+    {{24.5f, 0}, {1, 30}},  {{-24.5f, 0}, {1, 30}},
+};
+
+// Creatures of the two sides meet each other and the obstacles; the crowd keeps each side's own
+// apart. Shots, flames, swings and blasts touch creatures, and shots stop at obstacles.
+void set_layer_matrix(physics_world& p) {
+  const int own[] = {T::obstacle_layer, T::player_layer, T::enemy_layer, T::effect_layer, T::beam_skip_layer};
+  for (int a : own)
+    for (int b = 0; b < 32; ++b) p.set_layer_collision(a, b, false);
+  const std::pair<int, int> pairs[] = {
+      {T::player_layer, T::enemy_layer},  {T::player_layer, T::obstacle_layer}, {T::enemy_layer, T::obstacle_layer},
+      {T::effect_layer, T::player_layer}, {T::effect_layer, T::enemy_layer},    {T::effect_layer, T::obstacle_layer},
+  };
+  for (auto [a, b] : pairs) p.set_layer_collision(a, b, true);
+}
+
+void build_field(engine& e) {
+  auto& ground = e.create_object("ground");
+  auto& g = ground.add_component<sprite_renderer>();
+  g.shape = sprite_shape::rect;
+  g.tint = {0.24f, 0.3f, 0.22f, 1};
+  g.outline = {0, 0, 0, 0};
+  g.size = {48, 27};
+  g.sorting_order = -100;
+  int i = 0;
+  for (const obstacle& ob : obstacles) {
+    auto& o = e.create_object("obstacle_" + std::to_string(i++));
+    o.layer = T::obstacle_layer;
+    o.set_local_position({ob.centre.x, ob.centre.y, 0});
+    o.add_component<rigidbody2d>().type = body_type::static_body;
+    o.add_component<box_collider2d>().size = ob.size;
+    auto& s = o.add_component<sprite_renderer>();
+    s.shape = sprite_shape::rect;
+    s.tint = {0.42f, 0.38f, 0.34f, 1};
+    s.size = ob.size;
+    s.sorting_order = -10;
+  }
+  auto& nav = e.create_object("battlefield_nav");
+  auto& n = nav.add_component<battlefield_nav>();
+  n.field_min = {-24, -13.5f};
+  n.field_max = {24, 13.5f};
+  n.agent_radius = 0.4f;
+  n.obstacle_layer = T::obstacle_layer;
+  n.max_agents = 512;
+}
+
+ui_button& hud_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, int32_t line,
+                      const char* fallback, float font = 40) {
+  return W::line_button(e, parent, name, centre, size, hud_button_tint, line, fallback, font);
+}
+
+// The soldier panel sits in the lower left corner, over the least busy part of the field.
+void build_soldier_panel(engine& e, game_object& hud, game_manager& m) {
+  m.summon_soldier_plane_open_button =
+      &hud_button(e, hud, "summon_soldier_plane_open_button", {-840, -490}, {200, 76}, 17, "召唤士兵", 32);
+  const vec2 in{-690, -185}, out{-1250, -185};
+  ui_image& panel = W::image(e, hud, "summon_soldier_plane", in, {510, 500}, panel_tint);
+  auto& slide = panel.owner().add_component<panel_slide>();
+  slide.in_position = in;
+  slide.out_position = out;
+  m.summon_soldier_plane_a = &panel.owner().add_component<animator>();
+  ui_button& sw = W::button(e, panel.owner(), "summon_return_solider_button", {-180, 210}, {120, 56}, hud_button_tint);
+  ui_image& sw_icon = W::image(e, sw.owner(), "icon", {}, {44, 44}, {1, 1, 1, 1});
+  sw_icon.shape = image_shape::icon;
+  sw_icon.raycast_target = false;
+  m.summon_return_solider_button = &sw;
+  m.summon_return_solider_button_bg = {"crossed-swords", "return-arrow"};
+  m.now_man_num_text = &W::text(e, panel.owner(), "now_man_num_text", {80, 210}, {320, 50}, "", 30);
+  auto& list = W::group(e, panel.owner(), "soldiers_transform", {0, -30}, {470, 404});
+  auto& grid = list.add_component<layout_group>();
+  grid.kind = layout_group::grid;
+  grid.columns = 3;
+  grid.cell_size = {150, 128};
+  grid.spacing = 10;
+  m.soldiers_transform = &list;
+  m.soldier_button_perfab = &T::get().soldier_entry;
+}
+
+void build_hud(engine& e, game_manager& m) {
+  game_object& hud = W::canvas(e, "battle_hud", hud_sort_order);
+  ui_image& coin = W::image(e, hud, "coin_icon", {-900, 495}, {56, 56}, {1, 0.85f, 0.3f, 1});
+  coin.shape = image_shape::icon;
+  coin.icon = "two-coins";
+  m.glod_coin_text = &W::text(e, hud, "glod_coin_text", {-760, 495}, {220, 60}, "0", 48, text_align::left);
+  m.wave_text = &W::text(e, hud, "wave_text", {0, 470}, {600, 120}, "", 40);
+  m.fps_text = &W::text(e, hud, "fps_text", {860, 515}, {180, 40}, "", 24);
+  m.return_menu_button = &hud_button(e, hud, "return_menu_button", {860, 450}, {170, 70}, 7, "返回", 32);
+  m.wave_button = &hud_button(e, hud, "wave_button", {0, -470}, {320, 100}, 58, "开始波次", 44);
+  m.back_menu_button = &hud_button(e, hud, "back_menu_button", {0, 0}, {460, 130}, 46, "返回主菜单", 48);
+  m.back_menu_button->owner().set_active(false);
+  build_soldier_panel(e, hud, m);
+}
+
+void build_manager(engine& e) {
+  const T& t = T::get();
+  auto& o = e.create_object("game_manager");
+  auto& m = o.add_component<game_manager>();
+  m.creat_enemy_area.assign(std::begin(spawn_areas), std::end(spawn_areas));
+  for (auto& s : t.soldiers) m.player_gameobjects.push_back(&s);
+  for (auto& k : t.enemies) m.enemy_gameobjects.push_back(&k);
+  m.arm_gameobjects = t.arm_list();
+  m.launcher_gameobjects = t.launcher_list();
+  m.ordinary_launcher_attack_effect = &t.impact;
+  m.rocket_attack_effect = &t.explosion;
+  for (auto& b : t.bases) m.hero_mainbases.push_back(&b);
+  for (int i = 0; i < T::arm_count; ++i) m.arm_attack_clip.push_back("shot_" + std::to_string(i % 13));
+  m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::player_layer) | (1u << T::enemy_layer);
+  build_hud(e, m);
+}
+
+void build_pool(engine& e) {
+  auto& o = e.create_object("ordinary_bullet_object_pool");
+  o.add_component<ordinary_bullet_object_pool>().ordinary_bullet_object_perfab = &T::get().bullet;
+}
+}  // namespace classical_scene_build
+
+void build_classical_scene(engine& e) {
+  using namespace classical_scene_build;
+  set_layer_matrix(e.physics());
+  auto& light = e.create_object("Global Light 2D");
+  auto& global = light.add_component<light2d>();
+  global.kind = light2d::global;
+  global.intensity = 1.0f;
+  auto& cam_o = e.create_object("Main Camera");
+  cam_o.set_local_position({0, 0, -10});
+  auto& cam = cam_o.add_component<camera>();
+  cam.orthographic_size = 13.5f;
+  cam.background = {0.13f, 0.15f, 0.12f, 1};
+  e.set_main_camera(&cam);
+  build_field(e);
+  build_pool(e);
+  build_manager(e);
+}
