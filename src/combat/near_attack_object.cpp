@@ -23,8 +23,11 @@ void near_attack_object::start() {
   }
 }
 
-// The hit area stays at the weapon's origin, except on creature 1 (the stealthy dagger).
+// A hit area below the weapon stays at the weapon's origin, except on creature 1 (the stealthy
+// dagger). One that is the weapon object itself is left where the swing puts it: pinned to its
+// local origin, a leaping weapon (detached for its swing) would sit on the world's origin.
 void near_attack_object::update() {
+  if (owner().get_component<::arm>()) return;
   const creature* c = this_creature.get();
   if (!c || c->id != 1) owner().set_local_position({0, 0, 0});
 }

@@ -149,6 +149,32 @@ TEST_F(weapon_effect, melee_reach_by_weapon) {
   }
 }
 
+// A hit area that is the weapon object itself (no child of its own) follows the leap and is never
+// pinned to the world's origin (where it would be drawn) while the weapon is detached for its swing.
+TEST_F(weapon_effect, a_leaping_weapon_that_is_its_own_hit_area_stays_on_its_target) {
+  weapon_test_creature& c = soldier({5, 0});
+  weapon_test_creature& e = foe({6.3f, -0.17f});
+  weapon_test_creature& at_origin = foe({0, 0});
+  auto r = record(32, 10);
+  r.arm_type = ::arm_type::none;
+  r.attack_range = 1.5f;
+  r.attack_speed = 0.5f;
+  auto& m = give<ordinary_near_arm>(c, r);
+  auto& col = m.owner().add_component<circle_collider2d>();
+  col.radius = 0.5f;
+  col.is_trigger = true;
+  m.owner().add_component<near_attack_object>().set_owner(c);
+  m.owner().set_active(false);
+  c.target = &e;
+  frames(3);
+  EXPECT_LT(distance(m.owner().position().xy(), e.owner().position().xy()), 0.01f)
+      << "the swing is drawn where it strikes";
+  frames(17);
+  EXPECT_FLOAT_EQ(e.hp, 990);
+  EXPECT_FLOAT_EQ(at_origin.hp, 1000);
+  EXPECT_EQ(m.owner().parent(), &c.owner());
+}
+
 // Five stones a volley, in the order centre, right-up, right-down, left-down, left-up, each 34
 // units up and left of its landing point, flying down to the right at the weapon's speed.
 TEST_F(weapon_effect, fall_stone_patterns) {
