@@ -1,0 +1,31 @@
+#include "combat/recovery_magic.hpp"
+
+#include "combat/creature.hpp"
+#include "defense/game_manager.hpp"
+#include "platform/engine.hpp"
+
+using namespace platform;
+using game_library::creature_team;
+
+creature* recovery_magic::choose(creature& this_creature) {
+  const game_manager& gm = battle();
+  const auto& allies = this_creature.team == creature_team::enemy ? gm.enemys : gm.players;
+  creature* choice = nullptr;
+  for (const auto& r : allies) {
+    creature* k = r.get();
+    if (!k) continue;
+    if (!choice) choice = k;
+    else if (k->hp < k->final_maxhp() && k->hp < choice->hp) choice = k;
+  }
+  if (!choice || !(choice->hp < choice->final_maxhp())) return nullptr;
+  return choice;
+}
+
+void recovery_magic::to_attack(vec2, creature& this_creature) {
+  arm_timer = 0;
+  creature* k = choose(this_creature);
+  if (!k) return;
+  float amount = final_attack(this_creature);
+  if (world().random().value() < final_critpro(this_creature)) amount *= final_crit(this_creature);
+  k->add_hp(amount);
+}
