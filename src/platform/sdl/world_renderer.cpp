@@ -121,6 +121,14 @@ void world_renderer::draw_sprite(const sprite_renderer& s, const camera& cam, do
     if (a->get_bool("move")) center.y += std::fabs(std::sin(phase)) * 0.06f * h;
     if (a->get_bool("attack")) w *= 1.12f, h *= 0.9f;
   }
+  float fade = 1;
+  if (s.grow_seconds > 0) {
+    // A blast: a third of its size at first, full at the end (quick at the start), fading.
+    const float t = std::clamp(static_cast<float>((game_time_ - s.shown_at) / s.grow_seconds), 0.0f, 1.0f);
+    const float k = 1.0f / 3 + 2.0f / 3 * (1 - (1 - t) * (1 - t));
+    w *= k, h *= k;
+    fade = 1 - 0.6f * t;
+  }
   if (!visible(center, 0.75f * (w + h))) return;
   ++drawn_;
   vec2 half_x = rotate_degrees({w / 2, 0}, turn), half_y = rotate_degrees({0, h / 2}, turn);
@@ -129,13 +137,24 @@ void world_renderer::draw_sprite(const sprite_renderer& s, const camera& cam, do
   if (mirror_y) half_y = -half_y;
   const vec2 p[4] = {center - half_x + half_y, center + half_x + half_y, center + half_x - half_y,
                      center - half_x - half_y};
-  color tint = lit(s.tint);
+  color tint = lit(times_alpha(s.tint, fade));
   if (game_time_ < s.flash_until) {
     // A hit: most of the way to white for a moment.
     constexpr float k = 0.75f;
     tint = {tint.r + (1 - tint.r) * k, tint.g + (1 - tint.g) * k, tint.b + (1 - tint.b) * k, tint.a};
   }
-  color outline = times_alpha(lit(s.outline), s.tint.a);
+  color outline = times_alpha(lit(s.outline), s.tint.a * fade);
+  if (s.shape == sprite_shape::cone) return draw_cone({center, half_x, half_y}, tint, time);
+  if (s.shape == sprite_shape::stone) return draw_stone({center, half_x, half_y}, w, h, tint, outline);
+  if (s.grow_seconds > 0) {
+    // A bright core inside the growing disc; the exact-size image cache is no use while it grows.
+    draw_shape(s.shape == sprite_shape::circle ? disc : square, p, tint, outline, outline.a > 0);
+    vec2 core[4];
+    grow(p, 0.55f, core);
+    const color hot{tint.r + (1 - tint.r) * 0.7f, tint.g + (1 - tint.g) * 0.7f, tint.b + (1 - tint.b) * 0.5f, tint.a};
+    draw_shape(disc, core, hot, hot, false);
+    return;
+  }
   if (!s.along_motion && images_ && draw_image(s, tint, center, w, h, turn, mirror_x, mirror_y, outline)) return;
   if (s.shape == sprite_shape::icon) {
     const icon_entry* icon = icons_.find(s.icon);
@@ -151,6 +170,86 @@ void world_renderer::draw_sprite(const sprite_renderer& s, const camera& cam, do
   }
   int shape = s.shape == sprite_shape::circle ? disc : s.shape == sprite_shape::ring ? ring : square;
   draw_shape(shape, p, tint, outline, shape != ring);
+}
+
+void world_renderer::triangle(vec2 a, vec2 b, vec2 c, color tint) {
+  const vec2 t[3] = {a, b, c};
+  batch_.triangle(shapes_.texture(), t, shapes_.white_texel(), to_sdl(tint));
+}
+
+// A flame tongue: a wedge from the -x edge to a round end near +x, a hotter core inside it. Its
+// length flickers with the clock, each tongue at its own phase (taken from where it stands).
+void world_renderer::draw_cone(const frame& f, color tint, double time) {
+  const float phase = static_cast<float>(time) * 23.0f + f.center.x * 0.37f + f.center.y * 0.53f;
+  const float flicker = 0.9f + 0.1f * std::sin(phase) * std::sin(phase * 0.61f + 1.3f);
+  auto tongue = [&](float length, float width, color c) {
+    // The round end: a disc whose radius is the tongue's half width, touching the +x end.
+    const float hx = f.half_x.magnitude(), hy = f.half_y.magnitude() * width;
+    if (hx <= 0 || hy <= 0) return;
+    const float end = -1 + 2 * length;
+    const float centre_u = std::max(-1.0f, end - hy / hx);
+    triangle(f.at(-1, 0), f.at(centre_u, width), f.at(centre_u, -width), c);
+    const vec2 m = f.at(centre_u, 0);
+    const vec2 d[4] = {m + vec2{-hy, hy}, m + vec2{hy, hy}, m + vec2{hy, -hy}, m + vec2{-hy, -hy}};
+    batch_.quad(shapes_.texture(), SDL_BLENDMODE_BLEND, d, shapes_.disc(), to_sdl(c));
+  };
+  tongue(flicker, 1, tint);
+  const color hot{tint.r + (1 - tint.r) * 0.6f, tint.g + (1 - tint.g) * 0.6f, tint.b + (1 - tint.b) * 0.3f, tint.a};
+  tongue(flicker * 0.7f, 0.5f, hot);
+}
+
+// An octagon filling the frame, its corners cut by the given shares of each half extent.
+void world_renderer::octagon(const frame& f, float cu, float cv, color c) {
+  const vec2 pts[8] = {f.at(-1 + cu, 1), f.at(1 - cu, 1),   f.at(1, 1 - cv),   f.at(1, -1 + cv),
+                       f.at(1 - cu, -1), f.at(-1 + cu, -1), f.at(-1, -1 + cv), f.at(-1, 1 - cv)};
+  for (int i = 0; i < 8; ++i) triangle(f.center, pts[i], pts[(i + 1) % 8], c);
+}
+
+// A rock lit from the upper left (shade, face, highlight), or, when long and thin, a wall of
+// staggered blocks in two courses with a lit top and a shaded foot.
+void world_renderer::draw_stone(const frame& f, float w, float h, color tint, color outline) {
+  auto shade = [&](float k) { return color{tint.r * k, tint.g * k, tint.b * k, tint.a}; };
+  auto light = [&](float k) {
+    return color{tint.r + (1 - tint.r) * k, tint.g + (1 - tint.g) * k, tint.b + (1 - tint.b) * k, tint.a};
+  };
+  const float thin = std::min(w, h);
+  if (thin < 1) return;
+  const bool wall = std::max(w, h) > 3 * thin;
+  // The outline: the same shape a few pixels larger all round.
+  const float px = std::max(1.5f, thin * 0.05f);
+  const frame grown{f.center, f.half_x * (1 + px / (w / 2)), f.half_y * (1 + px / (h / 2))};
+  const float cut = 0.22f * thin / 2;  // corner cut in pixels
+  const float cu = std::min(0.5f, cut / (w / 2)), cv = std::min(0.5f, cut / (h / 2));
+  octagon(grown, cu, cv, outline);
+  if (!wall) {
+    octagon(f, cu * 1.6f, cv * 1.6f, shade(0.72f));
+    const frame face{f.at(-0.06f, 0.08f), f.half_x * 0.88f, f.half_y * 0.86f};
+    octagon(face, cu * 1.6f, cv * 1.6f, tint);
+    const frame top{f.at(-0.3f, 0.42f), f.half_x * 0.42f, f.half_y * 0.3f};
+    octagon(top, 0.4f, 0.4f, light(0.22f));
+    return;
+  }
+  octagon(f, cu, cv, tint);
+  // The long axis as u; v across it.
+  const bool along_x = w >= h;
+  const frame a = along_x ? f : frame{f.center, f.half_y, -f.half_x};
+  const float length = along_x ? w : h;
+  auto band = [&](float u0, float v0, float u1, float v1, color c) {
+    const vec2 q[4] = {a.at(u0, v1), a.at(u1, v1), a.at(u1, v0), a.at(u0, v0)};
+    batch_.quad(shapes_.texture(), SDL_BLENDMODE_BLEND, q, shapes_.white(), to_sdl(c));
+  };
+  const float mortar_v = std::max(1.0f, thin * 0.06f) / (thin / 2);  // a line's thickness across
+  band(-1, 0.6f, 1, 0.95f, light(0.18f));
+  band(-1, -0.95f, 1, -0.55f, shade(0.75f));
+  band(-1, -mortar_v / 2, 1, mortar_v / 2, outline);
+  // Joints every block length (1.6 thicknesses), the lower course half a block along.
+  const float block = 1.6f * thin / (length / 2);
+  const float joint = mortar_v * thin / length;
+  int n = 0;
+  for (float u = -1 + block / 2; u < 1 && n < 400; u += block / 2, ++n) {
+    if (n % 2 == 0) band(u - joint, 0, u + joint, 1, outline);
+    else band(u - joint, -1, u + joint, 0, outline);
+  }
 }
 
 // The sprite as one image of the cache, when it has one: icons and squares unturned, discs and

@@ -41,6 +41,15 @@ class world_renderer {
   void draw_sprite(const sprite_renderer& s, const camera& cam, double time);
   void draw_line(const line_renderer& l, const camera& cam);
   void draw_shape(int shape, const vec2 (&corners)[4], color tint, color outline, bool with_outline);
+  // A sprite's own frame on screen: its centre and the half extents along its x and y.
+  struct frame {
+    vec2 center, half_x, half_y;
+    vec2 at(float u, float v) const { return center + half_x * u + half_y * v; }
+  };
+  void draw_cone(const frame& f, color tint, double time);
+  void draw_stone(const frame& f, float w, float h, color tint, color outline);
+  void octagon(const frame& f, float cut_u, float cut_v, color c);
+  void triangle(vec2 a, vec2 b, vec2 c, color tint);
   bool draw_image(const sprite_renderer& s, color tint, vec2 center, float w, float h, float rotation, bool mirror_x,
                   bool mirror_y, color outline);
   bool visible(vec2 center, float radius) const;
