@@ -251,4 +251,25 @@ TEST_F(creature_arms, contact_with_the_target) {
   EXPECT_FALSE(e.is_near_target);
 }
 
+// A kept hit reads its living attacker's current values; once the attacker is gone the values taken
+// when the shot left stand (critical chance included).
+TEST_F(creature_arms, kept_hits_follow_the_living_attacker) {
+  gm->arm_gameobjects[2] = &gun_template;
+  player& s = spawn_soldier(2, {0, 0}, 2);  // sniper rifle: 50, critical x2 at 0.3
+  s.private_zengyi.crit_pro = -1;
+  const hit_source shot = s.hit_snapshot();
+  EXPECT_FLOAT_EQ(shot.final_attack, 50);
+  EXPECT_TRUE(shot.keeps_pierce_damage);
+  EXPECT_TRUE(shot.is_ordinary_gun);
+  enemy& e = spawn_enemy(3, {6, 0});
+  e.max_hp = e.hp = 1000;
+  s.private_zengyi.attack = 1;  // a buff after the shot left
+  creature::pain(shot, e, 0, 0);
+  EXPECT_FLOAT_EQ(1000 - e.hp, 100);
+  world.destroy(s.owner());
+  frames(1);
+  creature::pain(shot, e, 0, 0);
+  EXPECT_FLOAT_EQ(1000 - e.hp, 150);
+}
+
 }  // namespace
