@@ -274,4 +274,15 @@ TEST_F(creature_core, console_fields) {
   EXPECT_TRUE(enemy_dump.out.contains("is_19_baolie_bullet"));
 }
 
+// An animation flag set for a while goes back to false after the given time.
+TEST_F(creature_core, animation_flag_reset) {
+  enemy& e = spawn_enemy(3, {0, 0});
+  e.this_a->set_bool("attack", true);
+  e.set_animation_bool_false("attack", 0.25f);
+  frames(12);
+  EXPECT_TRUE(e.this_a->get_bool("attack"));
+  frames(2);
+  EXPECT_FALSE(e.this_a->get_bool("attack"));
+}
+
 }  // namespace

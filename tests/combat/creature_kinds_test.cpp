@@ -188,4 +188,44 @@ TEST_F(creature_kinds, soldier_death) {
   EXPECT_FLOAT_EQ(witness.shield, 10);
 }
 
+// A dying soldier leaves its death effect, mirrored as it stood, for 0.6666667 s.
+TEST_F(creature_kinds, soldier_death_effect) {
+  platform::object_template effect{"soldier_dead_effect", [](platform::engine& e) -> platform::game_object& {
+                                     return e.create_object("soldier_dead_effect");
+                                   }};
+  player& s = spawn_soldier(0, {3, 2});
+  s.solider_dead_effect = &effect;
+  s.owner().set_local_scale({-1, 1, 1});
+  s.hp = -1;
+  frames(1);
+  platform::game_object* fx = world.find("soldier_dead_effect");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->local_scale(), platform::vec3(-1, 1, 1));
+  EXPECT_NEAR(fx->position().x, 3, 1e-4f);
+  platform::object_ref<platform::game_object> ref = fx;
+  frames(32);
+  EXPECT_TRUE(ref);
+  frames(3);
+  EXPECT_FALSE(ref);
+}
+
+// With the gold talent a dying enemy pays 2 more now and then (one in twenty).
+TEST_F(creature_kinds, gold_talent) {
+  choose_talents({4});
+  std::vector<enemy*> dying;
+  for (int i = 0; i < 60; ++i)
+    dying.push_back(&spawn_enemy(0, {static_cast<float>(i % 10), static_cast<float>(i / 10)}));
+  int32_t paid = 0;
+  for (enemy* e : dying) {
+    paid += e->reward_money;
+    e->hp = -1;
+  }
+  const int32_t before = gm->glod_coin;
+  frames(1);
+  const int32_t extra = gm->glod_coin - before - paid;
+  EXPECT_EQ(extra % 2, 0);
+  EXPECT_GT(extra, 0);
+  EXPECT_LT(extra, 30);
+}
+
 }  // namespace
