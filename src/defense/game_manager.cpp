@@ -389,6 +389,7 @@ void game_manager::summon_return_solider_button_click() {
   int entries = 0;
   auto add_entry = [&](int32_t type_id) -> summon_solider_button& {
     game_object* o = world().instantiate(*soldier_button_perfab, {}, 0, holder);
+    o->name = std::to_string(entries);  // entries are named by their place: ".../soldiers_transform/0" ...
     auto* b = o->get_component<summon_solider_button>();
     if (!b) throw std::runtime_error("the soldier entry template has no summon_solider_button");
     b->type_id = type_id;
