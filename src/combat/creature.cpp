@@ -11,6 +11,7 @@
 #include "combat/near_attack_object.hpp"
 #include "combat/ordinary_gun.hpp"
 #include "combat/ordinary_near_arm.hpp"
+#include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
@@ -252,11 +253,15 @@ void creature::arm_attack() {
   vec2 direction = aims_by_hand ? hand_aim_direction : vec2{};
   arm* a = now_arm.get();
   if (!a) return;
+  auto* summoner = as_kind<summon_arm>(*a);
   a->arm_timer += 0.02f;
   if (a->arm_timer <= a->final_attack_speed(*this)) {
     a->stop_attack();
+    if (summoner) summoner->re_arm();
     return;
   }
+  // A summoning weapon calls its units whether or not there is anything to fight.
+  if (summoner) summoner->to_attack({}, *this);
   creature* t = target.get();
   if (!aims_by_hand && !t) {
     a->stop_attack();
@@ -265,6 +270,7 @@ void creature::arm_attack() {
   const bool in_range = aims_by_hand || distance(planar(*this), planar(*t)) < a->attack_range || is_near_target;
   if (!in_range) {
     a->stop_attack();
+    if (summoner) summoner->re_arm();
     return;
   }
   if (!aims_by_hand) direction = planar(*t) - planar(*this);
@@ -284,6 +290,7 @@ void creature::arm_attack() {
     can_change_bullet = false;
     start_sequence(change_bullet());
   }
+  if (summoner) summoner->re_arm();
 }
 
 sequence creature::change_bullet() {

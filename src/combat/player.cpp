@@ -4,6 +4,8 @@
 
 #include "combat/arm.hpp"
 #include "combat/bomb_collision.hpp"
+#include "combat/ordinary_gun.hpp"
+#include "combat/summon_arm.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
@@ -73,6 +75,7 @@ void player::hero0_start() {
   game_library::zengyi& q = private_zengyi;
   arm* a = now_arm.get();
   if (!a) return;
+  if (arm_id == 16 && gm.hero_level >= 5) convert_to_shell_launcher(gm, *a);
   if (arm_id == 6 && gm.hero_level >= 4) {
     a->small_arm_type = ::small_arm_type::heavy_weapons;
     q.attack_value += 2;
@@ -87,6 +90,27 @@ void player::hero0_start() {
     }
     if (arm_id == 8) q.attack += 0.1f;
   }
+}
+
+// From level 5 the first hero's grenade launchers fire arcing shells, and so does every later
+// shot of a weapon 16 in this battle.
+void player::convert_to_shell_launcher(game_manager& gm, arm& a) {
+  a.speed = 30;
+  a.arm_type = ::arm_type::howitzer;
+  a.small_arm_type = ::small_arm_type::special_weapons;
+  a.attack = 10;
+  a.attack_speed = 0.5f;
+  a.during_time = 1;
+  a.crit = 1.5f;
+  a.crit_pro = 0.65f;
+  if (auto* g = dynamic_cast<ordinary_gun*>(&a)) {
+    g->now_bullet_num = 4;
+    g->max_bullet_num = 4;
+    g->change_bullet_time = 4;
+    g->stability = 0;
+  }
+  auto& shots = gm.launcher_gameobjects;
+  if (shots.size() > 16) shots[16] = shots[11];
 }
 
 // The third hero's soldiers 7, 5 and 2 raise the whole side while they live.
@@ -136,6 +160,7 @@ void player::dead_trigger() {
     fx->set_local_scale(owner().local_scale());
     world().destroy(*fx, 0.6666667f);
   }
+  summon_arm::destroy_summons_of(*this);
   if (gm.select_hero == 3) hero3_dead();
 }
 

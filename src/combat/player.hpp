@@ -30,6 +30,7 @@ class player : public creature {
 
  private:
   void hero0_start();
+  void convert_to_shell_launcher(game_manager& gm, arm& a);
   void hero3_dead();
   void add_hero_shared_bonus(game_manager& gm, int sign);
 };

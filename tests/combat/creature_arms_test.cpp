@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "combat/player_summon.hpp"
+#include "combat/summon_arm.hpp"
 #include "creature_fixture.hpp"
 
 using game_library::creature_team;
@@ -270,6 +272,70 @@ TEST_F(creature_arms, kept_hits_follow_the_living_attacker) {
   frames(1);
   creature::pain(shot, e, 0, 0);
   EXPECT_FLOAT_EQ(1000 - e.hp, 150);
+}
+
+// The first hero's grenade launcher turns into a shell launcher from level 5, for every later shot
+// of a weapon 16.
+TEST_F(creature_arms, hero0_shell_launcher) {
+  platform::object_template shell{
+      "shell", [](platform::engine& e) -> platform::game_object& { return e.create_object("shell"); }};
+  platform::object_template grenade{
+      "grenade", [](platform::engine& e) -> platform::game_object& { return e.create_object("grenade"); }};
+  gm->launcher_gameobjects.assign(39, &grenade);
+  gm->launcher_gameobjects[11] = &shell;
+  gm->arm_gameobjects[16] = &gun_template;
+  gm->select_hero = 0;
+  gm->hero_level = 4;
+  player& before = spawn_soldier(10, {0, 0}, 16);
+  EXPECT_EQ(before.now_arm->arm_type, arm_type::rocket);
+  EXPECT_EQ(gm->launcher_gameobjects[16], &grenade);
+  gm->hero_level = 5;
+  player& s = spawn_soldier(10, {2, 0}, 16);
+  auto& gun = static_cast<ordinary_gun&>(*s.now_arm);
+  EXPECT_EQ(gun.arm_type, arm_type::howitzer);
+  EXPECT_EQ(gun.small_arm_type, small_arm_type::special_weapons);
+  EXPECT_FLOAT_EQ(gun.speed, 30);
+  EXPECT_FLOAT_EQ(gun.attack, 10);
+  EXPECT_FLOAT_EQ(gun.attack_speed, 0.5f);
+  EXPECT_FLOAT_EQ(gun.during_time, 1);
+  EXPECT_FLOAT_EQ(gun.crit, 1.5f);
+  EXPECT_FLOAT_EQ(gun.crit_pro, 0.65f);
+  EXPECT_EQ(gun.now_bullet_num, 4);
+  EXPECT_EQ(gun.max_bullet_num, 4);
+  EXPECT_FLOAT_EQ(gun.change_bullet_time, 4);
+  EXPECT_FLOAT_EQ(gun.stability, 0);
+  EXPECT_EQ(gm->launcher_gameobjects[16], &shell);
+  EXPECT_EQ(s.private_zengyi, game_library::zengyi{});  // no longer heavy: no heavy-weapon passives
+}
+
+// A summoning weapon calls its units with nothing to fight, blocks itself after each and is re-armed
+// while its list has room.
+TEST_F(creature_arms, summoning_without_a_target) {
+  platform::object_template unit{"guardian", [](platform::engine& e) -> platform::game_object& {
+                                   platform::game_object& o = body(e, "guardian", "player");
+                                   with_bars(o, o.add_component<player_summon>());
+                                   return o;
+                                 }};
+  platform::object_template staff{"staff", [&unit](platform::engine& e) -> platform::game_object& {
+                                    platform::game_object& o = e.create_object("staff");
+                                    o.add_component<summon_arm>().summon_perfab = &unit;
+                                    e.create_object("muzzle", &o);
+                                    return o;
+                                  }};
+  gm->arm_gameobjects[18] = &staff;  // summon 0, at most 2, one every 8 s
+  player& s = spawn_soldier(11, {0, 0}, 18);
+  auto& w = static_cast<summon_arm&>(*s.now_arm);
+  EXPECT_EQ(w.living_summons(), 1);
+  frames(2);
+  EXPECT_FLOAT_EQ(w.arm_timer, 0.02f);  // re-armed: the list has room
+  frames(8 * 50);
+  EXPECT_EQ(w.living_summons(), 2);
+  frames(10 * 50);
+  EXPECT_EQ(w.living_summons(), 2);
+  EXPECT_LT(w.arm_timer, 0);  // full: it stays blocked
+  s.hp = -1;
+  frames(2);
+  EXPECT_EQ(world.find_objects_of_type<player_summon>().size(), 0u);  // the summoner's units die with it
 }
 
 }  // namespace
