@@ -334,6 +334,11 @@ void game_manager::display_glod_coin() {
 void game_manager::display_wave() {
   auto* t = wave_text.get();
   if (!t) return;
+  // The text changes once a second at most: it is made again only then (no strings a frame).
+  const int32_t language = local_manager::instance ? static_cast<int32_t>(local_manager::instance->now_langage) : -1;
+  const std::array<int32_t, 4> key{wave, is_start_wave ? wave_timer : -1, language, 1};
+  if (key == shown_wave_key_ && !t->text.empty()) return;
+  shown_wave_key_ = key;
   std::string state;
   if (is_start_wave) state = std::to_string(wave_timer) + "S";
   else state = battle_line(wave == 0 ? 13 : 14);

@@ -202,4 +202,7 @@ class game_manager : public platform::behaviour {
   void refresh_now_man_num_text();
   // Ours: true once the battle is over (the base fell, or no side left with no gold to rebuild).
   bool game_over = false;
+
+ private:
+  std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)
 };

@@ -365,7 +365,7 @@ bool needs_launcher(int id) {
 }
 
 game_object& build_explosion(engine& e) {
-  auto& o = e.create_object("rocket_attack_effect");
+  auto& o = e.create_object("blast");
   o.layer = T::effect_layer;
   auto& body = o.add_component<rigidbody2d>();
   body.mass = 0.1f;
@@ -379,7 +379,7 @@ game_object& build_explosion(engine& e) {
 }
 
 game_object& build_impact(engine& e) {
-  auto& o = e.create_object("ordinary_launcher_attack_effect");
+  auto& o = e.create_object("impact");  // a short name: made on every last hit, it never allocates
   add_shape(o, sprite_shape::ring, {1.0f, 0.95f, 0.6f, 0.9f}, {0.35f, 0.35f}, 34);
   return o;
 }
