@@ -46,7 +46,8 @@ bool launcher::is_opposing(creature_team team, const game_object& other) {
 }
 
 void launcher::set_collider(bool on) {
-  for (collider2d* c : owner().get_components<collider2d>()) c->set_enabled(on);
+  for (const auto& c : owner().components())
+    if (auto* col = dynamic_cast<collider2d*>(c.get()); col && !col->removed()) col->set_enabled(on);
 }
 
 // A projectile made in a fixed step meets its first contacts before the engine starts it, so

@@ -2,6 +2,7 @@
 
 #include "combat/creature.hpp"
 #include "platform/animator.hpp"
+#include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 
 using namespace platform;
@@ -14,6 +15,8 @@ bool near_arm_leaps(int32_t id) { return id == 32 || id == 12; }
 sequence ordinary_near_arm::to_attack(creature* t, creature& this_creature) {
   object_ref<ordinary_near_arm> self(this);
   object_ref<creature> wielder(&this_creature);
+  wielder_ = wielder;
+  swung_ = true;
   owner().set_active(true);
   if (near_arm_leaps(id) && t) {
     owner().set_parent(nullptr);
@@ -33,4 +36,8 @@ sequence ordinary_near_arm::to_attack(creature* t, creature& this_creature) {
     a->owner().set_parent(&w->owner());
   }
   a->arm_timer = 0;
+}
+
+void ordinary_near_arm::fixed_update() {
+  if (swung_ && !wielder_ && !owner().parent()) world().destroy(owner());
 }

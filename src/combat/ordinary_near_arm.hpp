@@ -14,4 +14,10 @@ class ordinary_near_arm : public arm {
   platform::sequence to_attack(creature* t, creature& this_creature);
 
   const char* type_name() const override { return "ordinary_near_arm"; }
+  // A weapon left in the world by a leap whose wielder is gone (the swing ended with it) goes too.
+  void fixed_update() override;
+
+ private:
+  platform::object_ref<creature> wielder_;  // the creature of the last swing
+  bool swung_ = false;                      // a swing has started
 };

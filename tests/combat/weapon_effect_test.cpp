@@ -175,6 +175,20 @@ TEST_F(weapon_effect, a_leaping_weapon_that_is_its_own_hit_area_stays_on_its_tar
   EXPECT_EQ(m.owner().parent(), &c.owner());
 }
 
+// A wielder destroyed while its leaping weapon is out in the world takes the weapon with it.
+TEST_F(weapon_effect, a_leaping_weapon_goes_with_a_wielder_destroyed_mid_swing) {
+  weapon_test_creature& c = soldier({0, 0});
+  weapon_test_creature& e = foe({1.3f, -0.17f});
+  auto& m = melee(c, 32, 0.5f);
+  object_ref<game_object> weapon(&m.owner());
+  c.target = &e;
+  frames(3);
+  ASSERT_EQ(weapon->parent(), nullptr) << "the weapon leapt out of its wielder";
+  world.destroy(c.owner());
+  frames(3);
+  EXPECT_FALSE(weapon) << "the weapon stayed in the world";
+}
+
 // Five stones a volley, in the order centre, right-up, right-down, left-down, left-up, each 34
 // units up and left of its landing point, flying down to the right at the weapon's speed.
 TEST_F(weapon_effect, fall_stone_patterns) {
