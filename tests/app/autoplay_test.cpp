@@ -38,3 +38,42 @@ TEST(autoplay_test, the_same_command_prints_the_same_lines_and_pays_score_over_t
   EXPECT_EQ(summary["runs"], 2);
   EXPECT_NE(first.err.find("run 2/2"), std::string::npos) << "progress goes to stderr";
 }
+
+// The defense autoplay: the same battles line for line, each ended (left after its waves or lost),
+// its bookkeeping checked and the coin credit read back from the save.
+TEST(autoplay_test, defense_battles_repeat_line_for_line_with_their_bookkeeping) {
+  for (int hero : {0, 2}) {
+    const std::string cmd =
+        "--headless --autoplay --mode defense --hero " + std::to_string(hero) + " --waves 3 --runs 3";
+    auto first = run_ringfall(cmd);
+    auto second = run_ringfall(cmd);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    std::istringstream lines(first.out);
+    std::string line;
+    int battles = 0, left = 0;
+    nlohmann::json summary;
+    while (std::getline(lines, line)) {
+      auto j = nlohmann::json::parse(line);
+      if (!j.contains("seed")) {
+        summary = j;
+        continue;
+      }
+      ++battles;
+      EXPECT_EQ(j["hero"], hero);
+      EXPECT_TRUE(j["result"] == "left" || j["result"] == "defeat") << line;
+      if (j["result"] == "left") {
+        ++left;
+        EXPECT_EQ(j["waves_cleared"], 3) << line;
+      } else {
+        EXPECT_LT(j["waves_cleared"].get<int>(), 3) << line;
+      }
+      EXPECT_EQ(j["coins_credited"], static_cast<int>(static_cast<float>(j["gold_left"].get<int>() / 10) * 0.3f));
+      EXPECT_EQ(j["invariants"], "ok") << line;
+      EXPECT_GT(j["soldiers_bought"].get<int>(), 0) << line;
+    }
+    EXPECT_EQ(battles, 3);
+    EXPECT_EQ(summary["battles"], 3);
+    EXPECT_EQ(summary["left"], left);
+  }
+}
