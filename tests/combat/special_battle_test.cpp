@@ -1,0 +1,87 @@
+// The special weapons in the real battle, from their templates: each soldier kind that carries one
+// hurts an enemy next to it, the healer heals and the summoners' units join the fight.
+#include <vector>
+
+#include "battle_fixture.hpp"
+#include "combat/player_summon.hpp"
+#include "combat/ray_gun.hpp"
+#include "combat/thunder_script.hpp"
+#include "platform/line_renderer.hpp"
+#include "scenes/classical_special_templates.hpp"
+
+using platform::vec2;
+
+namespace {
+
+class special_battle_test : public battle_fixture {
+ protected:
+  void start() {
+    start_battle(0, 0);
+    // The battle's lists with the special weapons (the scene may have added them already).
+    classical_special_templates::get().add_to(manager().arm_gameobjects, manager().launcher_gameobjects);
+  }
+  // A sturdy enemy that stands where it is put and never strikes back.
+  creature& dummy(vec2 at) {
+    creature* e = spawn_enemy(3, at, -1);
+    frames(1);
+    e->move_speed = 0;
+    e->max_hp = e->hp = 5000;
+    return *e;
+  }
+};
+
+TEST_F(special_battle_test, every_special_weapon_soldier_hurts_the_enemy_next_to_it) {
+  struct weapon_case {
+    int weapon;
+    int soldier;
+    float seconds;
+  } cases[] = {{5, 15, 2},  {26, 15, 2}, {10, 13, 3}, {21, 9, 3}, {11, 10, 4},
+               {27, 10, 4}, {23, 14, 2}, {18, 11, 6}, {19, 11, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "weapon " << c.weapon);
+    start();
+    creature& e = dummy({8, 9});
+    creature* s = spawn_soldier(c.soldier, c.weapon, {3, 9});
+    frames(1);
+    ASSERT_TRUE(s->now_arm);
+    EXPECT_EQ(s->now_arm->id, c.weapon);
+    seconds(c.seconds);
+    EXPECT_LT(e.hp, 5000) << "the enemy was hurt";
+    if (c.weapon == 18 || c.weapon == 19)
+      EXPECT_FALSE(world->find_objects_of_type<player_summon>().empty()) << "units were called";
+  }
+}
+
+TEST_F(special_battle_test, the_healer_mends_a_wounded_soldier_once_it_has_an_enemy_in_range) {
+  start();
+  dummy({8, 9});
+  creature* healer = spawn_soldier(5, 13, {3, 9});
+  creature* hurt = spawn_soldier(0, 24, {2, 8});
+  frames(1);
+  ASSERT_NE(healer, nullptr);
+  hurt->hp = 10;
+  seconds(2);
+  EXPECT_GT(hurt->hp, 10);
+}
+
+TEST_F(special_battle_test, beams_and_chains_draw_their_lines) {
+  start();
+  dummy({8, 9});
+  creature* beam = spawn_soldier(15, 5, {3, 9});
+  creature* chain = spawn_soldier(14, 23, {4, 10});
+  seconds(1);
+  auto* r = dynamic_cast<ray_gun*>(beam->now_arm.get());
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(r->beam(), nullptr);
+  EXPECT_TRUE(r->beam()->enabled());
+  bool link_shown = false;
+  for (thunder_script* t : world->find_objects_of_type<thunder_script>()) {
+    link_shown = true;
+    ASSERT_NE(t->lineRenderer, nullptr);
+    EXPECT_EQ(t->lineRenderer->position_count(), t->PosSize + 2);
+  }
+  EXPECT_TRUE(link_shown);
+  EXPECT_EQ(chain->now_arm->id, 23);
+}
+
+}  // namespace
