@@ -10,9 +10,11 @@
 #include "data/arm_textasset.hpp"
 #include "data/table_files.hpp"
 #include "data/table_lookup.hpp"
+#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_image.hpp"
+#include "scenes/classical_templates.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "scenes/survivor_summon_templates.hpp"
 #include "scenes/survivor_templates.hpp"
@@ -68,6 +70,22 @@ TEST(icons_test, every_icon_of_the_scenes_and_templates_is_in_the_atlas_list) {
   for (auto& m : survivor_summon_templates()) templates.push_back(&m);
   for (auto* tp : templates) collect(*world.instantiate(*tp), used);
   used.insert(survivor_templates::arm_icons.begin(), survivor_templates::arm_icons.end());
+  // The battle's templates, as its manager holds them (the special weapons' included), made in
+  // the battle's scene; the soldier panel's weapon pictures show only once the panel is filled.
+  world.load_scene_now("classical_scene");
+  world.frame(0.02f);
+  ASSERT_NE(game_manager::instance, nullptr);
+  const game_manager& m = *game_manager::instance;
+  std::vector<const platform::object_template*> battle{m.ordinary_launcher_attack_effect, m.rocket_attack_effect,
+                                                       m.soldier_button_perfab};
+  for (const auto* list :
+       {&m.player_gameobjects, &m.enemy_gameobjects, &m.arm_gameobjects, &m.launcher_gameobjects, &m.hero_mainbases})
+    battle.insert(battle.end(), list->begin(), list->end());
+  const size_t before = used.size();
+  for (const auto* tp : battle)
+    if (tp) collect(*world.instantiate(*tp), used);
+  EXPECT_GT(used.size(), before + 20) << "the battle's creatures, weapons and bases have pictures of their own";
+  used.insert(classical_templates::arm_icons.begin(), classical_templates::arm_icons.end());
   // The preparation screen's weapon pictures show only once a hero or soldier is chosen.
   used.insert(zhanbei_arm_icons.begin(), zhanbei_arm_icons.end());
 
