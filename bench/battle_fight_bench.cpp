@@ -262,12 +262,14 @@ class floor_world {
 // One frame of 0.02 s (one fixed step and one update pass): the thread's CPU time of the whole
 // frame, which the other work of a busy machine does not inflate, and the wall time of its fixed step.
 struct frame_times {
-  std::vector<double> cpu, wall_step;
+  std::vector<double> cpu, wall_step, box2d, nav;
   void measure(engine& e) {
     const double s0 = e.time().fixed_step_wall_seconds, c0 = thread_cpu_ms();
     e.frame(0.02f);
     cpu.push_back(thread_cpu_ms() - c0);
     wall_step.push_back((e.time().fixed_step_wall_seconds - s0) * 1000);
+    box2d.push_back(e.physics().last_step_seconds() * 1000);
+    nav.push_back(e.nav().last_step_seconds() * 1000);  // bodies to agents, the crowd, velocities back
   }
   void report(benchmark::State& state, const std::string& prefix) const {
     state.counters[prefix + "cpu_mean_ms"] = mean(cpu);
@@ -276,6 +278,8 @@ struct frame_times {
     state.counters[prefix + "wall_step_mean_ms"] = mean(wall_step);
     state.counters[prefix + "wall_step_median_ms"] = percentile(wall_step, 0.5);
     state.counters[prefix + "wall_step_p99_ms"] = percentile(wall_step, 0.99);
+    state.counters[prefix + "box2d_mean_ms"] = mean(box2d);
+    state.counters[prefix + "nav_mean_ms"] = mean(nav);
   }
 };
 
@@ -286,7 +290,6 @@ void battle_fight(benchmark::State& state) {
   battle_scene scene(false);
   for (int i = 0; i < 250; ++i) scene.frame(), scene.top_up();  // the sides meet and the fight is on
   frame_times game, floor;
-  std::vector<double> box2d_in_step, nav_in_step;
   uint64_t allocs = 0;
   double creatures = 0, floor_agents = 0;
   for (auto _ : state) {
@@ -297,8 +300,6 @@ void battle_fight(benchmark::State& state) {
         const uint64_t a0 = allocations();
         game.measure(scene.world());
         allocs += allocations() - a0;
-        box2d_in_step.push_back(scene.world().physics().last_step_seconds() * 1000);
-        nav_in_step.push_back(scene.world().nav().last_step_seconds() * 1000);
         scene.top_up();
       }
       floor_world f(scene.world());
@@ -312,8 +313,6 @@ void battle_fight(benchmark::State& state) {
   floor.report(state, "floor_");
   state.counters["cpu_ratio"] = mean(game.cpu) / mean(floor.cpu);
   state.counters["wall_step_ratio"] = mean(game.wall_step) / mean(floor.wall_step);
-  state.counters["box2d_in_step_mean_ms"] = mean(box2d_in_step);
-  state.counters["nav_in_step_mean_ms"] = mean(nav_in_step);
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / n;
   state.counters["creatures"] = creatures / n;
   state.counters["floor_agents"] = floor_agents / blocks;
