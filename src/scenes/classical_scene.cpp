@@ -18,6 +18,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/battlefield_nav.hpp"
+#include "scenes/classical_special_templates.hpp"
 #include "scenes/classical_templates.hpp"
 #include "scenes/panel_slide.hpp"
 #include "shell/widget_factory.hpp"
@@ -149,6 +150,7 @@ void build_manager(engine& e) {
   for (auto& k : t.enemies) m.enemy_gameobjects.push_back(&k);
   m.arm_gameobjects = t.arm_list();
   m.launcher_gameobjects = t.launcher_list();
+  classical_special_templates::get().add_to(m.arm_gameobjects, m.launcher_gameobjects);
   m.ordinary_launcher_attack_effect = &t.impact;
   m.rocket_attack_effect = &t.explosion;
   for (auto& b : t.bases) m.hero_mainbases.push_back(&b);

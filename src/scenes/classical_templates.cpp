@@ -94,17 +94,18 @@ struct creature_look {
   float mass;
 };
 
+// Pictures stay white: the hit flash ends on white, so a tint would not last past the first hit.
 constexpr creature_look enemy_looks[T::enemy_count] = {
-    {"zombie", "shambling-zombie", {0.6f, 0.85f, 0.5f, 1}, 1.0f, 1},
-    {"stalker", "hood", {0.7f, 0.55f, 0.85f, 1}, 1.0f, 1},
-    {"raider", "pirate-captain", {0.95f, 0.7f, 0.5f, 1}, 1.0f, 1},
-    {"heavy_warrior", "black-knight-helm", {0.75f, 0.75f, 0.8f, 1}, 1.25f, 3},
-    {"iron_colossus", "robot-golem", {0.8f, 0.8f, 0.85f, 1}, 2.4f, 40},
-    {"slime", "slime", {0.45f, 0.9f, 0.45f, 1}, 1.2f, 1.5f},
-    {"small_slime", "slime", {0.55f, 0.95f, 0.55f, 1}, 0.75f, 0.6f},
-    {"explosive_slime", "transparent-slime", {1.0f, 0.6f, 0.3f, 1}, 1.25f, 1.5f},
-    {"small_explosive_slime", "transparent-slime", {1.0f, 0.7f, 0.4f, 1}, 0.75f, 0.6f},
-    {"slime_king", "slime", {1.0f, 0.85f, 0.3f, 1}, 2.8f, 40},
+    {"zombie", "shambling-zombie", {1, 1, 1, 1}, 1.0f, 1},
+    {"stalker", "hood", {1, 1, 1, 1}, 1.0f, 1},
+    {"raider", "pirate-captain", {1, 1, 1, 1}, 1.0f, 1},
+    {"heavy_warrior", "black-knight-helm", {1, 1, 1, 1}, 1.25f, 3},
+    {"iron_colossus", "robot-golem", {1, 1, 1, 1}, 2.4f, 40},
+    {"slime", "slime", {1, 1, 1, 1}, 1.2f, 1.5f},
+    {"small_slime", "slime", {1, 1, 1, 1}, 0.75f, 0.6f},
+    {"explosive_slime", "transparent-slime", {1, 1, 1, 1}, 1.25f, 1.5f},
+    {"small_explosive_slime", "transparent-slime", {1, 1, 1, 1}, 0.75f, 0.6f},
+    {"slime_king", "slime", {1, 1, 1, 1}, 2.8f, 40},
 };
 
 constexpr creature_look soldier_looks[T::soldier_count] = {
@@ -205,7 +206,8 @@ game_object& build_base(engine& e, int hero) {
 enum class arm_class { missing, plain, gun, shotgun, rocket, flamethrower, near, stones };
 
 // The class on each weapon's template. The beam, cluster bomb, guided missile, shell, healing,
-// summoning and chain weapons (5, 10, 11, 13, 18, 19, 21, 23, 26, 27) have none yet.
+// summoning and chain weapons (5, 10, 11, 13, 18, 19, 21, 23, 26, 27) have templates of their own
+// (classical_special_templates), which the battle adds to the manager's lists.
 constexpr arm_class arm_classes[T::arm_count] = {
     arm_class::gun,     arm_class::gun,     arm_class::gun,     arm_class::shotgun, arm_class::gun,
     arm_class::missing, arm_class::gun,     arm_class::gun,     arm_class::rocket,  arm_class::flamethrower,

@@ -7,8 +7,7 @@
 
 // The object templates of the defense battle (enemies, soldiers, bases, weapons, projectiles,
 // explosions, impacts, the soldier panel's entry) with their editor values. Built once and never
-// changed, like assets on disk. A weapon whose class the battle does not have yet has no template;
-// asking for it is the missing-template error.
+// changed, like assets on disk. The special weapons' templates are classical_special_templates.
 struct classical_templates {
   // Physics layers of the battle.
   static constexpr int beam_skip_layer = 4;  // where a beam parks what it already passed (never in its mask)
