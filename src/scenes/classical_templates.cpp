@@ -246,7 +246,8 @@ void dress_flamethrower(engine& e, game_object& o) {
     f.layer = T::effect_layer;
     float x = 0.8f + 1.1f * static_cast<float>(i);
     f.set_local_position({x, 0.04f, 0});
-    add_icon(f, "flame", {1.0f, 0.55f - 0.1f * static_cast<float>(i), 0.15f, 0.9f}, 0.9f + 0.35f * i, 27);
+    add_icon(f, "flame", {1.0f, 0.55f - 0.1f * static_cast<float>(i), 0.15f, 0.9f},
+             0.9f + 0.35f * static_cast<float>(i), 27);
     auto& col = f.add_component<circle_collider2d>();
     col.is_trigger = true;
     col.radius = 0.5f + 0.15f * static_cast<float>(i);
