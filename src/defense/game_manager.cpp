@@ -267,7 +267,7 @@ creature* game_manager::creat_creature(int32_t id, creature_team c, vec2 p, int3
   k->arm_id = arm_id;
   k->public_zengyi = player_side ? &player_zengyi : &enemy_zengyi;
   if (!remove_maxmannum)
-    if (auto* s = world().as<player>(*k)) const_cast<player*>(s)->remove_maxmannum = false;
+    if (auto* s = dynamic_cast<player*>(k)) s->remove_maxmannum = false;
   return k;
 }
 

@@ -200,7 +200,8 @@ class game_manager : public platform::behaviour {
 
   // Ours: the population text, refreshed after a summon, a dismiss and when the panel slides in.
   void refresh_now_man_num_text();
-  // Ours: true once the battle is over (the base fell, or no side left with no gold to rebuild).
+  // Ours: true once the once-a-second check stopped the battle (no side left and no gold to rebuild);
+  // the base's fall stops it by itself (the game speed drops to 0 and the back-to-menu button shows).
   bool game_over = false;
 
  private:
