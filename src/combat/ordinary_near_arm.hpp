@@ -10,7 +10,8 @@ class ordinary_near_arm : public arm {
  public:
   using arm::to_attack;
   // The swing, a timed sequence the wielder starts (it outlives the hidden weapon object): shown for
-  // 0.25 s, then hidden and the timer reset. t is the wielder's target (none for a hero).
+  // 0.25 s, then hidden and the timer reset. t is the wielder's target (none for a hero: without
+  // one, a leaping weapon swings where it is).
   platform::sequence to_attack(creature* t, creature& this_creature);
 
   const char* type_name() const override { return "ordinary_near_arm"; }

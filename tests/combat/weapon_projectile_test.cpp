@@ -125,6 +125,27 @@ TEST_F(weapon_projectile, a_rocket_at_the_end_of_its_lifetime_explodes_at_scale_
   EXPECT_EQ(world.find_object_of_type<bomb_collision>(), nullptr) << "the blast is gone 0.67 s later";
 }
 
+// The rocket of a soldier killed while it flies still ends in the large blast, which hurts with the
+// damage the weapon had.
+TEST_F(weapon_projectile, a_rocket_of_a_destroyed_owner_still_explodes) {
+  weapon_test_creature& c = soldier({0, 0});
+  c.hold_fire = true;
+  auto r = record(8, 10);
+  r.arm_type = ::arm_type::rocket;
+  r.during_time = 0.5f;
+  auto& g = give<rocket>(c, r);
+  weapon_test_creature& aside = foe({5, 1.3f});
+  frames(1);
+  g.gun_to_attack({1, 0}, c);
+  world.destroy(c.owner());
+  frames(35);
+  bomb_collision* blast = world.find_object_of_type<bomb_collision>();
+  ASSERT_NE(blast, nullptr);
+  EXPECT_EQ(blast->owner().local_scale(), (vec3{12, 12, 12}));
+  EXPECT_EQ(blast->hit_values().arm_id, 8);
+  EXPECT_FLOAT_EQ(aside.hp, 990);
+}
+
 // The last hit of a bullet leaves an impact, except for weapons 2 and 33.
 TEST_F(weapon_projectile, weapons_2_and_33_show_no_impact) {
   struct {
