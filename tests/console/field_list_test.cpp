@@ -8,8 +8,35 @@
 #include <string>
 
 #include "class_fields.hpp"
+#include "combat/Flash.hpp"
+#include "combat/arm.hpp"
+#include "combat/bomb_collision.hpp"
+#include "combat/cluster_bomb.hpp"
+#include "combat/creature.hpp"
+#include "combat/directional_missile.hpp"
+#include "combat/enemy.hpp"
+#include "combat/fall_stone.hpp"
+#include "combat/flamethrower.hpp"
+#include "combat/flamethrower_flame.hpp"
+#include "combat/howitzer.hpp"
+#include "combat/launcher.hpp"
+#include "combat/mainbase.hpp"
+#include "combat/near_attack_object.hpp"
+#include "combat/ordinary_bullet_object_pool.hpp"
+#include "combat/ordinary_gun.hpp"
+#include "combat/ordinary_near_arm.hpp"
+#include "combat/player.hpp"
+#include "combat/player_summon.hpp"
+#include "combat/ray_gun.hpp"
+#include "combat/recovery_magic.hpp"
+#include "combat/rocket.hpp"
+#include "combat/shotgun.hpp"
+#include "combat/summon_arm.hpp"
+#include "combat/thunder_chain.hpp"
+#include "combat/thunder_script.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/base_class.hpp"
+#include "data/buff.hpp"
 #include "data/building_textasset.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/hero_textasset.hpp"
@@ -194,9 +221,38 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(battlefield_nav),
       LISTED(panel_slide),
       LISTED(hidden_with_picture),
+      // Creatures of the defense battle.
+      LISTED(creature),
+      LISTED(enemy),
+      LISTED(mainbase),
+      LISTED(player),
+      LISTED(player_summon),
+      // Weapons, projectiles and effects of the defense battle.
+      LISTED(arm),
+      LISTED(ordinary_gun),
+      LISTED(shotgun),
+      LISTED(rocket),
+      LISTED(flamethrower),
+      LISTED(ordinary_near_arm),
+      LISTED(fall_stone),
+      LISTED(launcher),
+      LISTED(ordinary_bullet_object_pool),
+      LISTED(bomb_collision),
+      LISTED(flamethrower_flame),
+      LISTED(near_attack_object),
+      LISTED(ray_gun),
+      LISTED(cluster_bomb),
+      LISTED(directional_missile),
+      LISTED(howitzer),
+      LISTED(thunder_script),
+      LISTED(Flash),
+      LISTED(recovery_magic),
+      LISTED(summon_arm),
+      LISTED(thunder_chain),
       // Records.
       LISTED(game_library::arm_textasset),
       LISTED(game_library::base_class),
+      LISTED(game_library::buff),
       LISTED(game_library::building_textasset),
       LISTED(game_library::enemy_textasset),
       LISTED(game_library::hero_textasset),
