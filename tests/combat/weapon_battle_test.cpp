@@ -45,7 +45,7 @@ TEST_F(weapon_battle, each_weapon_class_hurts_an_enemy_with_the_scene_templates)
       blast = blast || world->find_object_of_type<bomb_collision>() != nullptr;
     }
     EXPECT_TRUE(!foe || foe->hp < full) << k.what << " never hurt the enemy";
-    if (k.arm_id == 8) EXPECT_TRUE(blast) << "the rocket made no blast";
+    if (k.arm_id == 8) { EXPECT_TRUE(blast) << "the rocket made no blast"; }
   }
 }
 
