@@ -196,8 +196,8 @@ game_object& build_shell(engine& e, int id) {
   auto& col = o.add_component<circle_collider2d>();
   col.is_trigger = true;
   col.radius = 0.2f;
-  if (id == 11) icon(o, "grenade", {0.85f, 0.8f, 0.55f, 1}, 0.5f, 30);
-  else shape(o, sprite_shape::circle, {0.35f, 0.35f, 0.3f, 1}, {0.32f, 0.32f}, 30);
+  if (id == 11) icon(o, "grenade", {0.85f, 0.8f, 0.55f, 1}, 0.75f, 30);
+  else shape(o, sprite_shape::circle, {0.3f, 0.3f, 0.28f, 1}, {0.45f, 0.45f}, 30);
   o.add_component<audio_source>();
   o.add_component<howitzer>();
   return o;
