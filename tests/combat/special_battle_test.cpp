@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "battle_fixture.hpp"
+#include "combat/howitzer.hpp"
+#include "combat/launcher.hpp"
 #include "combat/player_summon.hpp"
 #include "combat/ray_gun.hpp"
 #include "combat/thunder_script.hpp"
@@ -82,6 +84,32 @@ TEST_F(special_battle_test, beams_and_chains_draw_their_lines) {
   }
   EXPECT_TRUE(link_shown);
   EXPECT_EQ(chain->now_arm->id, 23);
+}
+
+TEST_F(special_battle_test, the_first_heros_grenade_launcher_fires_shells_from_level_5) {
+  struct level_case {
+    int level;
+    bool shells;
+  } cases[] = {{4, false}, {5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    start_battle(0, c.level);
+    creature& e = dummy({8, 9});
+    spawn_soldier(10, 16, {0, 9});
+    bool saw_shell = false, saw_plain = false;
+    for (int i = 0; i < 60; ++i) {
+      frames(1);
+      for (launcher* l : world->find_objects_of_type<launcher>()) {
+        if (l->is_object_pool) continue;
+        if (dynamic_cast<howitzer*>(l)) saw_shell = true;
+        else saw_plain = true;
+      }
+    }
+    EXPECT_EQ(saw_shell, c.shells);
+    EXPECT_EQ(saw_plain, !c.shells);
+    seconds(2);
+    EXPECT_LT(e.hp, 5000);
+  }
 }
 
 }  // namespace
