@@ -5,6 +5,7 @@
 
 #include "combat/creature.hpp"
 #include "combat/player.hpp"
+#include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
@@ -155,6 +156,8 @@ void summon_solider_button::dismiss() {
   const auto* soldier = world().as<player>(*c);
   if (soldier && soldier->remove_maxmannum) --m.now_man_num;
   if (soldier) take_back_shared_bonus(*c, m, m.player_zengyi);
+  // A summoner sent away takes its units with it, as its death would.
+  summon_arm::destroy_summons_of(*c);
   m.refresh_now_man_num_text();
   for (size_t i = 0; i < m.players.size(); ++i)
     if (m.players[i].get() == c) {
