@@ -11,20 +11,21 @@
 #include "platform/engine.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
+#include "platform/ui_joystick.hpp"
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 
 void survivor_arm::start() {
   main_camera = world().main_camera();
   game_manager = world().find_object_of_type<survivor_mode_manager>(true);
-  ui_manager = world().find_object_of_type<survivor_ui_manager>(true);
+  ui_manager = world().find_object_of_type<survivor_hud_listener>(true);
   player_ = owner().get_component_in_parent<survivor_player>();
   if (auto* m = game_manager.get()) arm_type = m->arm_type;
   set_arm_value();
@@ -99,8 +100,8 @@ int32_t survivor_arm::final_bullet_num() const {
 // ---- every frame ----
 
 bool survivor_arm::auto_mode() const {
-  survivor_ui_manager* ui = ui_manager.get();
-  return ui && ui->is_auto_attack;
+  survivor_hud_listener* ui = ui_manager.get();
+  return ui && ui->auto_attack_on();
 }
 
 // A monster that went back to its pool or was culled is no target any more.
@@ -154,8 +155,9 @@ void survivor_arm::arm_rotate() {
     if (!t) return;  // no target: the gun keeps its aim
     aim = t->position().xy();
   } else if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    aim = here + (ui && ui->right_handle ? ui->right_handle->direction : vec2{});
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
+    aim = here + (stick ? stick->direction : vec2{});
   } else {
     camera* cam = main_camera.get();
     if (!cam) return;
@@ -173,8 +175,8 @@ void survivor_arm::to_attack() {
   const bool automatic = auto_mode();
   bool wish;
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    ui_joystick* stick = ui ? ui->right_handle.get() : nullptr;
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
     const bool pointed = stick && stick->direction.sqr_magnitude() >= 1e-10f;
     wish = automatic ? pointed || (stick && stick->is_use_handel) : pointed;
   } else {
@@ -207,8 +209,9 @@ vec2 survivor_arm::fire_direction() const {
     return t ? t->position().xy() - here : vec2{};
   }
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    return ui && ui->right_handle ? ui->right_handle->direction : vec2{};
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
+    return stick ? stick->direction : vec2{};
   }
   camera* cam = main_camera.get();
   return cam ? cam->screen_to_world(in.mouse_position).xy() - here : vec2{};

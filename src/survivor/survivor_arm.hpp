@@ -12,7 +12,7 @@
 #include "platform/object_ref.hpp"
 #include "survivor/nearest_monster_search.hpp"
 
-class survivor_ui_manager;
+class survivor_hud_listener;
 class survivor_mode_manager;
 class survivor_player;
 class launcher_survivor_mode;
@@ -23,7 +23,7 @@ class launcher_survivor_mode;
 class survivor_arm : public platform::behaviour {
  public:
   game_library::survivor_mode_arm_type arm_type = game_library::survivor_mode_arm_type::Pistol;
-  platform::object_ref<survivor_ui_manager> ui_manager;
+  platform::object_ref<survivor_hud_listener> ui_manager;
   platform::object_ref<survivor_mode_manager> game_manager;
   float auto_target_timer = 0;  // frame time since the last target search
   platform::object_ref<platform::camera> main_camera;

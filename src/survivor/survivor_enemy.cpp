@@ -15,11 +15,11 @@
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor/whole_part.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 

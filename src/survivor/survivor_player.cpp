@@ -13,12 +13,13 @@
 #include "platform/reflector.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/ui_joystick.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_summon.hpp"
 #include "survivor/whole_part.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 
@@ -26,7 +27,7 @@ survivor_player* survivor_player::instance = nullptr;
 
 void survivor_player::awake() {
   instance = this;
-  ui_manager = world().find_object_of_type<survivor_ui_manager>(true);
+  ui_manager = world().find_object_of_type<survivor_hud_listener>(true);
   game_manager = world().find_object_of_type<survivor_mode_manager>(true);
   body_ = owner().get_component<rigidbody2d>();
   sprite_ = owner().get_component<sprite_renderer>();
@@ -95,8 +96,8 @@ void survivor_player::move() {
   auto& in = world().input();
   vec2 dir;
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    if (ui && ui->left_handle) dir = ui->left_handle->direction;
+    survivor_hud_listener* ui = ui_manager.get();
+    if (ui_joystick* stick = ui ? ui->move_stick() : nullptr) dir = stick->direction;
   } else {
     dir = {in.get_axis_raw("Horizontal"), in.get_axis_raw("Vertical")};
   }
@@ -166,8 +167,7 @@ void survivor_player::add_exp() {
   exp += 1;
   if (exp >= static_cast<float>(7 * level + 5)) {
     exp = 0;
-    if (auto* ui = ui_manager.get())
-      if (auto* bar = ui->exp_slider.get()) bar->max_value = static_cast<float>(7 * level + 12);
+    if (auto* ui = ui_manager.get()) ui->set_exp_max(static_cast<float>(7 * level + 12));
     add_level();
   }
   if (has_deskill(40) && d_40_timer > 0.5f) {
@@ -240,8 +240,9 @@ void survivor_player::pain_enemy(survivor_enemy& enemy, float attack) {
 vec2 survivor_player::aim_direction() const {
   auto& in = world().input();
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    return ui && ui->right_handle ? ui->right_handle->direction : vec2{};
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
+    return stick ? stick->direction : vec2{};
   }
   camera* cam = world().main_camera();
   if (!cam) return {};

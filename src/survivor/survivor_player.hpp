@@ -9,7 +9,7 @@
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 
-class survivor_ui_manager;
+class survivor_hud_listener;
 class survivor_mode_manager;
 class survivor_arm;
 class survivor_enemy;
@@ -31,7 +31,7 @@ class survivor_player : public platform::behaviour {
 
   static survivor_player* instance;  // the one player of the run
 
-  platform::object_ref<survivor_ui_manager> ui_manager;
+  platform::object_ref<survivor_hud_listener> ui_manager;
   platform::object_ref<survivor_mode_manager> game_manager;
   platform::object_ref<platform::game_object> change_bullet_ui_gameobject;  // reload bar
   float exp = 0;

@@ -15,10 +15,10 @@
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor/whole_part.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 
@@ -43,7 +43,7 @@ void survivor_summon::awake() { this_r = owner().get_component<rigidbody2d>(); }
 
 void survivor_summon::start() {
   game_manager = world().find_object_of_type<survivor_mode_manager>(true);
-  ui_manager = world().find_object_of_type<survivor_ui_manager>(true);
+  ui_manager = world().find_object_of_type<survivor_hud_listener>(true);
   survivor_mode_manager* m = game_manager.get();
   if (!m) throw std::runtime_error("a summon found no run manager");
   auto record = game_library::table_record<game_library::survivor_summon_data_textasset>(m->summon_data_textasset, id,

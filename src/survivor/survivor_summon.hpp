@@ -10,7 +10,7 @@
 #include "survivor/nearest_monster_search.hpp"
 
 class survivor_mode_manager;
-class survivor_ui_manager;
+class survivor_hud_listener;
 class survivor_enemy;
 namespace platform {
 class rigidbody2d;
@@ -25,7 +25,7 @@ class survivor_summon : public platform::behaviour {
   static constexpr int32_t drone_id = 1;
 
   platform::object_ref<survivor_mode_manager> game_manager;
-  platform::object_ref<survivor_ui_manager> ui_manager;
+  platform::object_ref<survivor_hud_listener> ui_manager;
   int32_t id = 0;  // 0 spider, 1 drone; row of the summon table (set by the creator)
   std::string summon_name;
   float max_hp = 0;                                         // not used in survival runs

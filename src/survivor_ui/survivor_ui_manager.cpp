@@ -166,6 +166,10 @@ void survivor_ui_manager::display_exp_slider() {
   set_text(level_text, "LV " + std::to_string(p.level));
 }
 
+void survivor_ui_manager::set_exp_max(float max) {
+  if (ui_slider* s = exp_slider.get()) s->max_value = max;
+}
+
 void survivor_ui_manager::display_time() { set_text(timer_ui, time_text(run_seconds - run_manager().game_time)); }
 
 void survivor_ui_manager::display_bullet_num() {
