@@ -6,6 +6,7 @@
 
 #include "data/survivor_arm_data_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/engine.hpp"
@@ -21,6 +22,7 @@
 #include "survivor/survivor_player.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 void survivor_arm::start() {
   main_camera = world().main_camera();
@@ -59,7 +61,7 @@ const game_library::zengyi& survivor_arm::bonus() const {
   return p ? p->this_zengyi : none;
 }
 
-bool survivor_arm::talent(int32_t talent_id) const {
+bool survivor_arm::talent(talent::id talent_id) const {
   survivor_player* p = player_.get();
   return p && p->has_deskill(talent_id);
 }
@@ -73,13 +75,13 @@ int32_t survivor_arm::final_throughnum() const { return through_num + bonus().th
 float survivor_arm::final_speed() const { return speed * (1 + bonus().bullet_move_speed); }
 
 float survivor_arm::final_crit() const {
-  if (talent(38)) return 3;
-  if (talent(4)) return 2.5f;
+  if (talent(talent::perfect_crit)) return 3;
+  if (talent(talent::crit_or_nothing)) return 2.5f;
   return crit + bonus().crit;
 }
 
 float survivor_arm::final_crit_pro() const {
-  if (talent(38)) return 0.15f;
+  if (talent(talent::perfect_crit)) return 0.15f;
   return crit_pro + bonus().crit_pro;
 }
 
@@ -196,7 +198,7 @@ void survivor_arm::to_attack() {
   }
   if (arm_timer > final_attack_speed()) {
     // Talent 5: one shot in ten is free.
-    if (!talent(5) || world().random().value() > 0.1f) now_bullet_num -= 1;
+    if (!talent(talent::free_shot_chance) || world().random().value() > 0.1f) now_bullet_num -= 1;
     gun_attack();
   }
 }
@@ -221,7 +223,7 @@ void survivor_arm::gun_attack() {
   const vec2 dir = fire_direction();
   if (id >= 0 && id <= 4) {
     float damage = final_attack();
-    if (now_bullet_num == 0 && talent(11)) damage *= 1.5f;
+    if (now_bullet_num == 0 && talent(talent::last_round_bonus)) damage *= 1.5f;
     const float spread = final_stability();
     const float a = spread != 0 ? world().random().range_float(-spread, spread) : 0.0f;
     launch(rotate_degrees(dir, a).normalized(), a + signed_angle(dir), during_time, damage, true);
@@ -262,7 +264,7 @@ void survivor_arm::kill_random_monster() {
 sequence survivor_arm::change_bullet() {
   const float t = final_change_bullet_speed();
   can_change_bullet = false;
-  if (talent(3)) kill_random_monster();
+  if (talent(talent::reload_kills_monster)) kill_random_monster();
   survivor_player* p = player_.get();
   game_object* bar = p ? p->change_bullet_ui_gameobject.get() : nullptr;
   if (bar) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/enums.hpp"
+#include "data/talent.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/camera.hpp"
@@ -82,7 +83,7 @@ class survivor_arm : public platform::behaviour {
 
  private:
   const game_library::zengyi& bonus() const;
-  bool talent(int32_t id) const;
+  bool talent(game_library::talent::id id) const;
   platform::vec2 fire_direction() const;
   void mirror(bool left);
   void kill_random_monster();

@@ -6,6 +6,7 @@
 
 #include "data/survivor_player_data_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -22,6 +23,7 @@
 #include "survivor/whole_part.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 survivor_player* survivor_player::instance = nullptr;
 
@@ -53,7 +55,7 @@ void survivor_player::on_destroy() {
   if (instance == this) instance = nullptr;
 }
 
-bool survivor_player::has_deskill(int32_t id) const {
+bool survivor_player::has_deskill(talent::id id) const {
   return std::find(player_deskill.begin(), player_deskill.end(), id) != player_deskill.end();
 }
 
@@ -116,7 +118,7 @@ void survivor_player::second_pre_funtion() {
 void survivor_player::once_a_second() {
   float regen = final_recovery_hp();
   if (regen > 0) recovery(regen);
-  if (has_deskill(35)) {
+  if (has_deskill(talent::unyielding)) {
     if (hp < 10) {
       d_35_timer += 1;
       if (d_35_timer >= 10) dead();
@@ -124,8 +126,8 @@ void survivor_player::once_a_second() {
       d_35_timer = 0;
     }
   }
-  if (has_deskill(37)) d_37_timer -= 1;
-  if (has_deskill(36)) talent_36_second();
+  if (has_deskill(talent::second_life)) d_37_timer -= 1;
+  if (has_deskill(talent::low_hp_speed)) talent_36_second();
 }
 
 // Talent 36: a movement bonus while the final maximum hp is below 100.
@@ -170,7 +172,7 @@ void survivor_player::add_exp() {
     if (auto* ui = ui_manager.get()) ui->set_exp_max(static_cast<float>(7 * level + 12));
     add_level();
   }
-  if (has_deskill(40) && d_40_timer > 0.5f) {
+  if (has_deskill(talent::experience_shockwave) && d_40_timer > 0.5f) {
     d_40_timer = 0;
     blast_around();
   }
@@ -187,7 +189,7 @@ void survivor_player::blast_around() {
   for (collider2d* c : query_)
     if (auto* e = c->body_object().get_component<survivor_enemy>())
       if (std::find(hit_list_.begin(), hit_list_.end(), e) == hit_list_.end()) hit_list_.push_back(e);
-  const float damage = has_deskill(39) ? 15.0f : 10.0f;
+  const float damage = has_deskill(talent::stronger_shockwave) ? 15.0f : 10.0f;
   for (survivor_enemy* e : hit_list_) pain_enemy(*e, damage);
 }
 
@@ -219,18 +221,18 @@ void survivor_player::pain_enemy(survivor_enemy& enemy, float attack) {
   const bool is_crit = rnd.value() < arm->final_crit_pro();
   if (is_crit) {
     attack *= arm->final_crit();
-    if (has_deskill(0) && rnd.value() < 0.2f) fire_crit_fan();
+    if (has_deskill(talent::crit_fan_shot) && rnd.value() < 0.2f) fire_crit_fan();
   }
-  if (has_deskill(12)) {
+  if (has_deskill(talent::burning_hits)) {
     enemy.is_burn = true;
     enemy.burn_timer = 0;
   }
-  float d = has_deskill(4) && !is_crit ? 0.0f : attack;
+  float d = has_deskill(talent::crit_or_nothing) && !is_crit ? 0.0f : attack;
   d *= 1 + enemy.zengshang;
   if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
-  if (enemy.hp < 0 && has_deskill(23)) {
-    const float chance = has_deskill(47) ? 0.6f : 0.4f;
+  if (enemy.hp < 0 && has_deskill(talent::spider_nest)) {
+    const float chance = has_deskill(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (rnd.value() < chance) call_spider();
   }
   survivor_mode_manager* m = game_manager.get();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/talent.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/collider2d.hpp"
@@ -69,7 +70,7 @@ class survivor_player : public platform::behaviour {
   void on_destroy() override;
   void reflect(platform::reflector& r) override;
 
-  bool has_deskill(int32_t id) const;
+  bool has_deskill(game_library::talent::id id) const;
   float final_movespeed() const;
   float final_max_hp() const;
   float final_recovery_hp() const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/talent.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
@@ -83,7 +84,7 @@ class survivor_summon : public platform::behaviour {
   bool is_drone() const { return id == drone_id; }
 
  private:
-  bool talent(int32_t t) const;
+  bool talent(game_library::talent::id t) const;
   void orbit();
   void chase();
   void drone_attack();

@@ -25,6 +25,7 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/table_files.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 
 namespace {
 
@@ -125,6 +126,8 @@ TEST(SurvivorTables, TalentsZeroToFortyEightInBothLanguages) {
   for (const char* name : {"deskill", "deskill_en"}) {
     const auto talents = survivor<survivor_deskill>(name);
     ASSERT_EQ(talents.size(), 49u) << name;
+    // The code names every talent of the table, the last one included.
+    EXPECT_EQ(talents.back().id, game_library::talent::experience_pull) << name;
     expect_ids_are_positions(talents, name);
     std::set<std::string> names;
     for (const auto& t : talents) {

@@ -1,8 +1,10 @@
+#include "data/talent.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "survivor_fixture.hpp"
 
 using platform::vec2;
 using platform::vec3;
+namespace talent = game_library::talent;
 
 class enemy_test : public survivor_fixture {
  protected:
@@ -204,7 +206,7 @@ TEST_F(enemy_test, a_monster_on_top_of_the_player_gets_no_direction_and_no_nan) 
 
 TEST_F(enemy_test, the_circle_auras_apply_on_entry_and_undo_on_exit_for_talents_held_then) {
   auto& m = spawn(0, {6, 0});
-  player().player_deskill = {41, 42};
+  player().player_deskill = {talent::vulnerability_aura, talent::slowing_aura};
   m.owner().set_position({1.5f, 0, 0});
   frames(2);
   EXPECT_FLOAT_EQ(m.movespeedzengyi, -0.2f);
@@ -213,7 +215,7 @@ TEST_F(enemy_test, the_circle_auras_apply_on_entry_and_undo_on_exit_for_talents_
   frames(2);
   EXPECT_FLOAT_EQ(m.movespeedzengyi, 0);
   EXPECT_FLOAT_EQ(m.zengshang, 0);
-  player().player_deskill = {42};
+  player().player_deskill = {talent::slowing_aura};
   m.owner().set_position({1.5f, 0, 0});
   frames(2);
   EXPECT_FLOAT_EQ(m.movespeedzengyi, -0.2f);
