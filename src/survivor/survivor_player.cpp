@@ -36,17 +36,18 @@ void survivor_player::awake() {
   animator_ = owner().get_component<animator>();
   for (int32_t i = 0; i < 3; ++i)
     for (int32_t j = 0; j < 3; ++j) {
-      woods_list[i][j].clear();
-      set_area_woods(woods_list[i][j],
-                     {static_cast<int32_t>(area_width) * (i - 1), static_cast<int32_t>(area_height) * (j - 1)});
+      auto& area = woods_list[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      area.clear();
+      set_area_woods(area, {static_cast<int32_t>(area_width) * (i - 1), static_cast<int32_t>(area_height) * (j - 1)});
     }
   set_base_value();
   survivor_mode_manager* m = game_manager.get();
   const auto arm = static_cast<int32_t>(m->arm_type);
-  if (arm < 0 || static_cast<size_t>(arm) >= m->arm_gameobjects.size() || !m->arm_gameobjects[arm])
+  if (arm < 0 || static_cast<size_t>(arm) >= m->arm_gameobjects.size() || !m->arm_gameobjects[static_cast<size_t>(arm)])
     throw std::out_of_range("no weapon template " + std::to_string(arm) + " (" +
                             std::to_string(m->arm_gameobjects.size()) + " templates)");
-  game_object* gun = world().instantiate(*m->arm_gameobjects[arm], owner().position(), 0, &owner());
+  game_object* gun =
+      world().instantiate(*m->arm_gameobjects[static_cast<size_t>(arm)], owner().position(), 0, &owner());
   gun->set_local_position({0, -0.17f, 0});
   this_arm = gun->get_component<survivor_arm>();
 }
@@ -288,8 +289,8 @@ void survivor_player::destroy_woods(woods& list) {
 }
 
 void survivor_player::shift_columns(bool to_right) {
-  const int32_t gone = to_right ? 0 : 2;
-  const int32_t fresh = to_right ? 2 : 0;
+  const size_t gone = to_right ? 0 : 2;
+  const size_t fresh = to_right ? 2 : 0;
   const int32_t step = to_right ? 1 : -1;
   for (auto& list : woods_list[gone]) destroy_woods(list);
   if (to_right) {
@@ -301,19 +302,20 @@ void survivor_player::shift_columns(bool to_right) {
   }
   const int32_t column = ev_x + 2 * step;
   for (int32_t j = 0; j < 3; ++j) {
-    woods_list[fresh][j] = {};
-    set_area_woods(woods_list[fresh][j],
+    auto& area = woods_list[fresh][static_cast<size_t>(j)];
+    area = {};
+    set_area_woods(area,
                    {static_cast<int32_t>(area_width) * column, static_cast<int32_t>(area_height) * (ev_y - 1 + j)});
   }
   ev_x += step;
 }
 
 void survivor_player::shift_rows(bool up, int32_t c) {
-  const int32_t gone = up ? 0 : 2;
-  const int32_t fresh = up ? 2 : 0;
+  const size_t gone = up ? 0 : 2;
+  const size_t fresh = up ? 2 : 0;
   const int32_t step = up ? 1 : -1;
   for (int32_t i = 0; i < 3; ++i) {
-    auto& col = woods_list[i];
+    auto& col = woods_list[static_cast<size_t>(i)];
     destroy_woods(col[gone]);
     if (up) {
       col[0] = std::move(col[1]);

@@ -88,7 +88,7 @@ class screen_image {
     const int y0 = std::max(0, static_cast<int>((540 - r.y - r.h / 2) * s));
     const int y1 = std::min(h, static_cast<int>((540 - r.y + r.h / 2) * s));
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) f(static_cast<size_t>(y) * w + x);
+      for (int x = x0; x < x1; ++x) f(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
   }
   template <class F>
   void each(const canvas_rect& r, F f) const {

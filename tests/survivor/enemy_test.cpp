@@ -39,9 +39,9 @@ TEST_F(enemy_test, a_dead_monster_drops_experience_and_comes_back_restarted) {
   EXPECT_EQ(&again, &zombie) << "the parked monster is reused";
   EXPECT_TRUE(body->active_self());
   EXPECT_TRUE(parked(0).empty());
-  EXPECT_FLOAT_EQ(again.max_hp, 1.5f * monster_row(0).max_hp);
-  EXPECT_FLOAT_EQ(again.hp, 1.5f * monster_row(0).max_hp);
-  EXPECT_FLOAT_EQ(again.attack, 1.25f * monster_row(0).attack);
+  EXPECT_FLOAT_EQ(again.max_hp, 1.5f * static_cast<float>(monster_row(0).max_hp));
+  EXPECT_FLOAT_EQ(again.hp, 1.5f * static_cast<float>(monster_row(0).max_hp));
+  EXPECT_FLOAT_EQ(again.attack, 1.25f * static_cast<float>(monster_row(0).attack));
   EXPECT_EQ(again.movespeedzengyi, 0);
   EXPECT_EQ(again.zengshang, 0);
   EXPECT_FALSE(again.is_burn);
@@ -184,7 +184,7 @@ TEST_F(enemy_test, bosses_fire_an_aimed_shot_or_a_fan_of_three) {
   EXPECT_EQ(aimed[0]->launcher_from, game_library::creature_team::enemy);
   const vec2 base = platform::direction_towards({-10, 0}, player().owner().position().xy());
   const float turns[3] = {-15, 0, 15};
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     const vec2 want = platform::rotate_degrees(base, turns[i]);
     EXPECT_NEAR(fan[i]->director.x, want.x, 1e-4f);
     EXPECT_NEAR(fan[i]->director.y, want.y, 1e-4f);

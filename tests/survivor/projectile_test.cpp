@@ -64,7 +64,7 @@ TEST_F(projectile_test, piercing_changes_the_damage_from_monster_to_monster) {
       EXPECT_NE(row[0]->owner().find_child("attack_effect"), nullptr) << "the hit effect sits on the monster hit";
     }
     frames(60 - f);
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
       const auto shown = pain_numbers_on(row[i]->owner());
       if (c.numbers[i] == 0) {
         EXPECT_TRUE(shown.empty()) << "monster " << i;
@@ -135,7 +135,7 @@ TEST_F(projectile_test, third_boss_shots_split_in_four_whenever_they_end) {
     auto parts = fragments();
     ASSERT_EQ(parts.size(), 4u);
     const vec2 dirs[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
       EXPECT_NEAR(parts[i]->director.x, dirs[i].x, 1e-5f);
       EXPECT_NEAR(parts[i]->director.y, dirs[i].y, 1e-5f);
       EXPECT_EQ(parts[i]->attack, 40);
@@ -195,7 +195,7 @@ TEST_F(projectile_test, talent_0_fans_three_shots_around_the_aim_on_some_crits) 
   EXPECT_EQ(shots.size() % 3, 0u);
   EXPECT_LT(shots.size(), 40u * 3 / 2) << "about one crit in five";
   const float turns[3] = {-15, 0, 15};
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     const vec2 want = platform::rotate_degrees({1, 0}, turns[i]);
     EXPECT_NEAR(shots[i]->director.x, want.x, 1e-4f);
     EXPECT_NEAR(shots[i]->director.y, want.y, 1e-4f);
@@ -209,7 +209,7 @@ TEST_F(projectile_test, talent_2_bursts_a_dying_monster_into_three_shots) {
   frames(1);
   auto shots = all<launcher_survivor_mode>();
   ASSERT_EQ(shots.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(shots[i]->attack, 0.2f * arm().final_attack());
     EXPECT_NEAR(shots[i]->during, 0.3f, 0.021f);
     const float a = platform::signed_angle(shots[i]->director);
