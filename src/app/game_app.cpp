@@ -1,5 +1,6 @@
 #include "app/game_app.hpp"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 
@@ -50,6 +51,17 @@ void report_recovery(std::ostream& err) {
   for (auto& n : recover_saves()) err << "ringfall: " << n << "\n";
 }
 
+#if RINGFALL_HAVE_SDL
+// A side of a console screenshot in pixels (a window as small as a phone's or as large as a 4K screen).
+int picture_side(const std::string& s) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || v < 64 || v > 4096)
+    throw std::runtime_error("'" + s + "' is not a picture size from 64 to 4096");
+  return v;
+}
+#endif
+
 nlohmann::ordered_json saves_json() {
   nlohmann::ordered_json j;
   j["playerdata"] = player_data::load();
@@ -62,6 +74,8 @@ nlohmann::ordered_json saves_json() {
 void game_app::apply_settings(const command_line& c) {
   app_settings s = settings();
   s.touch = c.touch;
+  s.debug_keys = c.debug;
+  s.defense_open = c.defense_open;
 #ifndef NDEBUG
   s.debug_build = true;
 #endif
@@ -99,14 +113,26 @@ int game_app::run_script(const command_line& c) {
   });
 #if RINGFALL_HAVE_SDL
   sdl::sdl_frontend shots;
+  sdl::sdl_frontend::options shot_size;
+  shot_size.offscreen = true;
   bool shots_open = false;
   console.add_command("screenshot", [&](const std::vector<std::string>& a) {
-    if (a.size() != 1) throw std::runtime_error("usage: screenshot FILE");
+    if (a.size() != 1 && a.size() != 3) throw std::runtime_error("usage: screenshot FILE [WIDTH HEIGHT]");
+    sdl::sdl_frontend::options o = shot_size;
+    if (a.size() == 3) {
+      o.width = picture_side(a[1]);
+      o.height = picture_side(a[2]);
+    } else {
+      o.width = 1280, o.height = 720;
+    }
     std::string err;
+    if (shots_open && (o.width != shot_size.width || o.height != shot_size.height)) {
+      shots.close();
+      shots_open = false;
+    }
     if (!shots_open) {
-      sdl::sdl_frontend::options o;
-      o.offscreen = true;
       if (!shots.open(o, err)) throw std::runtime_error(err);
+      shot_size = o;
       shots_open = true;
     }
     shots.render(world);
@@ -134,9 +160,18 @@ int game_app::run_script(const command_line& c) {
 
 int game_app::run_screenshot(const command_line& c) {
 #if RINGFALL_HAVE_SDL
-  auto notices = recover_saves();
   engine world(c.seed);
   register_all_scenes(world);
+  std::string scene = world.scenes().front().name;
+  if (!c.scene.empty()) {
+    try {
+      scene = platform::automation_console::scene_named(world, c.scene);
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "ringfall: --scene: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  auto notices = recover_saves();
   sdl::sdl_frontend f;
   sdl::sdl_frontend::options o;
   o.offscreen = true;
@@ -146,7 +181,7 @@ int game_app::run_screenshot(const command_line& c) {
     std::cerr << "ringfall: " << err << "\n";
     return 1;
   }
-  world.load_scene_now(c.scene.empty() ? world.scenes().front().name : c.scene);
+  world.load_scene_now(scene);
   show_recovery_notices(notices);
   world.set_frontend(&f);
   for (int i = 0; i < c.frames; ++i) world.frame(1.0f / 60);

@@ -1,5 +1,7 @@
 #include "platform/ui_slider.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,19 @@ void ui_slider::set_value(float v) {
   for (auto& l : copy) l(value_);
 }
 
+void ui_slider::release() {
+  auto copy = release_listeners_;
+  for (auto& l : copy) l(value_);
+}
+
 void ui_slider::set_value_without_notify(float v) { value_ = clamp(v); }
+
+void ui_slider::reflect(reflector& r) {
+  r.field("min_value", min_value);
+  r.field("max_value", max_value);
+  r.field("whole_numbers", whole_numbers);
+  r.field("interactable", interactable);
+  r.shown("value", value_);  // set through `set PATH value V`, which moves it as the player would
+}
 
 }  // namespace platform

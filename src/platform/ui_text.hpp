@@ -2,11 +2,16 @@
 #include <string>
 
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 
 namespace platform {
 
 enum class text_align { left, center, right };
+template <>
+struct field_limits<text_align> {
+  static constexpr field_range range{0, 2};
+};
 
 // A text with the markup <color=#rrggbb>...</color> and <size=N>...</size>.
 class ui_text : public component {
@@ -16,7 +21,9 @@ class ui_text : public component {
   color tint{1, 1, 1, 1};
   text_align align = text_align::center;
   bool raycast_target = false;
+  bool outline = false;  // a dark rim round every glyph (texts over a busy field)
   const char* type_name() const override { return "ui_text"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/reflector.hpp"
 #include "save/base_save.hpp"
 #include "save/save_error.hpp"
+#include "session/local_manager.hpp"
 
 using namespace platform;
 
@@ -19,23 +20,25 @@ namespace {
 struct save_failure_cause {
   int error_number;
   const char* words;
+  const char* words_en;  // with English chosen
 };
 
 constexpr save_failure_cause save_failure_causes[] = {
-    {ENOSPC, "存储空间已满"},
-    {EDQUOT, "存储空间已满"},
-    {EROFS, "存档文件夹是只读的"},
-    {EACCES, "没有存档文件夹的写入权限"},
-    {EPERM, "没有存档文件夹的写入权限"},
-    {ENOTDIR, "存档文件夹无法创建"},
-    {EIO, "读写存储设备出错"},
+    {ENOSPC, "存储空间已满", "the storage is full"},
+    {EDQUOT, "存储空间已满", "the storage is full"},
+    {EROFS, "存档文件夹是只读的", "the save folder is read-only"},
+    {EACCES, "没有存档文件夹的写入权限", "no permission to write the save folder"},
+    {EPERM, "没有存档文件夹的写入权限", "no permission to write the save folder"},
+    {ENOTDIR, "存档文件夹无法创建", "the save folder cannot be made"},
+    {EIO, "读写存储设备出错", "the storage device failed"},
 };
 
 std::string cause_in_words(const std::string& reason) {
   const std::string::size_type colon = reason.rfind(": ");
   const std::string system_message = colon == std::string::npos ? reason : reason.substr(colon + 2);
   for (const auto& c : save_failure_causes)
-    if (std::generic_category().message(c.error_number) == system_message) return c.words;
+    if (std::generic_category().message(c.error_number) == system_message)
+      return local_manager::english() ? c.words_en : c.words;
   return reason;
 }
 
@@ -75,7 +78,7 @@ void data_transform::on_destroy() {
 }
 
 std::string data_transform::save_failure_notice(const save_error& e) {
-  return "存档失败：" + cause_in_words(e.reason());
+  return local_manager::pick("存档失败：", "Saving failed: ") + cause_in_words(e.reason());
 }
 
 void data_transform::show_error(const std::string& message, const std::string& stack) {
@@ -122,15 +125,19 @@ void data_transform::bgm_audio_change(bgm_type b) {
   }
 }
 
-void data_transform::reflect(reflector& r) {
+void data_transform::reflect(platform::reflector& r) {
+  r.field("global_tips_plane", global_tips_plane);
   r.field("global_tips_bool", global_tips_bool);
   r.field("global_tips_timer", global_tips_timer);
-  int32_t mode = static_cast<int32_t>(game_mode);
-  r.field("game_mode", mode);
-  game_mode = static_cast<game_library::game_mode>(mode);
-  r.field("map_id", map_id);
+  r.field("game_mode", game_mode);
+  r.field("map_id", map_id, {0, 1});
   r.field("is_special", is_special);
-  r.field("select_character", select_character);
-  r.field("arm", arm);
+  r.field("select_character", select_character, {0, 2});
+  r.field("arm", arm, {0, 12});
+  r.field("bgm_audio", bgm_audio);
+  r.field("fight_bgm", fight_bgm);
+  r.field("theme_bgm", theme_bgm);
+  r.field("bug_text_ui", bug_text_ui);
   r.field("is_debug", is_debug);
+  r.shown("notice", tips_text());  // the notice on screen; empty while none shows
 }

@@ -49,6 +49,10 @@ class survivor_arm : public platform::behaviour {
 
   // The target search grows from this radius by 1 and gives up past the last one.
 
+  // Weapons 0 to 4 fire in this mode; the others are shown locked and never start a run.
+  static constexpr int32_t firing_arm_count = 5;
+  static bool fires(int32_t arm) { return arm >= 0 && arm < firing_arm_count; }
+
   const char* type_name() const override { return "survivor_arm"; }
   void start() override;
   void update() override;
@@ -79,7 +83,7 @@ class survivor_arm : public platform::behaviour {
   bool auto_mode() const;
   // The aimed monster, if it is still in play.
   platform::game_object* live_target() const;
-  survivor_player* player() const { return player_.get(); }
+  survivor_player* player() const;
 
  private:
   const game_library::zengyi& bonus() const;

@@ -203,8 +203,17 @@ class screenshot_test : public ::testing::Test {
   // character (whose white picture would pass for text); else an empty rectangle. The camera follows
   // the standing character and shows 100 canvas pixels per world unit.
   static canvas_rect number_on_screen(console_process& c, const std::string& player) {
-    // The newest number comes first; numbers that have had their time wait, hidden, for reuse.
-    json d = must(c, "dump Canvas/pain_num_text");
+    // The newest number comes first among the HUD's children; numbers that have had their time
+    // wait, hidden, for reuse.
+    std::string newest;
+    const json hud_object = must(c, "dump Canvas");
+    for (const std::string& child : hud_object["children"])
+      if (child.rfind("pain_num_text", 0) == 0) {
+        newest = child;
+        break;
+      }
+    if (newest.empty()) return {0, 0, 0, 0};
+    json d = must(c, "dump Canvas/" + newest);
     if (!d.value("active", false)) return {0, 0, 0, 0};
     json n = behaviour_of(d, "survivor_pain_num");
     std::vector<float> at = n.value("position", std::vector<float>{1e6f, 0, 0});
@@ -311,7 +320,7 @@ TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
   ASSERT_GT(number.w, 0) << "no damage number came on screen";
   json h = hud(*c);
   EXPECT_EQ(h.value("shown_panel", ""), "none");
-  const std::string timer = h.value("timer_ui", "");
+  const std::string timer = h["texts"].value("timer_ui", "");
   ASSERT_EQ(timer.size(), 5u) << timer;
   const int elapsed = 720 - (std::stoi(timer.substr(0, 2)) * 60 + std::stoi(timer.substr(3)));
   EXPECT_NEAR(elapsed, 62, 8) << "the clock shows " << timer;  // a minute, plus the wait for a number
@@ -321,6 +330,151 @@ TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
   EXPECT_GT(run.count({0, 425, 300, 70}, light_text), 300) << "the clock";
   EXPECT_GT(run.count({-660, 490, 520, 40}, light_text), 50) << "the hp on its bar";
   EXPECT_GT(run.count({0, 0, 1920, 1080}, zombie), 800) << "monsters around the character";
+}
+
+// Code points of Chinese, Japanese and Korean writing and their full-width punctuation.
+bool is_cjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+std::vector<char32_t> code_points(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+    for (size_t k = 1; k < static_cast<size_t>(n) && i + k < s.size(); ++k)
+      c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(c);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+// Every text the screen draws now (texts, drop-down choices, notices): none may be Chinese, except in
+// the language choice, which names each language in its own writing.
+void expect_no_cjk_drawn(console_process& c, const std::string& screen) {
+  json texts = c.send("texts").value("texts", json::array());
+  EXPECT_FALSE(texts.empty()) << screen;
+  for (const json& t : texts) {
+    const std::string path = t.value("path", ""), text = t.value("text", "");
+    if (path.size() >= 15 && path.compare(path.size() - 15, 15, "language_select") == 0) continue;
+    for (char32_t ch : code_points(text))
+      if (is_cjk(ch)) {
+        ADD_FAILURE() << screen << ": '" << text << "' at " << path;
+        break;
+      }
+  }
+}
+
+TEST(cjk_check, finds_chinese_and_full_width_marks_only) {
+  struct cjk_case {
+    const char* text;
+    bool cjk;
+  };
+  for (const auto& c : std::vector<cjk_case>{{"Revive coins: 2", false},
+                                             {"复活币：2", true},
+                                             {"Score：", true},  // a full-width colon
+                                             {"×2  LV 3  <color=#919191>0000</color>7", false},
+                                             {"Pause \u00e9", false}}) {
+    bool found = false;
+    for (char32_t ch : code_points(c.text)) found = found || is_cjk(ch);
+    EXPECT_EQ(found, c.cjk) << c.text;
+  }
+}
+
+// With English chosen every screen of a survival run, and every notice on the way, is English: the
+// selection (a locked weapon's notice), a talent choice, the pause overlay and its question, the end
+// panel, the revive and ad panels and the ad's notices.
+TEST_F(screenshot_test, survival_screens_in_english) {
+  change_save([](player_data& p) { p.language = 1; });
+  auto c = open_console();
+  enter_menu(*c);
+  expect_no_cjk_drawn(*c, "main menu");
+  must(*c, "click Canvas/survivor_panel/maps/map_1");
+  must(*c, "click Canvas/survivor_panel/start_button");
+  EXPECT_EQ(behaviour_of(must(*c, "dump data_transform"), "data_transform").value("global_tips_bool", false), true);
+  expect_no_cjk_drawn(*c, "locked map notice");
+  must(*c, "click Canvas/survivor_panel/maps/map_0");
+  must(*c, "click Canvas/survivor_panel/start_button");
+  must(*c, "frames 2");
+  screen_image selection = shoot(*c, "character_selection_en.png");
+  EXPECT_GT(selection.count({0, 490, 1300, 80}, light_text), 400) << "the title";
+  EXPECT_GT(selection.count({-480, -420, 380, 120}, light_text), 300) << "the back button's label";
+  expect_no_cjk_drawn(*c, "selection");
+  for (int i = 0; i < 5; ++i) must(*c, "click Canvas/select_character/right_button");
+  must(*c, "click Canvas/select_character/start_button");
+  expect_no_cjk_drawn(*c, "a locked weapon");
+  must(*c, "click Canvas/select_character/back_button");  // the main menu again, then a run
+  must(*c, "frames 2");
+  ASSERT_TRUE(has(*c, "gamemainmenu"));
+  const std::string player = start_run(*c);
+  ASSERT_FALSE(player.empty());
+  expect_no_cjk_drawn(*c, "HUD");
+  must(*c, "set " + player + " exp 4");
+  must(*c, "steps 3000");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "deskill");
+  must(*c, "click Canvas/deskill_plane/sure_select");  // no card yet: the panel asks for one
+  must(*c, "click Canvas/deskill_plane/deskill_transform/1");
+  screen_image talents = shoot(*c, "talent_panel_en.png");
+  EXPECT_GT(talents.count({0, -235, 1460, 190}, dark_text), 600) << "the chosen talent's description";
+  expect_no_cjk_drawn(*c, "talent choice");
+  pick_talent(*c);
+
+  must(*c, "steps 200");
+  must(*c, "key escape");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "pause");
+  screen_image pause = shoot(*c, "pause_en.png");
+  EXPECT_GT(pause.count({0, 320, 800, 90}, light_text), 400) << "the overlay's title";
+  EXPECT_GT(pause.count({0, 30, 1180, 260}, light_text), 150) << "the talent held";
+  expect_no_cjk_drawn(*c, "pause");
+  must(*c, "click Canvas/pause_plane/pause_restart_button");
+  expect_no_cjk_drawn(*c, "restart question");
+  must(*c, "key escape");  // closes the question, the overlay stays
+  EXPECT_EQ(hud(*c).value("shown_panel", ""), "pause");
+  must(*c, "key escape");
+  EXPECT_EQ(hud(*c).value("shown_panel", ""), "none");
+
+  must(*c, "set " + player + " wudi_during 0");
+  must(*c, "set " + player + " hp 0");
+  must(*c, "frames 2");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "reward");
+  screen_image result = shoot(*c, "result_en.png");
+  EXPECT_GT(result.count({0, 300, 900, 100}, light_text), 400) << "the result's title";
+  expect_no_cjk_drawn(*c, "result");
+  must(*c, "click Canvas/reward_plane/open_relife_button");
+  screen_image revive = shoot(*c, "revive_en.png");
+  EXPECT_GT(revive.count({0, 220, 800, 90}, light_text), 300) << "the revive panel's title";
+  expect_no_cjk_drawn(*c, "revive");
+  must(*c, "click Canvas/relife_plane/relife_button");  // no revive coin: the ad panel
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "ad");
+  screen_image ad = shoot(*c, "ad_en.png");
+  EXPECT_GT(ad.count({0, 220, 800, 90}, light_text), 300) << "the ad panel's title";
+  expect_no_cjk_drawn(*c, "ad panel");
+  must(*c, "click Canvas/ad_plane/to_ad_button");
+  expect_no_cjk_drawn(*c, "the ad's notice");
+  must(*c, "frames 160");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "relife");
+  expect_no_cjk_drawn(*c, "coins granted");
+}
+
+// The pause overlay in the game's own language.
+TEST_F(screenshot_test, pause_overlay_in_chinese) {
+  auto c = open_console();
+  enter_menu(*c);
+  const std::string player = start_run(*c);
+  ASSERT_FALSE(player.empty());
+  must(*c, "set " + player + " exp 4");  // a talent to list
+  must(*c, "steps 3000");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "deskill");
+  pick_talent(*c);
+  must(*c, "steps 100");
+  must(*c, "click Canvas/stop_button");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "pause");
+  screen_image pause = shoot(*c, "pause_zh.png");
+  EXPECT_GT(pause.count({0, 320, 800, 90}, light_text), 300) << "the overlay's title";
+  EXPECT_GT(pause.count({0, -290, 1200, 110}, light_text), 600) << "the three buttons' labels";
 }
 
 TEST_F(screenshot_test, dark_map) {
@@ -343,6 +497,82 @@ TEST_F(screenshot_test, dark_map) {
     EXPECT_GT(around, edge + 15) << "edge at " << e.x << "," << e.y;
   }
   EXPECT_GT(img.count({0, 425, 300, 70}, light_text), 300) << "the clock stays readable";
+}
+
+// The battle-preparation screen in both modes and both languages. Chinese opens soldier mode through
+// the settings tab's switch, English through --defense-open; the 800x600 pictures show the same
+// screen letterboxed in a small window.
+TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_english) {
+  struct language_case {
+    const char* name;
+    int language;
+    bool command_line;
+    const char* skill_title;   // hero 2, skill 2
+    const char* soldier_name;  // soldier 0
+  };
+  const canvas_rect list{-620, 0, 590, 756}, info{340, 330, 1120, 276}, skills{440, 100, 840, 120},
+      stats{330, -36, 1160, 110}, first_slot{48, -350, 80, 80}, last_slot{832, -350, 80, 80};
+  std::vector<screen_image> heroes, soldiers;
+  for (const language_case& l :
+       {language_case{"zh", 0, false, "建造兵营", "步枪兵"}, language_case{"en", 1, true, "Barracks", "Rifleman"}}) {
+    change_save([&](player_data& p) { p.language = l.language; });
+    std::vector<std::string> args{"--data-dir", data_.string(), "--seed", "11"};
+    if (l.command_line) args.push_back("--defense-open");
+    console_process c(args);
+    enter_menu(c);
+    must(c, "click Canvas/main_menu/tabs/hero_tab");
+    must(c, "click Canvas/hero_panel/hero_button");
+    json z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
+    EXPECT_EQ(z.value("now_type", 0), 1) << l.name;
+    EXPECT_EQ(z.value("items", json::array()).size(), 10u) << l.name;
+    must(c, "click Canvas/zhanbei_ui/select_item_transform/2");
+    must(c, "click Canvas/zhanbei_ui/skill_transform/1");
+    z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
+    EXPECT_EQ(z["texts"].value("info_text", "").rfind(std::string("<color=#ffffff><size=50>") + l.skill_title, 0), 0u)
+        << z.dump();
+    heroes.push_back(shoot(c, std::string("preparation_hero_") + l.name + ".png"));
+    const fs::path small = shots_ / (std::string("preparation_hero_") + l.name + "_800x600.png");
+    must(c, "screenshot " + small.string() + " 800 600");
+    screen_image s;
+    ASSERT_TRUE(s.load(small));
+    EXPECT_EQ(s.w, 800);
+    EXPECT_EQ(s.h, 600);
+    EXPECT_GT(s.distinct_colours(), 100u);
+
+    must(c, "click Canvas/zhanbei_ui/close_button");
+    if (!l.command_line) {
+      must(c, "click Canvas/main_menu/tabs/settings_tab");
+      must(c, "click Canvas/settings_panel/defense_open_button");
+      must(c, "click Canvas/main_menu/tabs/hero_tab");
+    }
+    must(c, "click Canvas/hero_panel/solider_button");
+    must(c, "click Canvas/zhanbei_ui/update_transform/0");
+    z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
+    EXPECT_EQ(z.value("now_type", 0), 2) << l.name;
+    EXPECT_EQ(z.value("items", json::array()).at(0), l.soldier_name);
+    EXPECT_EQ(z["texts"].value("data1", ""), "100");
+    EXPECT_EQ(z["texts"].value("sure_select_hero_text", ""), "返回");
+    soldiers.push_back(shoot(c, std::string("preparation_soldiers_") + l.name + ".png"));
+  }
+  for (const auto* group : {&heroes, &soldiers})
+    for (const screen_image& img : *group) {
+      EXPECT_GT(img.count(list, light_text), 3000) << "the names of the list";
+      EXPECT_GT(img.count(info, light_text), 800) << "the description";
+      EXPECT_GT(img.count(stats, light_text), 600) << "the four stats";
+      EXPECT_GT(img.count(first_slot, light_text), 80) << "a weapon picture in the first slot";
+    }
+  for (const screen_image& img : heroes) {
+    EXPECT_GT(img.count(skills, light_text), 1500) << "three skill labels";
+    EXPECT_GT(img.count(last_slot, light_text), 80) << "hero 2 has eight soldier weapons";
+  }
+  for (const screen_image& img : soldiers) {
+    EXPECT_LT(img.count(skills, light_text), 50) << "soldiers have no skills";
+    EXPECT_LT(img.count(last_slot, light_text), 10) << "the rifleman's two weapons leave the last slot empty";
+  }
+  // The same screen with the other language's words.
+  EXPECT_GT(heroes[0].differing(heroes[1], info), 500);
+  EXPECT_GT(heroes[0].differing(heroes[1], list), 500);
+  EXPECT_GT(heroes[0].differing(soldiers[0], list), 1000);
 }
 
 }  // namespace
