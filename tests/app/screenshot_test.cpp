@@ -207,7 +207,7 @@ class screenshot_test : public ::testing::Test {
     // wait, hidden, for reuse.
     std::string newest;
     const json hud_object = must(c, "dump Canvas");
-    for (const std::string& child : hud_object["children"])
+    for (const std::string child : hud_object["children"])
       if (child.rfind("pain_num_text", 0) == 0) {
         newest = child;
         break;
