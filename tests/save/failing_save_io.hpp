@@ -7,15 +7,17 @@
 
 #include "save/posix_save_io.hpp"
 
-// Real file operations that write one byte per call (so a save makes many write calls) and can fail,
-// or stop dead like a power cut, at one chosen call.
+// Real file operations that write one byte per call (so a save makes many write calls; `write_size`
+// sets another size) and can fail, or stop dead like a power cut, at one chosen call.
 class failing_save_io : public posix_save_io {
  public:
   struct power_cut {};
 
-  int fail_at = -1;           // number of the call that fails (counting open, write, flush, close, rename, remove)
-  bool cut_power = false;     // the failing call throws power_cut instead of returning an error
-  bool keep_failing = false;  // every call from fail_at on fails too (a full or read-only folder)
+  int fail_at = -1;        // number of the call that fails (counting open, write, flush, close, rename, remove)
+  bool cut_power = false;  // the failing call throws power_cut instead of returning an error
+  bool keep_failing = false;
+  std::size_t write_size =
+      1;  // bytes written per call at most  // every call from fail_at on fails too (a full or read-only folder)
   std::error_code error = std::make_error_code(std::errc::no_space_on_device);
   std::error_code read_error;      // returned by every read when set
   std::error_code folder_error;    // returned by flush_folder when set
@@ -39,7 +41,7 @@ class failing_save_io : public posix_save_io {
   }
   std::error_code write(handle h, const char* data, std::size_t size, std::size_t& written) override {
     if (auto ec = step("write")) return ec;
-    return posix_save_io::write(h, data, std::min<std::size_t>(size, 1), written);
+    return posix_save_io::write(h, data, std::min(size, write_size), written);
   }
   std::error_code flush(handle h) override {
     if (auto ec = step("flush")) return ec;
