@@ -32,7 +32,8 @@ data_folder_lock::result data_folder_lock::acquire(const std::filesystem::path& 
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path p = folder / file_name;
-  const int fd = open_lock_file(p);
+  int fd = open_lock_file(p);
+  if (fd < 0 && errno == ELOOP && ::unlink(p.c_str()) == 0) fd = open_lock_file(p);  // a planted link goes
   if (fd < 0) {
     why = p.string() + ": " + system_message(errno);
     return result::unavailable;

@@ -30,8 +30,8 @@ TEST(data_folder_test, a_second_copy_on_the_same_data_folder_says_so_and_exits_2
   {
     console_process first({"--data-dir", dir.string()});
     ASSERT_TRUE(first.send("frames 1").value("ok", false)) << first.stderr_text();
-    for (const std::string& mode : {"--headless --script -", "--headless --autoplay", "--screenshot x.png"}) {
-      const process_result second = run_ringfall(mode + data);
+    for (const char* mode : {"--headless --script -", "--headless --autoplay", "--screenshot x.png"}) {
+      const process_result second = run_ringfall(std::string(mode) + data);
       EXPECT_EQ(second.exit_code, 2) << mode;
       EXPECT_TRUE(one_line_saying(second, "the data folder " + dir.string() + " is in use by another copy of the game"))
           << mode << ": " << second.err;
@@ -56,11 +56,13 @@ TEST(data_folder_test, the_lock_is_one_holder_at_a_time_and_never_through_a_link
   a.release();
   EXPECT_EQ(b.acquire(dir, why), data_folder_lock::result::held) << why;
   b.release();
-  // A link planted as the lock file is not followed (nor its target created or locked).
+  // A link planted as the lock file is not followed (nor its target created): it is replaced.
   fs::remove(dir / data_folder_lock::file_name);
   fs::create_symlink(dir / "elsewhere", dir / data_folder_lock::file_name);
-  EXPECT_EQ(a.acquire(dir, why), data_folder_lock::result::unavailable);
+  EXPECT_EQ(a.acquire(dir, why), data_folder_lock::result::held) << why;
   EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+  EXPECT_FALSE(fs::is_symlink(dir / data_folder_lock::file_name));
+  EXPECT_EQ(b.acquire(dir, why), data_folder_lock::result::in_use);
   fs::remove_all(dir);
 }
 
