@@ -5,6 +5,7 @@
 
 #include "platform/log.hpp"
 #include "save/base_save.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "save/safe_file.hpp"
 #include "save/save_io.hpp"
@@ -33,6 +34,7 @@ std::vector<std::string> save_recovery::check_at_startup() { return check_at_sta
 
 std::vector<std::string> save_recovery::check_at_startup(const date_time& now) {
   std::vector<std::string> notices;
+  safe_file::remove_leftovers(game_settings::file_path());
   save_transaction::recover();
   check_file<player_data>(now, notices);
   check_file<w_data>(now, notices);
