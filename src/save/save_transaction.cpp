@@ -97,7 +97,7 @@ void save_transaction::recover() {
     if (current != c.after) continue;  // never written, or already put back
     try {
       base_save::write_text(c.before, c.filename, base_save::backup::skip);
-      platform::log::info(base_save::file_path(c.filename).string() + ": unfinished save undone");
+      platform::log::warning(base_save::file_path(c.filename).string() + ": unfinished save undone");
     } catch (const save_error& e) {
       platform::log::error(std::string("cannot undo the unfinished save: ") + e.what());
       all = false;
