@@ -76,6 +76,7 @@ nlohmann::ordered_json saves_json() {
 void game_app::apply_settings(const command_line& c) {
   app_settings s = settings();
   s.touch = c.touch;
+  s.debug_keys = c.debug;
   s.defense_open = c.defense_open;
 #ifndef NDEBUG
   s.debug_build = true;
@@ -204,7 +205,7 @@ int game_app::run_script(const command_line& c) {
 }
 
 int game_app::run_screenshot(const command_line& c) {
-#if RINGFALL_HAVE_SDL
+  // A scene that does not exist is a command-line error in every build.
   engine world(c.seed);
   register_all_scenes(world);
   std::string scene = world.scenes().front().name;
@@ -216,6 +217,7 @@ int game_app::run_screenshot(const command_line& c) {
       return 2;
     }
   }
+#if RINGFALL_HAVE_SDL
   auto notices = recover_saves();
   sdl::sdl_frontend f;
   sdl::sdl_frontend::options o;
@@ -238,7 +240,6 @@ int game_app::run_screenshot(const command_line& c) {
   std::cout << c.screenshot_file << "\n";
   return 0;
 #else
-  (void)c;
   std::cerr << "ringfall: this build has no SDL frontend\n";
   return 1;
 #endif

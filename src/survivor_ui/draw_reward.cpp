@@ -52,11 +52,12 @@ int32_t draw_reward::granted_code(int32_t code) { return code == odd_ten_coins_c
 
 void draw_reward::grant_and_tell(const w_data& bag_before, const w_data& bag, const player_data& player_before,
                                  player_data& player, const std::vector<int32_t>& codes) {
-  std::string notice = "获得了";
+  const bool en = local_manager::english();
+  std::string notice = en ? "Got " : "获得了";
   for (size_t i = 0; i < codes.size(); ++i) {
     w_data::add_ward(player, granted_code(codes[i]));
-    if (i > 0) notice += ",";
-    notice += get_reward_string(codes[i]);
+    if (i > 0) notice += en ? ", " : ",";
+    notice += en ? reward_string_en(codes[i]) : get_reward_string(codes[i]);
   }
   // The bag, the coin spent and the prizes reach the disk together or not at all.
   save_transaction t;
@@ -90,6 +91,14 @@ void draw_reward::coin_draw() {
   std::vector<int32_t> codes;
   draw_three(bag.coin_draw_pool, coin_bag, codes);
   grant_and_tell(bag_before, bag, player_before, player, codes);
+}
+
+std::string draw_reward::reward_string_en(int32_t code) {
+  const int32_t kind = code / 10000;
+  const std::string n = std::to_string(code % 10000);
+  if (kind == 2) return "4x coupons*" + n;
+  if (kind == 3) return "legend fragments*" + n;
+  return "coins*" + n;
 }
 
 std::string draw_reward::get_reward_string(int32_t code) {
