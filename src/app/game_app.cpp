@@ -1,6 +1,7 @@
 #include "app/game_app.hpp"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "platform/files.hpp"
 #include "platform/headless/automation_console.hpp"
 #include "platform/log.hpp"
+#include "save/data_folder_lock.hpp"
 #include "save/player_data.hpp"
 #include "save/save_dump_command.hpp"
 #include "save/save_recovery.hpp"
@@ -83,13 +85,57 @@ void game_app::apply_settings(const command_line& c) {
   if (c.data_dir) files::set_persistent_data_path(*c.data_dir);
 }
 
+bool game_app::needs_lock(const command_line& c) {
+  switch (c.run) {
+    case command_line::mode::help: return false;
+    // The dump only reads, and every save is replaced whole by a rename: it may look while the game runs.
+    case command_line::mode::save_dump: return false;
+    // Without --data-dir the runs play in a fresh temporary folder of their own.
+    case command_line::mode::autoplay: return c.data_dir.has_value();
+    case command_line::mode::script:
+    case command_line::mode::screenshot:
+    case command_line::mode::play: return true;
+  }
+  return true;
+}
+
+bool game_app::lock_data_folder(data_folder_lock& lock) {
+  const std::filesystem::path folder = files::persistent_data_path();
+  std::string why;
+  switch (lock.acquire(folder, why)) {
+    case data_folder_lock::result::held: return true;
+    case data_folder_lock::result::in_use:
+      std::cerr << "ringfall: the data folder " << folder.string() << " is in use by another copy of the game\n";
+      return false;
+    case data_folder_lock::result::unavailable:
+      // Nothing can be written there either; the saves say so when they fail.
+      log::warning("no lock on the data folder: " + why);
+      return true;
+  }
+  return true;
+}
+
+std::string game_app::check_script(const command_line& c) {
+  if (c.run != command_line::mode::script || c.script_file == "-") return {};
+  std::error_code ec;
+  if (std::filesystem::is_directory(c.script_file, ec))
+    return "--script " + c.script_file + " is a folder, not a script";
+  if (!std::ifstream(c.script_file)) return "cannot read script " + c.script_file;
+  return {};
+}
+
 int game_app::run(const command_line& c) {
   apply_settings(c);
+  if (const std::string e = check_script(c); !e.empty()) {
+    std::cerr << "ringfall: " << e << "\n";
+    return 2;
+  }
+  data_folder_lock lock;
+  if (needs_lock(c) && !lock_data_folder(lock)) return 2;
   switch (c.run) {
     case command_line::mode::help: std::cout << command_line::help_text(); return 0;
     case command_line::mode::save_dump: return save_dump_command::save_dump(std::cout, std::cerr);
     case command_line::mode::autoplay:
-      // Without --data-dir the runs play in a fresh temporary folder: nothing to recover there.
       if (c.data_dir) report_recovery(std::cerr);
       return autoplay_runner::run(c, std::cout, std::cerr);
     case command_line::mode::script: return run_script(c);
@@ -151,7 +197,7 @@ int game_app::run_script(const command_line& c) {
     std::ifstream in(c.script_file);
     if (!in) {
       std::cerr << "ringfall: cannot read script " << c.script_file << "\n";
-      return 1;
+      return 2;
     }
     failures = console.run(in, std::cout);
   }
