@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/table_files.hpp"
+#include "data/ui_text_check.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/reflector.hpp"
@@ -15,7 +16,13 @@ local_manager* local_manager::instance = nullptr;
 
 void local_manager::load_assets() {
   using game_library::table_files;
-  for (int32_t l = 0; l < 2; ++l) ui_textassets[static_cast<size_t>(l)] = table_files::ui_text(l);
+  using game_library::ui_text_check;
+  auto file = [](int32_t l) { return "text/" + table_files::language_folder(l) + ".txt"; };
+  for (int32_t l = 0; l < 2; ++l) {
+    ui_textassets[static_cast<size_t>(l)] = table_files::ui_text(l);
+    ui_text_check::check(file(l), ui_textassets[static_cast<size_t>(l)]);
+  }
+  ui_text_check::check_same_lines(file(0), ui_textassets[0], file(1), ui_textassets[1]);
   auto load = [](int32_t l, const char* n) { return table_files::defense_table(l, n); };
   chinese_hero_text_asset = load(0, "hero");
   chinese_enemys_data_textasset = load(0, "enemys_data");
