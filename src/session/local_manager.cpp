@@ -8,6 +8,7 @@
 #include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "save/player_data.hpp"
+#include "save/save_error.hpp"
 #include "session/local_ui.hpp"
 
 using namespace platform;
@@ -46,7 +47,12 @@ void local_manager::awake() {
   } else {
     instance = this;
   }
-  int32_t saved = player_data::load().language;
+  int32_t saved = 0;
+  try {
+    saved = player_data::load().language;
+  } catch (const save_error& e) {
+    log::error(e.what());  // a data folder that cannot give the record: the texts still show, in Chinese
+  }
   // A language value from the save that is not one of ours falls back to Chinese.
   language l = saved == 1 ? language::english : language::chinese;
   if (saved != 0 && saved != 1) log::warning("saved language " + std::to_string(saved) + " is unknown; using Chinese");
@@ -73,9 +79,13 @@ void local_manager::change_langage(language l) {
   now_use_ui_textasset = split_ui_text(ui_textassets.at(static_cast<size_t>(l)));
   for (auto* u : world().find_objects_of_type<local_ui>()) u->change_langage();
   copy_tables(l);
-  player_data p = player_data::load();
-  p.language = static_cast<int32_t>(l);
-  player_data::save(p);
+  try {
+    player_data p = player_data::load();
+    p.language = static_cast<int32_t>(l);
+    player_data::save(p);
+  } catch (const save_error& e) {
+    log::error(e.what());  // the store has told the player; the language switches for this session
+  }
 }
 
 std::vector<std::string> local_manager::split_ui_text(const std::string& text) {

@@ -5,9 +5,11 @@
 
 #include "platform/audio_mixer.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_image.hpp"
 #include "save/player_data.hpp"
+#include "save/save_error.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
 #include "shell/number_text.hpp"
@@ -24,6 +26,17 @@ data_transform& session() {
 
 void set_image(game_object& o, const ui_sprite& s) {
   if (auto* img = o.get_component<ui_image>()) s.apply_to(*img);
+}
+
+// The saved record for what the menu shows; a fresh one when the data folder cannot give it (the
+// store has told the player already), so the menu still shows and answers.
+player_data shown_record() {
+  try {
+    return player_data::load();
+  } catch (const save_error& e) {
+    log::error(e.what());
+    return player_data{};
+  }
 }
 
 }  // namespace
@@ -53,17 +66,21 @@ void gamemainmenu::update() {
 }
 
 void gamemainmenu::show_glod_coin() {
-  if (auto* t = glod_coin_text.get()) t->text = std::to_string(player_data::load().glod_coin);
+  if (auto* t = glod_coin_text.get()) t->text = std::to_string(shown_record().glod_coin);
 }
 
 void gamemainmenu::reset_daily_ads() {
-  player_data p = player_data::load();
-  date_time day = today();
-  if (p.ad_time != day) {
-    p.ad_time = day;
-    p.ad_num = 0;
+  try {
+    player_data p = player_data::load();
+    date_time day = today();
+    if (p.ad_time != day) {
+      p.ad_time = day;
+      p.ad_num = 0;
+    }
+    player_data::save(p);
+  } catch (const save_error& e) {
+    log::error(e.what());  // the quota stays as saved; the menu is wired all the same
   }
-  player_data::save(p);
 }
 
 void gamemainmenu::wire(object_ref<ui_button>& b, std::function<void(gamemainmenu&)> action) {
@@ -75,7 +92,7 @@ void gamemainmenu::wire(object_ref<ui_button>& b, std::function<void(gamemainmen
 }
 
 void gamemainmenu::UI_start() {
-  player_data p = player_data::load();
+  player_data p = shown_record();
   auto notice = [](gamemainmenu&) { data_transform::global_tips(not_open_notice); };
 
   wire(solider_button, notice);
@@ -143,10 +160,13 @@ void gamemainmenu::tab_button_click(int32_t a) {
   if (a < 0 || a >= tab_count) throw std::out_of_range("no tab " + std::to_string(a));
   auto* volume_panel = buttonopen_gameobjects.at(volume_tab).get();
   if (volume_panel && volume_panel->active_self()) {
-    player_data p = player_data::load();
-    if (auto* s = music_slider.get()) p.music_volume = s->value();
-    if (auto* s = music_effect_slider.get()) p.music_effect_volume = s->value();
-    player_data::save(p);
+    // A refused save has told the player; the tab switches all the same.
+    try {
+      player_data p = player_data::load();
+      if (auto* s = music_slider.get()) p.music_volume = s->value();
+      if (auto* s = music_effect_slider.get()) p.music_effect_volume = s->value();
+      player_data::save(p);
+    } catch (const save_error& e) { log::error(e.what()); }
   }
   show_tab(a);
 }
