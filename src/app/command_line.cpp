@@ -15,7 +15,7 @@ std::string command_line::help_text() {
   return R"(ringfall - a survivors-style 2D action game
 
 usage:
-  ringfall [--fullscreen] [--touch] [--seed N] [--data-dir DIR]
+  ringfall [--fullscreen] [--touch] [--defense-open] [--seed N] [--data-dir DIR]
       open the game in a window (F11 toggles full screen)
   ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--data-dir DIR]
       the bot plays K survival runs without a window and prints one JSON line per run
@@ -31,6 +31,8 @@ options:
   --seed N         seed of the game's random source (same seed and inputs give the same run)
   --headless       run without a window (a plain --headless plays one autoplay run)
   --touch          phone controls: on-screen joysticks driven by mouse or touch
+  --defense-open   the defense mode's menu entries open for this run (the soldier list of the hero screen);
+                   the settings tab has the same switch, kept in <data folder>/settings.json
   --invulnerable   autoplay only: the character cannot die (benchmarks)
   --help           this text
 )";
@@ -64,6 +66,7 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else if (a == "--autoplay") autoplay = true;
     else if (a == "--fullscreen") c.fullscreen = true;
     else if (a == "--touch") c.touch = true;
+    else if (a == "--defense-open") c.defense_open = true;
     else if (a == "--invulnerable") c.invulnerable = true;
     else if (a == "--data-dir") c.data_dir = value("a folder");
     else if (a == "--seed")

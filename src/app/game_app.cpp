@@ -1,5 +1,6 @@
 #include "app/game_app.hpp"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 
@@ -51,6 +52,17 @@ void report_recovery(std::ostream& err) {
   for (auto& n : recover_saves()) err << "ringfall: " << n << "\n";
 }
 
+#if RINGFALL_HAVE_SDL
+// A side of a console screenshot in pixels (a window as small as a phone's or as large as a 4K screen).
+int picture_side(const std::string& s) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || v < 64 || v > 4096)
+    throw std::runtime_error("'" + s + "' is not a picture size from 64 to 4096");
+  return v;
+}
+#endif
+
 nlohmann::ordered_json saves_json() {
   nlohmann::ordered_json j;
   j["playerdata"] = player_data::load();
@@ -63,6 +75,7 @@ nlohmann::ordered_json saves_json() {
 void game_app::apply_settings(const command_line& c) {
   app_settings s = settings();
   s.touch = c.touch;
+  s.defense_open = c.defense_open;
 #ifndef NDEBUG
   s.debug_build = true;
 #endif
@@ -107,14 +120,26 @@ int game_app::run_script(const command_line& c) {
   });
 #if RINGFALL_HAVE_SDL
   sdl::sdl_frontend shots;
+  sdl::sdl_frontend::options shot_size;
+  shot_size.offscreen = true;
   bool shots_open = false;
   console.add_command("screenshot", [&](const std::vector<std::string>& a) {
-    if (a.size() != 1) throw std::runtime_error("usage: screenshot FILE");
+    if (a.size() != 1 && a.size() != 3) throw std::runtime_error("usage: screenshot FILE [WIDTH HEIGHT]");
+    sdl::sdl_frontend::options o = shot_size;
+    if (a.size() == 3) {
+      o.width = picture_side(a[1]);
+      o.height = picture_side(a[2]);
+    } else {
+      o.width = 1280, o.height = 720;
+    }
     std::string err;
+    if (shots_open && (o.width != shot_size.width || o.height != shot_size.height)) {
+      shots.close();
+      shots_open = false;
+    }
     if (!shots_open) {
-      sdl::sdl_frontend::options o;
-      o.offscreen = true;
       if (!shots.open(o, err)) throw std::runtime_error(err);
+      shot_size = o;
       shots_open = true;
     }
     shots.render(world);

@@ -13,6 +13,7 @@ struct app_settings {
   std::string fangchenmi_client_id = "ringfall-client";  // anti-addiction client identifier
   bool fangchenmi_is_test = false;                       // skip the anti-addiction service
   bool touch = false;                                    // phone controls (on-screen joysticks)
+  bool defense_open = false;                             // --defense-open: the defense entries open for this process
   bool debug_build = false;                              // debug display of errors
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/rigidbody2d.hpp"
 
@@ -22,6 +23,13 @@ void collider2d::placement(vec2& center, float& scale) const {
   scale = std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
+// Box2D cannot recover from a shape of non-finite size or place: it is left as it was.
+bool collider2d::refuse_non_finite(vec2 center, float scale) const {
+  if (is_finite(center) && std::isfinite(scale) && size_is_finite()) return false;
+  log::warning("non-finite shape for '" + owner().path() + "' ignored");
+  return true;
+}
+
 void collider2d::create_fixture() {
   if (fixture_) return;
   attached_ = owner().get_component_in_parent<rigidbody2d>();
@@ -35,7 +43,7 @@ void collider2d::create_fixture() {
       b2BodyDef def;
       def.type = b2_staticBody;
       vec3 p = owner().position();
-      def.position.Set(p.x, p.y);
+      if (is_finite(p)) def.position.Set(p.x, p.y);
       own_static_body_ = world().physics().world().CreateBody(&def);
     }
     body = own_static_body_;
@@ -43,6 +51,7 @@ void collider2d::create_fixture() {
   vec2 center;
   float scale;
   placement(center, scale);
+  if (refuse_non_finite(center, scale)) return;
   b2FixtureDef def;
   def.isSensor = is_trigger;
   def.friction = friction;
@@ -53,6 +62,24 @@ void collider2d::create_fixture() {
   fixture_ = body->CreateFixture(&def);
   last_center_ = center;
   last_scale_ = scale;
+  // Box2D updates no contact between two sleeping bodies: a trigger shown or made over bodies at
+  // rest would never hear them. A static body cannot wake; the ones it overlaps are woken instead.
+  if (body->GetType() != b2_staticBody) {
+    if (!body->IsAwake()) body->SetAwake(true);
+  } else {
+    wake_overlapping();
+  }
+}
+
+void collider2d::wake_overlapping() {
+  struct waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      b2Body* b = f->GetBody();
+      if (b->GetType() != b2_staticBody && !b->IsAwake()) b->SetAwake(true);
+      return true;
+    }
+  } w;
+  world().physics().world().QueryAABB(&w, fixture_->GetAABB(0));
 }
 
 void collider2d::destroy_fixture() {
@@ -76,12 +103,13 @@ void collider2d::refresh_shape() {
   if (!fixture_) return;
   if (own_static_body_) {
     vec3 p = owner().position();
-    own_static_body_->SetTransform({p.x, p.y}, 0);
+    if (is_finite(p)) own_static_body_->SetTransform({p.x, p.y}, 0);
   }
   vec2 center;
   float scale;
   placement(center, scale);
   if (center == last_center_ && scale == last_scale_) return;
+  if (refuse_non_finite(center, scale)) return;
   last_center_ = center;
   last_scale_ = scale;
   // Changing the shape in place keeps the live contacts: no spurious exit and enter.
@@ -102,6 +130,9 @@ void circle_collider2d::update_shape(b2Fixture& f, vec2 c, float scale) {
   s->m_p.Set(c.x, c.y);
   s->m_radius = std::max(radius * scale, 1e-4f);
 }
+
+bool circle_collider2d::size_is_finite() const { return std::isfinite(radius); }
+bool box_collider2d::size_is_finite() const { return is_finite(size); }
 
 bool box_collider2d::fill_shape(b2FixtureDef& def, vec2 c, float scale) {
   static thread_local b2PolygonShape shape;

@@ -34,14 +34,18 @@ class collider2d : public component {
   // Builds the shape in body-local coordinates; returns false when it cannot (zero size).
   virtual bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) = 0;
   virtual void update_shape(b2Fixture& f, vec2 local_center, float scale) = 0;
+  // Whether the shape's own sizes are finite numbers.
+  virtual bool size_is_finite() const = 0;
 
  private:
   friend class physics_world;
   friend class rigidbody2d;
   friend class physics_world;
   void create_fixture();
+  void wake_overlapping();
   void destroy_fixture();
   void placement(vec2& center, float& scale) const;
+  bool refuse_non_finite(vec2 center, float scale) const;
   b2Fixture* fixture_ = nullptr;
   rigidbody2d* attached_ = nullptr;
   b2Body* own_static_body_ = nullptr;
@@ -57,6 +61,7 @@ class circle_collider2d : public collider2d {
  protected:
   bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) override;
   void update_shape(b2Fixture& f, vec2 local_center, float scale) override;
+  bool size_is_finite() const override;
 };
 
 class box_collider2d : public collider2d {
@@ -67,6 +72,7 @@ class box_collider2d : public collider2d {
  protected:
   bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) override;
   void update_shape(b2Fixture& f, vec2 local_center, float scale) override;
+  bool size_is_finite() const override;
 };
 
 // What a solid contact reports to each side.

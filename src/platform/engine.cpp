@@ -49,8 +49,8 @@ engine::~engine() {
   unloading_ = true;
   for (auto* r : std::vector<game_object*>(roots_)) destroy_tree(*r);
   collect_garbage(true);
-  for (auto& r : sequences_)
-    if (r.h) r.h.destroy();
+  for (size_t i = sequences_.size(); i-- > 0;)  // children before the parents awaiting them
+    if (sequences_[i].h) sequences_[i].h.destroy();
   sequences_.clear();
   slots_.clear();
   graveyard_.clear();
@@ -129,10 +129,10 @@ void engine::wake(game_object& root) {
   root.refresh_activity();
 }
 
-void engine::component_added(game_object& o, component& c) {
+void engine::component_added(game_object& o, component& c, own_hooks hooks) {
   c.owner_ = &o;
   components_.push_back(&c);
-  list_by_type(c);
+  list_by_type(c, hooks);
   if (c.is_behaviour()) {
     behaviours_.push_back(static_cast<behaviour*>(&c));
     behaviour_classes_.push_back(c.class_index_);
@@ -170,7 +170,7 @@ void engine::call_disable(behaviour& b) {
 
 // Each class of component is looked at once: what the engine's loops need to know, and which of
 // the lists by type it joins.
-void engine::list_by_type(component& c) {
+void engine::list_by_type(component& c, own_hooks hooks) {
   auto [it, fresh] = class_index_.try_emplace(&typeid(c), static_cast<uint32_t>(classes_.size()));
   if (fresh) classes_.emplace_back();
   c.class_index_ = it->second;
@@ -179,6 +179,8 @@ void engine::list_by_type(component& c) {
     r.kind = (dynamic_cast<behaviour*>(&c) ? component::kind_behaviour : 0) |
              (dynamic_cast<rigidbody2d*>(&c) ? component::kind_rigidbody : 0) |
              (dynamic_cast<collider2d*>(&c) ? component::kind_collider : 0);
+    r.skips_fixed_update = !hooks.fixed_update;
+    r.skips_update = !hooks.update;
   }
   c.kind_ = r.kind;
   for (uint32_t i = r.lists_checked; i < type_lists_.size(); ++i)
@@ -453,6 +455,7 @@ void engine::perform_scene_load() {
                   destroys_.end());
   collect_garbage(true);
   main_camera_ = nullptr;
+  physics_->reset_layer_collisions();  // the new scene's builder sets its own
   unloading_ = false;
   active_scene_ = it->name;
   ++building_;
@@ -489,8 +492,8 @@ void engine::run_starts() {
 }
 
 // Calls a per-frame hook of every started, enabled behaviour, in the order they were added, except
-// those whose class was seen to keep the default (which does nothing). Behaviours added meanwhile
-// wait for the next pass.
+// those whose class keeps the default (which does nothing). Behaviours added meanwhile wait for
+// the next pass.
 template <class Hook>
 void engine::run_hook(bool class_record::*skips, const char* what, Hook&& hook) {
   const size_t n = behaviours_.size();
@@ -498,9 +501,7 @@ void engine::run_hook(bool class_record::*skips, const char* what, Hook&& hook) 
     if (classes_[behaviour_classes_[i]].*skips) continue;
     behaviour* b = behaviours_[i];
     if (!b->started_ || !b->enable_sent_ || b->removed()) continue;
-    b->left_as_is_ = false;
     guarded(*b, what, [&] { hook(*b); });
-    if (b->left_as_is_) classes_[behaviour_classes_[i]].*skips = true;
   }
 }
 
@@ -555,19 +556,52 @@ void engine::frame(float frame_time) {
 
 // ---- sequences ----
 
-void engine::start_sequence(behaviour& owner, sequence s) {
+sequence_id engine::start_sequence(behaviour& owner, sequence s) {
   auto h = s.release();
-  if (!h) return;
+  if (!h) return {};
   if (owner.removed() || !owner.owner().active_in_hierarchy()) {
     log::warning(std::string("sequence not started: '") + owner.owner().path() + "' is inactive");
     h.destroy();
-    return;
+    return {};
   }
   h.promise().owner_engine = this;
   owner.may_have_sequences_ = true;
   sequences_.push_back({h, &owner, owner.owner().slot(), owner.owner().generation()});
+  sequences_.back().id = ++last_sequence_id_;
+  const sequence_id id{last_sequence_id_};
   resume(sequences_.size() - 1);
   // resume may have grown the vector; stopped or finished entries are swept later.
+  return id;
+}
+
+bool engine::await_child(sequence::handle parent, sequence::handle child) {
+  size_t pi = resuming_;
+  if (pi >= sequences_.size() || sequences_[pi].h != parent) {
+    // Only the engine resumes sequences, so the parent is the one being resumed; look anyway.
+    pi = 0;
+    while (pi < sequences_.size() && sequences_[pi].h != parent) ++pi;
+  }
+  running_sequence* p = pi < sequences_.size() ? &sequences_[pi] : nullptr;
+  if (!p || p->stopped || p->owner->removed() || !p->owner->owner().active_in_hierarchy()) {
+    child.destroy();  // the parent waits to be swept
+    parent.promise().kind = wait_kind::sequence;
+    return true;
+  }
+  child.promise().owner_engine = this;
+  p->owner->may_have_sequences_ = true;
+  running_sequence r{child, p->owner, p->slot, p->generation};
+  r.parent = parent;
+  sequences_.push_back(r);
+  const size_t ci = sequences_.size() - 1;
+  resume(ci);
+  if (sequences_[ci].done && !sequences_[pi].stopped) return false;
+  parent.promise().kind = wait_kind::sequence;
+  return true;
+}
+
+bool sequence::awaiter::await_suspend(handle p) {
+  parent = p;
+  return p.promise().owner_engine->await_child(p, std::exchange(child, {}));
 }
 
 void engine::stop_sequences(behaviour& owner) {
@@ -577,12 +611,34 @@ void engine::stop_sequences(behaviour& owner) {
     if (r.owner == &owner) r.stopped = true;
 }
 
+void engine::stop_sequence(sequence_id id) {
+  if (!id) return;
+  for (size_t i = 0; i < sequences_.size(); ++i)
+    if (sequences_[i].id == id.value) return stop_entry(i);
+}
+
+// Children stand after their parents in the list.
+void engine::stop_entry(size_t index) {
+  sequences_[index].stopped = true;
+  for (size_t j = index + 1; j < sequences_.size(); ++j)
+    if (sequences_[j].parent == sequences_[index].h && !sequences_[j].stopped) stop_entry(j);
+}
+
+bool engine::sequence_running(sequence_id id) const {
+  if (!id) return false;
+  for (const auto& r : sequences_)
+    if (r.id == id.value) return !r.stopped && !r.done;
+  return false;
+}
+
 void engine::resume(size_t index) {
   auto h = sequences_[index].h;
   behaviour* owner = sequences_[index].owner;
   sequences_[index].running = true;
   h.promise().kind = wait_kind::none;
+  const size_t outer = std::exchange(resuming_, index);
   h.resume();
+  resuming_ = outer;
   // The vector may have grown during the resume; the entry is still at its index.
   running_sequence& x = sequences_[index];
   const auto& p = h.promise();
@@ -591,14 +647,33 @@ void engine::resume(size_t index) {
   x.kind = p.kind;
   x.until = p.until;
   x.frame = p.frame;
-  if (h.promise().error) {
-    auto err = h.promise().error;
-    h.promise().error = nullptr;
-    try {
-      std::rethrow_exception(err);
-    } catch (const std::exception& e) { log_callback_exception(*owner, "sequence", e.what()); } catch (...) {
-      log_callback_exception(*owner, "sequence", "unknown exception");
-    }
+  if (x.parent) {
+    if (x.done) child_ended(index);  // its exception goes to the parent
+    return;
+  }
+  if (h.promise().error) log_sequence_error(*owner, std::exchange(h.promise().error, nullptr));
+}
+
+// A child has ended: its parent goes on now, unless it is the one running (the child ended at
+// once inside the co_await) or it was stopped.
+void engine::child_ended(size_t index) {
+  const sequence::handle parent = sequences_[index].parent;
+  std::exception_ptr error = std::exchange(sequences_[index].h.promise().error, nullptr);
+  size_t pi = index;
+  while (pi-- > 0 && sequences_[pi].h != parent) {}
+  if (pi >= sequences_.size() || sequences_[pi].stopped) {
+    if (error) log_sequence_error(*sequences_[index].owner, error);
+    return;
+  }
+  parent.promise().child_error = error;
+  if (!sequences_[pi].running) resume(pi);
+}
+
+void engine::log_sequence_error(behaviour& owner, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) { log_callback_exception(owner, "sequence", e.what()); } catch (...) {
+    log_callback_exception(owner, "sequence", "unknown exception");
   }
 }
 
@@ -617,20 +692,26 @@ void engine::resume_sequences(bool end_of_frame_pass) {
         break;
       case wait_kind::next_frame: ready = !end_of_frame_pass && r.frame < time_.frame_count; break;
       case wait_kind::end_of_frame: ready = end_of_frame_pass; break;
+      case wait_kind::sequence:  // goes on when its child ends
       case wait_kind::none: break;
     }
     if (ready) resume(i);
   }
-  // Sweep finished and stopped sequences that are not running.
-  auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](running_sequence& r) {
-    if (r.running) return false;
-    if (r.stopped || r.done) {
+  // Sweep finished and stopped sequences that are not running, children before the parents
+  // awaiting them (a child's locals may refer to its parent's).
+  bool any = false;
+  for (size_t i = sequences_.size(); i-- > 0;) {
+    running_sequence& r = sequences_[i];
+    if (!r.running && (r.stopped || r.done)) {
       r.h.destroy();
-      return true;
+      r.h = {};
+      any = true;
     }
-    return false;
-  });
-  sequences_.erase(it, sequences_.end());
+  }
+  if (any)
+    sequences_.erase(
+        std::remove_if(sequences_.begin(), sequences_.end(), [](const running_sequence& r) { return !r.h; }),
+        sequences_.end());
 }
 
 void* sequence::promise_type::operator new(std::size_t n) {

@@ -57,30 +57,17 @@ class engine {
   game_object* find(std::string_view path, bool include_inactive = false) const;
   std::vector<game_object*> roots() const;
   // Lookups by class keep a list per class asked for (filled as components are added), so they
-  // cost the objects of that class, not every object of the scene.
+  // cost the objects of that class, not every object of the scene. Any class of component is
+  // found, built-in ones (a camera) as well as scripts.
   template <class T>
   T* find_object_of_type(bool include_inactive = false) const {
-    if constexpr (std::is_base_of_v<behaviour, T>) {
-      for (component* c : components_of_type<T>())
-        if (!c->removed() && (include_inactive || c->owner().active_in_hierarchy())) return static_cast<T*>(c);
-    } else {
-      for (auto* b : behaviours_)
-        if (!b->removed() && (include_inactive || b->owner().active_in_hierarchy()))
-          if (auto* t = dynamic_cast<T*>(b)) return t;
-    }
+    for (component* c : components_of_type<T>())
+      if (!c->removed() && (include_inactive || c->owner().active_in_hierarchy())) return cast_to<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
-    std::vector<T*> out;
-    if constexpr (std::is_base_of_v<behaviour, T>) {
-      each_component<T>([&](T& t) { out.push_back(&t); }, include_inactive);
-    } else {
-      for (auto* b : behaviours_)
-        if (!b->removed() && (include_inactive || b->owner().active_in_hierarchy()))
-          if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
-    }
-    return out;
+    return find_components<T>(include_inactive);
   }
   template <class T>  // any component type, also built-in ones
   std::vector<T*> find_components(bool include_inactive = false) const;
@@ -97,7 +84,7 @@ class engine {
     const auto& list = components_of_type<T>();
     for (size_t i = 0; i < list.size(); ++i) {  // f may add components (and grow the list)
       component* c = list[i];
-      if (!c->removed() && (include_inactive || c->owner().active_in_hierarchy())) f(*static_cast<T*>(c));
+      if (!c->removed() && (include_inactive || c->owner().active_in_hierarchy())) f(*cast_to<T>(c));
     }
   }
   size_t object_count() const { return live_objects_; }
@@ -129,8 +116,12 @@ class engine {
   void set_main_camera(camera* c) { main_camera_ = c; }
 
   // Sequences (behaviour::start_sequence calls this).
-  void start_sequence(behaviour& owner, sequence s);
+  sequence_id start_sequence(behaviour& owner, sequence s);
   void stop_sequences(behaviour& owner);
+  void stop_sequence(sequence_id id);
+  bool sequence_running(sequence_id id) const;
+  // Runs `child` for the sequence being resumed, `parent`; false when the child ended at once.
+  bool await_child(sequence::handle parent, sequence::handle child);
   size_t running_sequences() const { return sequences_.size(); }
 
   // Behaviour callbacks go through here so one failing object never stops the others.
@@ -162,6 +153,8 @@ class engine {
     wait_kind kind = wait_kind::none;
     double until = 0;
     int64_t frame = 0;
+    uint64_t id = 0;            // the sequence_id of one started by a behaviour; 0 for a child
+    sequence::handle parent{};  // the sequence awaiting this one, if any
   };
   struct pending_destroy {
     uint32_t slot, generation;
@@ -171,11 +164,14 @@ class engine {
   void wake(game_object& root);
   void activate_tree(game_object& o);
   void deactivate_tree(game_object& o);
-  void component_added(game_object& o, component& c);
+  void component_added(game_object& o, component& c, own_hooks hooks);
   void run_starts();
   void fixed_step();
   void resume_sequences(bool end_of_frame_pass);
   void resume(size_t index);  // entries keep their index until the sweep of resume_sequences
+  void child_ended(size_t index);
+  void stop_entry(size_t index);
+  void log_sequence_error(behaviour& owner, std::exception_ptr error);
   void process_destroys();
   void destroy_now(game_object& o);
   void destroy_tree(game_object& o);
@@ -190,6 +186,12 @@ class engine {
   template <class F>
   void each_child_of(const game_object& o, F&& f);
 
+  // A component of a T list as a T (an interface a component implements needs the dynamic cast).
+  template <class T>
+  static T* cast_to(component* c) {
+    if constexpr (std::is_base_of_v<component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
   // The components that are a T, in creation order (removed ones until the next sweep).
   struct type_list {
     const std::type_info* type;
@@ -199,7 +201,8 @@ class engine {
   // What is known of one dynamic class of component: the type lists it belongs to.
   struct class_record {
     uint8_t kind = 0;  // component::kind_bits
-    // Behaviours whose class has no fixed_update / update of its own are passed over.
+    // Behaviours whose class has no fixed_update / update of its own are passed over (known from
+    // the class when its first component is added).
     bool skips_fixed_update = false;
     bool skips_update = false;
     uint32_t lists_checked = 0;
@@ -217,7 +220,7 @@ class engine {
     return new_type_list(t, [](const component* c) { return dynamic_cast<const T*>(c) != nullptr; });
   }
   const std::vector<component*>& new_type_list(const std::type_info* t, bool (*is_a)(const component*)) const;
-  void list_by_type(component& c);
+  void list_by_type(component& c, own_hooks hooks);
   mutable std::vector<std::unique_ptr<type_list>> type_lists_;  // stable while a caller walks one
   mutable std::vector<class_record> classes_;                   // the answers grow as classes are asked about
   std::unordered_map<const std::type_info*, uint32_t> class_index_;
@@ -231,6 +234,8 @@ class engine {
   std::vector<component*> components_;
   std::vector<behaviour*> start_queue_;
   std::vector<running_sequence> sequences_;
+  size_t resuming_ = SIZE_MAX;  // index of the sequence being resumed
+  uint64_t last_sequence_id_ = 0;
   std::vector<pending_destroy> destroys_;
   std::vector<uint32_t> kept_slots_;
   std::vector<scene_def> scenes_;

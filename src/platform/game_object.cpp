@@ -1,10 +1,13 @@
 #include "platform/game_object.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/rigidbody2d.hpp"
 
 namespace platform {
@@ -35,11 +38,11 @@ void game_object::recycle(uint32_t slot, uint32_t generation) {
   components_.clear();
 }
 
-void game_object::attach(std::unique_ptr<component> c) {
+void game_object::attach(std::unique_ptr<component> c, own_hooks hooks) {
   component& ref = *c;
   ref.owner_ = this;
   components_.push_back(std::move(c));
-  engine_->component_added(*this, ref);
+  engine_->component_added(*this, ref, hooks);
 }
 
 void game_object::remove_component(component& c) { engine_->destroy(c); }
@@ -131,15 +134,30 @@ std::string game_object::path() const { return parent_ ? parent_->path() + "/" +
 
 // ---- transform ----
 
+// A non-finite transform would reach the bodies of the object and its children (Box2D cannot
+// recover from one): the change is left out and the object named in the log.
+void game_object::log_non_finite(const char* what, std::initializer_list<float> value) const {
+  std::string text;
+  for (float f : value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    text += (text.empty() ? "" : ", ") + std::string(buf);
+  }
+  log::warning("non-finite " + std::string(what) + " (" + text + ") for '" + path() + "' ignored");
+}
+
 void game_object::set_local_position(vec3 p) {
+  if (!is_finite(p)) return log_non_finite("position", {p.x, p.y, p.z});
   local_position_ = p;
   transform_changed(false);
 }
 void game_object::set_local_rotation(float deg) {
+  if (!std::isfinite(deg)) return log_non_finite("rotation", {deg});
   local_rotation_ = deg;
   transform_changed(false);
 }
 void game_object::set_local_scale(vec3 s) {
+  if (!is_finite(s)) return log_non_finite("scale", {s.x, s.y, s.z});
   if (s == local_scale_) return;
   local_scale_ = s;
   transform_changed(true);
@@ -174,6 +192,7 @@ vec2 game_object::inverse_transform_point(vec2 world) const {
 }
 
 void game_object::set_position(vec3 world) {
+  if (!is_finite(world)) return log_non_finite("position", {world.x, world.y, world.z});
   if (!parent_) {
     local_position_ = world;
   } else {
@@ -184,6 +203,7 @@ void game_object::set_position(vec3 world) {
 }
 
 void game_object::set_rotation(float world_deg) {
+  if (!std::isfinite(world_deg)) return log_non_finite("rotation", {world_deg});
   local_rotation_ = parent_ ? world_deg - parent_->rotation() : world_deg;
   transform_changed(false);
 }

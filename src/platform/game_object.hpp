@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "platform/behaviour.hpp"
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 
@@ -67,7 +69,7 @@ class game_object {
   T& add_component(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
-    attach(std::move(c));
+    attach(std::move(c), own_hooks_of<T>());
     return ref;
   }
   template <class T>
@@ -113,9 +115,10 @@ class game_object {
   game_object(engine& e, uint32_t slot, uint32_t generation);
   // Makes a swept object new again under another slot: as constructed, keeping its buffers.
   void recycle(uint32_t slot, uint32_t generation);
-  void attach(std::unique_ptr<component> c);
+  void attach(std::unique_ptr<component> c, own_hooks hooks);
   void refresh_activity();
   void transform_changed(bool scale_changed);
+  void log_non_finite(const char* what, std::initializer_list<float> value) const;
   friend class physics_world;
   void set_world_from_body(vec2 p, float rotation_deg, bool with_rotation);
 

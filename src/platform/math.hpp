@@ -50,6 +50,9 @@ struct color {
   constexpr bool operator==(const color&) const = default;
 };
 
+inline bool is_finite(vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool is_finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 inline float dot(vec2 a, vec2 b) { return a.x * b.x + a.y * b.y; }
 inline float distance(vec2 a, vec2 b) { return (a - b).magnitude(); }
 // Unit vector from `from` towards `to`; zero when the points are closer than 1e-5.

@@ -37,7 +37,7 @@ physics_world::physics_world(engine& e)
     : engine_(e),
       world_(std::make_unique<b2World>(b2Vec2(0, 0))),
       listener_(std::make_unique<contact_recorder>(*this)) {
-  matrix_.fill(0xffffffffu);
+  reset_layer_collisions();
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(listener_.get());
   world_->SetAllowSleeping(true);

@@ -32,6 +32,8 @@ class physics_world {
 
   b2World& world() { return *world_; }
   void set_layer_collision(int a, int b, bool collide);
+  // Every layer collides with every other again; each scene load starts from here.
+  void reset_layer_collisions() { matrix_.fill(0xffffffffu); }
   bool layers_collide(int a, int b) const;
   uint32_t collision_mask(int layer) const { return matrix_[layer & 31]; }
 

@@ -2,8 +2,13 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/physics_world.hpp"
 
 namespace platform {
@@ -22,10 +27,13 @@ void rigidbody2d::ensure_body() {
   b2BodyDef def;
   def.type = to_b2(type);
   vec3 p = owner().position();
-  def.position.Set(p.x, p.y);
-  def.angle = owner().rotation() * deg_to_rad;
+  const float a = owner().rotation() * deg_to_rad;
+  if (is_finite(p) && std::isfinite(a)) {  // else bring_up says so and the body waits at the origin
+    def.position.Set(p.x, p.y);
+    def.angle = a;
+  }
   def.fixedRotation = fixed_rotation;
-  def.linearDamping = linear_damping;
+  def.linearDamping = std::isfinite(linear_damping) ? linear_damping : 0.0f;
   def.bullet = bullet;
   def.gravityScale = 0;
   def.enabled = false;
@@ -39,7 +47,8 @@ void rigidbody2d::bring_up() {
   ensure_body();
   set_body_type(type);
   body_->SetFixedRotation(fixed_rotation);
-  body_->SetLinearDamping(linear_damping);
+  if (std::isfinite(linear_damping)) body_->SetLinearDamping(linear_damping);
+  else log::warning("non-finite linear_damping for '" + owner().path() + "' ignored");
   teleport_to_object();
   body_->SetEnabled(true);
   body_->SetLinearVelocity({pending_velocity_.x, pending_velocity_.y});
@@ -69,6 +78,12 @@ vec2 rigidbody2d::velocity() const {
 }
 
 void rigidbody2d::set_velocity(vec2 v) {
+  if (!is_finite(v)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%g, %g)", static_cast<double>(v.x), static_cast<double>(v.y));
+    log::warning("non-finite velocity " + std::string(buf) + " for '" + owner().path() + "' ignored");
+    return;
+  }
   pending_velocity_ = v;
   if (body_) {
     body_->SetLinearVelocity({v.x, v.y});
@@ -92,6 +107,11 @@ void rigidbody2d::teleport_to_object() {
   vec3 p = owner().position();
   b2Vec2 cur = body_->GetPosition();
   float a = owner().rotation() * deg_to_rad;
+  if (!is_finite(p) || !std::isfinite(a)) {
+    // Finite local values can still overflow on the way through the parents.
+    log::warning("non-finite world position of '" + owner().path() + "': its body stays where it is");
+    return;
+  }
   if (cur.x == p.x && cur.y == p.y && (fixed_rotation || body_->GetAngle() == a)) return;
   body_->SetTransform({p.x, p.y}, fixed_rotation ? body_->GetAngle() : a);
 }

@@ -9,10 +9,26 @@ namespace platform {
 
 class engine;
 
-enum class wait_kind { none, game_seconds, real_seconds, next_frame, end_of_frame };
+// `sequence` stands for a sequence awaiting another (its child) to end.
+enum class wait_kind { none, game_seconds, real_seconds, next_frame, end_of_frame, sequence };
+
+// Names a sequence started by behaviour::start_sequence, to stop it or ask whether it still runs.
+struct sequence_id {
+  uint64_t value = 0;  // 0: none (the sequence was not started)
+  explicit operator bool() const { return value != 0; }
+  bool operator==(const sequence_id&) const = default;
+};
 
 // A timed sequence: a coroutine owned by a behaviour and resumed by the engine. It stops when its
 // object is deactivated or destroyed.
+//
+// A sequence may await another one, which then runs as its child, for the phases of a skill:
+//   sequence dash() { co_await wait_seconds{0.2f}; }
+//   sequence skill() { co_await dash(); co_await wait_seconds{1}; }
+// The child runs at once up to its first wait and belongs to the parent's behaviour; the parent
+// goes on in the same pass in which the child ends, and an exception the child lets out comes out
+// of the co_await. Stopping the parent (its owner deactivated or destroyed, stop_sequence) stops
+// the child with it.
 class sequence {
  public:
   struct promise_type {
@@ -21,6 +37,7 @@ class sequence {
     double until = 0;   // game or real time at which the wait ends
     int64_t frame = 0;  // frame in which the wait started
     std::exception_ptr error;
+    std::exception_ptr child_error;  // what the awaited child let out, thrown by the co_await
 
     sequence get_return_object() { return sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -48,6 +65,28 @@ class sequence {
     if (h_) h_.destroy();
   }
   handle release() { return std::exchange(h_, {}); }
+
+  // What `co_await child` gives the parent; the engine runs the child.
+  struct awaiter {
+    handle child;
+    handle parent{};
+    awaiter(handle c) : child(c) {}
+    awaiter(const awaiter&) = delete;
+    awaiter& operator=(const awaiter&) = delete;
+    ~awaiter() {
+      if (child) child.destroy();
+    }
+    bool await_ready() const noexcept { return !child; }
+    // Suspends the parent unless the child ended at once.
+    bool await_suspend(handle p);
+    void await_resume() const {
+      if (!parent) return;
+      if (auto e = std::exchange(parent.promise().child_error, nullptr)) std::rethrow_exception(e);
+    }
+  };
+  // Awaiting a sequence hands it over: one kept in a variable is used up by it as well.
+  awaiter operator co_await() && noexcept { return awaiter(release()); }
+  awaiter operator co_await() & noexcept { return awaiter(release()); }
 
  private:
   handle h_;

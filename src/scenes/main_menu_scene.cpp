@@ -8,6 +8,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_slider.hpp"
 #include "scenes/session_objects.hpp"
+#include "scenes/zhanbei_screen.hpp"
 #include "shell/gamemainmenu.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor_ui/draw_reward.hpp"
@@ -73,6 +74,16 @@ ui_slider& volume_row(engine& e, game_object& p, const std::string& name, float 
   s.max_value = 10;
   value_text = &wf::text(e, p, name + "_slider_text", {520, y}, {180, 70}, "50%", 40);
   return s;
+}
+
+// The switch of the defense entries: child 0 "on" and child 1 "off", one of them shown.
+void defense_open_row(engine& e, game_object& p, gamemainmenu& m, float y) {
+  wf::line_text(e, p, "defense_open_label", {-470, y}, {380, 70}, 63, "防守模式", 40, text_align::right);
+  ui_button& b = wf::button(e, p, "defense_open_button", {-80, y}, {240, 80}, closed_tint);
+  wf::line_text(e, b.owner(), "on", {}, {240, 80}, 64, "已开启", 38);
+  wf::line_text(e, b.owner(), "off", {}, {240, 80}, 65, "已关闭", 38);
+  m.defense_open_button = &b;
+  m.defense_open_sprites = {{image_shape::rounded, "", closed_tint}, {image_shape::rounded, "", button_tint}};
 }
 
 void build_top_bar(engine& e, game_object& menu, gamemainmenu& m) {
@@ -165,19 +176,20 @@ game_object& build_shop_panel(engine& e, game_object& canvas, gamemainmenu& m) {
 
 game_object& build_settings_panel(engine& e, game_object& canvas, gamemainmenu& m) {
   game_object& p = panel(e, canvas, "settings_panel", 5, "设置");
-  wf::line_text(e, p, "language_label", {-470, 190}, {380, 70}, 19, "语言", 40, text_align::right);
-  game_object& lang = wf::group(e, p, "language_select", {0, 190}, {400, 80});
+  wf::line_text(e, p, "language_label", {-470, 200}, {380, 70}, 19, "语言", 40, text_align::right);
+  game_object& lang = wf::group(e, p, "language_select", {0, 200}, {400, 80});
   lang.add_component<ui_image>().tint = {0.22f, 0.26f, 0.28f, 1};
   auto& d = lang.add_component<ui_dropdown>();
   d.options = {"中文", "English"};
   m.language_select = &d;
   ui_text* music_text = nullptr;
   ui_text* effect_text = nullptr;
-  m.music_slider = &volume_row(e, p, "music", 50, 20, "音乐音量", music_text);
-  m.music_effect_slider = &volume_row(e, p, "music_effect", -90, 21, "音效音量", effect_text);
+  m.music_slider = &volume_row(e, p, "music", 80, 20, "音乐音量", music_text);
+  m.music_effect_slider = &volume_row(e, p, "music_effect", -40, 21, "音效音量", effect_text);
   m.music_slider_text = music_text;
   m.music_effect_slider_text = effect_text;
-  m.end_button = &wf::line_button(e, p, "end_button", {0, -260}, {400, 100}, {0.55f, 0.22f, 0.2f, 1}, 8, "退出游戏");
+  defense_open_row(e, p, m, -160);
+  m.end_button = &wf::line_button(e, p, "end_button", {0, -280}, {400, 100}, {0.55f, 0.22f, 0.2f, 1}, 8, "退出游戏");
   return p;
 }
 
@@ -195,4 +207,5 @@ void build_main_menu_scene(engine& e) {
                               &build_hero_panel(e, canvas, m), &build_shop_panel(e, canvas, m),
                               &build_settings_panel(e, canvas, m)};
   for (size_t i = 1; i < m.buttonopen_gameobjects.size(); ++i) m.buttonopen_gameobjects[i]->set_active(false);
+  m.zhanbei_ui = &build_zhanbei_screen(e, canvas);
 }

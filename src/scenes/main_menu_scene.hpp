@@ -10,5 +10,6 @@ class engine;
 //   Canvas/draw_panel/{timespace_draw_button,coin_draw_button}
 //   Canvas/hero_panel/{hero_button,solider_button}
 //   Canvas/shop_panel/shop_button
-//   Canvas/settings_panel/{language_select,music_slider,music_effect_slider,end_button}
+//   Canvas/settings_panel/{language_select,music_slider,music_effect_slider,defense_open_button,end_button}
+//   Canvas/zhanbei_ui/... (the battle-preparation screen, hidden until the hero button; see zhanbei_screen.hpp)
 void build_main_menu_scene(platform::engine& e);

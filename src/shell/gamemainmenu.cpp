@@ -8,11 +8,12 @@
 #include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_image.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
-#include "shell/number_text.hpp"
+#include "session/number_text.hpp"
 
 using namespace platform;
 
@@ -95,8 +96,10 @@ void gamemainmenu::UI_start() {
   player_data p = shown_record();
   auto notice = [](gamemainmenu&) { data_transform::global_tips(not_open_notice); };
 
-  wire(solider_button, notice);
+  wire(solider_button, [](gamemainmenu& m) { m.solider_button_click(); });
   wire(hero_button, [](gamemainmenu& m) { m.hero_button_click(); });
+  wire(defense_open_button, [](gamemainmenu& m) { m.defense_open_button_click(); });
+  show_defense_open();
 
   if (auto* d = language_select.get()) {
     d->set_value_without_notify(p.language == 1 ? 1 : 0);
@@ -136,9 +139,45 @@ void gamemainmenu::UI_start() {
     wire(map_buttons[static_cast<size_t>(i)], [i](gamemainmenu& m) { m.map_button_click(i); });
 }
 
-void gamemainmenu::hero_button_click() {
-  // The battle-preparation screen comes with the defense mode; until then the hero room is closed.
-  data_transform::global_tips(not_open_notice);
+void gamemainmenu::hero_button_click() { show_zhanbei(zhanbei_UI::hero_mode); }
+
+void gamemainmenu::solider_button_click() {
+  if (!game_settings::defense_is_open()) {
+    data_transform::global_tips(not_open_notice);
+    return;
+  }
+  show_zhanbei(zhanbei_UI::solider_mode);
+}
+
+void gamemainmenu::show_zhanbei(int32_t type) {
+  zhanbei_UI* z = zhanbei_ui.get();
+  if (!z) throw std::runtime_error("the main menu has no battle-preparation screen");
+  z->now_type = type;
+  // Showing builds the screen: one that is up already is built again for the new mode.
+  z->owner().set_active(false);
+  z->owner().set_active(true);
+}
+
+void gamemainmenu::defense_open_button_click() {
+  game_settings s = game_settings::load();
+  s.defense_open = !s.defense_open;
+  try {
+    game_settings::save(s);
+  } catch (const save_error& e) { data_transform::global_tips(data_transform::save_failure_notice(e)); }
+  show_defense_open();
+}
+
+void gamemainmenu::show_defense_open() {
+  ui_button* b = defense_open_button.get();
+  if (!b) return;
+  const bool on = game_settings::defense_is_open();
+  game_object& o = b->owner();
+  if (o.child_count() >= 2) {
+    o.child(0)->set_active(on);
+    o.child(1)->set_active(!on);
+  }
+  if (defense_open_sprites.size() >= 2) set_image(o, defense_open_sprites[on ? 1 : 0]);
+  b->interactable = !game_settings::defense_forced_open();
 }
 
 void gamemainmenu::map_button_click(int32_t index) {
@@ -220,4 +259,6 @@ void gamemainmenu::music_effect_volume_change(float v) {
 void gamemainmenu::reflect(reflector& r) {
   int32_t tab = shown_tab();
   r.field("shown_tab", tab);
+  bool open = game_settings::defense_is_open();
+  r.field("defense_open", open);
 }

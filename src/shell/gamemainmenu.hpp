@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "defense/zhanbei_UI.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/ui_button.hpp"
@@ -25,6 +26,7 @@ class gamemainmenu : public platform::behaviour {
 
   // Widgets (editor).
   platform::object_ref<platform::ui_text> glod_coin_text;
+  platform::object_ref<zhanbei_UI> zhanbei_ui;  // the battle-preparation screen
   platform::object_ref<platform::ui_button> solider_button, hero_button;
   platform::object_ref<platform::ui_dropdown> language_select;                      // option index = language value
   std::vector<platform::object_ref<platform::ui_button>> buttons;                   // the five tab buttons
@@ -36,6 +38,9 @@ class gamemainmenu : public platform::behaviour {
   std::vector<ui_sprite> map_select_state;                             // [0] map not selected, [1] selected
   platform::object_ref<platform::ui_slider> music_slider, music_effect_slider;
   platform::object_ref<platform::ui_text> music_slider_text, music_effect_slider_text;
+  // The settings tab's switch of the defense entries: child 0 shows while on, child 1 while off.
+  platform::object_ref<platform::ui_button> defense_open_button;
+  std::vector<ui_sprite> defense_open_sprites;  // [0] off, [1] on
   // Buttons that change the coins (the lucky draw): the count is read again on the next frame.
   std::vector<platform::object_ref<platform::ui_button>> coin_refresh_buttons;
   // Today's date at local midnight; tests put in a day of their own.
@@ -48,6 +53,12 @@ class gamemainmenu : public platform::behaviour {
 
   void UI_start();
   void hero_button_click();
+  // Soldier mode of the preparation screen while the defense entries are open, else the notice.
+  void solider_button_click();
+  // Flips the saved switch of the defense entries (kept in the game's settings file).
+  void defense_open_button_click();
+  // Shows the switch as the setting stands (held on, not clickable, under --defense-open).
+  void show_defense_open();
   void map_button_click(int32_t index);
   // Tab button `a`: saves the volumes when the volume panel was open, then shows tab `a`.
   void tab_button_click(int32_t a);
@@ -64,6 +75,7 @@ class gamemainmenu : public platform::behaviour {
 
  private:
   void show_tab(int32_t a);
+  void show_zhanbei(int32_t type);
   void reset_daily_ads();
   void wire(platform::object_ref<platform::ui_button>& b, std::function<void(gamemainmenu&)> action);
   bool coins_changed_ = false;

@@ -2,7 +2,7 @@
 
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
-#include "shell/number_text.hpp"
+#include "session/number_text.hpp"
 
 void ordinary_slider::awake() { this_slider = owner().get_component<platform::ui_slider>(); }
 

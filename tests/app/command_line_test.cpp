@@ -33,6 +33,14 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
     EXPECT_EQ(c.error.empty(), r.ok) << r.args[0] << ": " << c.error;
     if (r.ok) { EXPECT_EQ(c.run, r.mode) << r.args[0]; }
   }
+  // The defense switch for one run, in a window and in the console alike; off unless asked for.
+  EXPECT_FALSE(command_line::parse({}).defense_open);
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"--defense-open"}, {"--headless", "--script", "-", "--defense-open"}}) {
+    auto c = command_line::parse(args);
+    EXPECT_TRUE(c.error.empty()) << c.error;
+    EXPECT_TRUE(c.defense_open);
+  }
 }
 
 TEST(command_line_test, help_and_bad_option_exit_codes) {

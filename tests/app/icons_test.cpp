@@ -7,12 +7,16 @@
 #include <string>
 
 #include "../common/test_files.hpp"
+#include "data/arm_textasset.hpp"
+#include "data/table_files.hpp"
+#include "data/table_lookup.hpp"
 #include "platform/engine.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_image.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "scenes/survivor_summon_templates.hpp"
 #include "scenes/survivor_templates.hpp"
+#include "scenes/zhanbei_screen.hpp"
 
 namespace {
 
@@ -64,11 +68,22 @@ TEST(icons_test, every_icon_of_the_scenes_and_templates_is_in_the_atlas_list) {
   for (auto& m : survivor_summon_templates()) templates.push_back(&m);
   for (auto* tp : templates) collect(*world.instantiate(*tp), used);
   used.insert(survivor_templates::arm_icons.begin(), survivor_templates::arm_icons.end());
+  // The preparation screen's weapon pictures show only once a hero or soldier is chosen.
+  used.insert(zhanbei_arm_icons.begin(), zhanbei_arm_icons.end());
 
   const std::set<std::string> listed = listed_icons();
   ASSERT_GT(listed.size(), 100u) << "the icon list was not read";
   EXPECT_GT(used.size(), 40u) << "too few pictures found: the walk missed objects";
   for (const auto& name : used) EXPECT_TRUE(listed.count(name)) << "'" << name << "' is not in assets/icons.txt";
+}
+
+// One small picture per defense weapon, in both languages' tables.
+TEST(icons_test, the_preparation_screen_has_a_picture_for_every_defense_weapon) {
+  for (int32_t language : {0, 1}) {
+    const auto arms = game_library::parse_table<game_library::arm_textasset>(
+        game_library::table_files::defense_table(language, "arms_data"), "arms_data");
+    EXPECT_EQ(arms.size(), zhanbei_arm_icons.size()) << "language " << language;
+  }
 }
 
 }  // namespace

@@ -345,5 +345,81 @@ TEST_F(screenshot_test, dark_map) {
   EXPECT_GT(img.count({0, 425, 300, 70}, light_text), 300) << "the clock stays readable";
 }
 
+// The battle-preparation screen in both modes and both languages. Chinese opens soldier mode through
+// the settings tab's switch, English through --defense-open; the 800x600 pictures show the same
+// screen letterboxed in a small window.
+TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_english) {
+  struct language_case {
+    const char* name;
+    int language;
+    bool command_line;
+    const char* skill_title;   // hero 2, skill 2
+    const char* soldier_name;  // soldier 0
+  };
+  const canvas_rect list{-620, 0, 590, 756}, info{340, 330, 1120, 276}, skills{440, 100, 840, 120},
+      stats{330, -36, 1160, 110}, first_slot{48, -350, 80, 80}, last_slot{832, -350, 80, 80};
+  std::vector<screen_image> heroes, soldiers;
+  for (const language_case& l :
+       {language_case{"zh", 0, false, "建造兵营", "步枪兵"}, language_case{"en", 1, true, "Barracks", "Rifleman"}}) {
+    change_save([&](player_data& p) { p.language = l.language; });
+    std::vector<std::string> args{"--data-dir", data_.string(), "--seed", "11"};
+    if (l.command_line) args.push_back("--defense-open");
+    console_process c(args);
+    enter_menu(c);
+    must(c, "click Canvas/main_menu/tabs/hero_tab");
+    must(c, "click Canvas/hero_panel/hero_button");
+    json z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
+    EXPECT_EQ(z.value("now_type", 0), 1) << l.name;
+    EXPECT_EQ(z.value("items", json::array()).size(), 10u) << l.name;
+    must(c, "click Canvas/zhanbei_ui/select_item_transform/2");
+    must(c, "click Canvas/zhanbei_ui/skill_transform/1");
+    z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
+    EXPECT_EQ(z.value("info_text", "").rfind(std::string("<color=#ffffff><size=50>") + l.skill_title, 0), 0u)
+        << z.dump();
+    heroes.push_back(shoot(c, std::string("preparation_hero_") + l.name + ".png"));
+    const fs::path small = shots_ / (std::string("preparation_hero_") + l.name + "_800x600.png");
+    must(c, "screenshot " + small.string() + " 800 600");
+    screen_image s;
+    ASSERT_TRUE(s.load(small));
+    EXPECT_EQ(s.w, 800);
+    EXPECT_EQ(s.h, 600);
+    EXPECT_GT(s.distinct_colours(), 100u);
+
+    must(c, "click Canvas/zhanbei_ui/close_button");
+    if (!l.command_line) {
+      must(c, "click Canvas/main_menu/tabs/settings_tab");
+      must(c, "click Canvas/settings_panel/defense_open_button");
+      must(c, "click Canvas/main_menu/tabs/hero_tab");
+    }
+    must(c, "click Canvas/hero_panel/solider_button");
+    must(c, "click Canvas/zhanbei_ui/update_transform/0");
+    z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
+    EXPECT_EQ(z.value("now_type", 0), 2) << l.name;
+    EXPECT_EQ(z.value("items", json::array()).at(0), l.soldier_name);
+    EXPECT_EQ(z.value("data1", ""), "100");
+    EXPECT_EQ(z.value("sure_select_hero_text", ""), "返回");
+    soldiers.push_back(shoot(c, std::string("preparation_soldiers_") + l.name + ".png"));
+  }
+  for (const auto* group : {&heroes, &soldiers})
+    for (const screen_image& img : *group) {
+      EXPECT_GT(img.count(list, light_text), 3000) << "the names of the list";
+      EXPECT_GT(img.count(info, light_text), 800) << "the description";
+      EXPECT_GT(img.count(stats, light_text), 600) << "the four stats";
+      EXPECT_GT(img.count(first_slot, light_text), 80) << "a weapon picture in the first slot";
+    }
+  for (const screen_image& img : heroes) {
+    EXPECT_GT(img.count(skills, light_text), 1500) << "three skill labels";
+    EXPECT_GT(img.count(last_slot, light_text), 80) << "hero 2 has eight soldier weapons";
+  }
+  for (const screen_image& img : soldiers) {
+    EXPECT_LT(img.count(skills, light_text), 50) << "soldiers have no skills";
+    EXPECT_LT(img.count(last_slot, light_text), 10) << "the rifleman's two weapons leave the last slot empty";
+  }
+  // The same screen with the other language's words.
+  EXPECT_GT(heroes[0].differing(heroes[1], info), 500);
+  EXPECT_GT(heroes[0].differing(heroes[1], list), 500);
+  EXPECT_GT(heroes[0].differing(soldiers[0], list), 1000);
+}
+
 }  // namespace
 #endif

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_fixture.hpp"
+#include "platform/camera.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/rect_transform.hpp"
@@ -56,10 +57,8 @@ void expect_same_as_scan(engine& e, const char* what) {
     SCOPED_TRACE(std::string(what) + (inactive ? " with inactive" : ""));
     const auto want = by_scan<T>(e, inactive);
     EXPECT_EQ(e.find_components<T>(inactive), want);
-    if constexpr (std::is_base_of_v<behaviour, T>) {
-      EXPECT_EQ(e.find_objects_of_type<T>(inactive), want);
-      EXPECT_EQ(e.find_object_of_type<T>(inactive), want.empty() ? nullptr : want.front());
-    }
+    EXPECT_EQ(e.find_objects_of_type<T>(inactive), want);
+    EXPECT_EQ(e.find_object_of_type<T>(inactive), want.empty() ? nullptr : want.front());
   }
 }
 
@@ -102,6 +101,18 @@ TEST_F(engine_reuse_test, lookups_by_class_match_a_scan_of_every_component) {
       if (round > 300) expect_same_as_scan<marker>(world, "marker");
     }
   }
+}
+
+// A built-in component (not a script) is found by type like a script is.
+TEST_F(engine_reuse_test, a_built_in_component_is_found_by_type_like_a_script) {
+  auto& hidden = world.create_object("hidden");
+  auto& off = hidden.add_component<camera>();
+  hidden.set_active(false);
+  auto& on = world.create_object("main").add_component<camera>();
+  EXPECT_EQ(world.find_object_of_type<camera>(), &on);
+  EXPECT_EQ(world.find_object_of_type<camera>(true), &off);
+  EXPECT_EQ(world.find_objects_of_type<camera>(), std::vector<camera*>{&on});
+  EXPECT_EQ(world.find_objects_of_type<camera>(true), (std::vector<camera*>{&off, &on}));
 }
 
 // Destroyed objects and their components are reused once swept; what comes back is as new:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine_fixture.hpp"
@@ -276,4 +277,38 @@ TEST_F(engine_fixture, hooks_a_class_leaves_out_do_not_stop_the_ones_it_has) {
   EXPECT_EQ(b2.updates, 3);
   EXPECT_EQ(a2.fixed, 3);
   EXPECT_EQ(b.updates, 8);
+}
+
+namespace {
+// Hooks that end by calling the base's, as a careful subclass may write them; and a subclass
+// that reaches its hooks only through its parent class.
+struct calls_base : behaviour {
+  int fixed = 0, updates = 0;
+  void fixed_update() override {
+    ++fixed;
+    behaviour::fixed_update();
+  }
+  void update() override {
+    ++updates;
+    behaviour::update();
+  }
+};
+struct calls_base_child : calls_base {
+  void update() override { calls_base::update(); }
+};
+}  // namespace
+
+// Whether a class has a hook of its own is a property of the class, not of what a call did.
+TEST_F(engine_fixture, a_hook_that_ends_in_the_base_hook_keeps_being_called) {
+  auto& a = world.create_object("a").add_component<calls_base>();
+  auto& b = world.create_object("b").add_component<calls_base>();
+  auto& c = world.create_object("c").add_component<calls_base_child>();
+  frames(4);
+  auto& late = world.create_object("late").add_component<calls_base>();
+  frames(2);
+  for (auto [who, fixed, updates] : {std::tuple{&a, 6, 6}, {&b, 6, 6}, {&c, 6, 6}, {&late, 2, 2}}) {
+    SCOPED_TRACE(who->owner().name);
+    EXPECT_EQ(who->fixed, fixed);
+    EXPECT_EQ(who->updates, updates);
+  }
 }

@@ -1,7 +1,15 @@
+#include <box2d/b2_body.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "engine_fixture.hpp"
 #include "platform/collider2d.hpp"
+#include "platform/log.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/rigidbody2d.hpp"
@@ -123,4 +131,129 @@ TEST_F(engine_fixture, queries_respect_layer_masks_and_matrix) {
   body(world, "b", {5.5f, 0}, 0.5f, false, body_type::dynamic, 6);
   frames(3);
   EXPECT_EQ(la.hits, 0) << "layers switched off in the matrix never touch";
+}
+
+// A trigger that appears over bodies that have come to rest (and fallen asleep) still hears the
+// bodies already inside it: shown again as a hidden child of a body, made anew on one, or made
+// with no body of its own.
+TEST_F(engine_fixture, a_trigger_shown_or_made_over_sleeping_bodies_enters_them) {
+  enum class how { shown, made, made_without_body };
+  for (how h : {how::shown, how::made, how::made_without_body}) {
+    SCOPED_TRACE(static_cast<int>(h));
+    const float x = 50.0f * static_cast<float>(h);
+    auto& carrier = body(world, "carrier", {x, 0}, 0.2f, false);
+    auto& lc = carrier.add_component<contact_log>();
+    auto& rester = body(world, "rester", {x + 0.8f, 0}, 0.3f, false);
+    auto& lr = rester.add_component<contact_log>();
+    game_object* flame = nullptr;
+    auto make_flame = [&] {
+      flame = &world.create_object("flame", h == how::made_without_body ? nullptr : &carrier);
+      flame->set_position({x, 0, 0});
+      auto& c = flame->add_component<circle_collider2d>();
+      c.radius = 1.5f;
+      c.is_trigger = true;
+    };
+    if (h == how::shown) {
+      make_flame();
+      flame->set_active(false);
+    }
+    frames(60);
+    ASSERT_FALSE(carrier.get_component<rigidbody2d>()->body()->IsAwake());
+    ASSERT_FALSE(rester.get_component<rigidbody2d>()->body()->IsAwake());
+    if (h == how::shown) flame->set_active(true);
+    else make_flame();
+    frames(2);
+    EXPECT_EQ(lr.enters, 1);
+    EXPECT_EQ(lr.last_other, "flame");
+    EXPECT_EQ(lc.enters, 1) << "the carrier hears its trigger child, or stands in the bodiless one";
+  }
+}
+
+// The layer matrix belongs to a scene: each load starts with every layer colliding with every
+// other, and the scene's builder switches off what it wants.
+TEST_F(engine_fixture, each_scene_load_starts_from_a_matrix_where_every_layer_collides) {
+  world.register_scene({"apart", [](engine& e) { e.physics().set_layer_collision(6, 6, false); }});
+  world.register_scene({"plain", [](engine&) {}});
+  world.load_scene_now("apart");
+  EXPECT_FALSE(world.physics().layers_collide(6, 6));
+  world.load_scene(1);
+  frames(1);
+  EXPECT_TRUE(world.physics().layers_collide(6, 6));
+  auto& a = body(world, "a", {0, 0}, 0.5f, false, body_type::dynamic, 6);
+  auto& la = a.add_component<contact_log>();
+  body(world, "b", {0.5f, 0}, 0.5f, false, body_type::dynamic, 6);
+  frames(3);
+  EXPECT_EQ(la.hits, 1) << "bodies of the old scene's switched-off layers touch again";
+  world.load_scene_now("apart");
+  EXPECT_FALSE(world.physics().layers_collide(6, 6));
+  for (int l = 0; l < 32; ++l) EXPECT_EQ(world.physics().collision_mask(l), l == 6 ? ~(1u << 6) : ~0u) << l;
+}
+
+// A non-finite value never reaches Box2D: the change is left out and the log names the object.
+TEST_F(engine_fixture, non_finite_positions_and_velocities_never_reach_the_body) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct change {
+    const char* what;
+    std::function<void(game_object& holder, game_object& ball)> apply;
+  };
+  const change changes[] = {
+      {"velocity",
+       [&](game_object&, game_object& b) {
+         b.get_component<rigidbody2d>()->set_velocity({nan, 1});
+       }},
+      {"velocity",
+       [&](game_object&, game_object& b) {
+         b.get_component<rigidbody2d>()->set_velocity({0, -inf});
+       }},
+      {"position",
+       [&](game_object&, game_object& b) {
+         b.set_position({inf, 0, 0});
+       }},
+      {"position",
+       [&](game_object&, game_object& b) {
+         b.set_local_position({0, nan, 0});
+       }},
+      {"rotation", [&](game_object&, game_object& b) { b.set_rotation(nan); }},
+      {"shape",
+       [&](game_object&, game_object& b) {
+         b.get_component<circle_collider2d>()->radius = nan;
+         b.set_local_scale({2, 2, 1});
+       }},
+      {"position",
+       [&](game_object& h, game_object&) {
+         h.set_position({nan, nan, 0});
+       }},
+      {"scale",
+       [&](game_object& h, game_object&) {
+         h.set_local_scale({inf, 1, 1});
+       }},
+  };
+  std::vector<std::string> warnings;
+  const int token = log::subscribe([&](const log_message& m) {
+    if (m.type == log_type::warning) warnings.push_back(m.text);
+  });
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    auto& holder = world.create_object("holder_" + std::to_string(i));
+    holder.set_position({10.0f * static_cast<float>(i), 0, 0});
+    auto& ball = world.create_object("ball", &holder);
+    auto& rb = ball.add_component<rigidbody2d>();
+    rb.fixed_rotation = false;
+    ball.add_component<circle_collider2d>().radius = 0.5f;
+    frames(1);
+    rb.set_velocity({1, 0});
+    warnings.clear();
+    changes[i].apply(holder, ball);
+    frames(3);
+    const b2Vec2 p = rb.body()->GetPosition(), v = rb.body()->GetLinearVelocity();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(rb.body()->GetAngle()));
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+    EXPECT_NEAR(v.x, 1, 1e-6) << "the body goes on as it was";
+    EXPECT_TRUE(std::isfinite(ball.position().x) && std::isfinite(ball.position().y));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(changes[i].what), std::string::npos) << warnings[0];
+    const std::string named = i < 6 ? ball.path() : holder.path();
+    EXPECT_NE(warnings[0].find("'" + named + "'"), std::string::npos) << warnings[0];
+  }
+  log::unsubscribe(token);
 }

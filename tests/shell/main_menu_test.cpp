@@ -5,10 +5,11 @@
 #include "platform/ui_dropdown.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_slider.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "session/local_manager.hpp"
+#include "session/number_text.hpp"
 #include "shell/gamemainmenu.hpp"
-#include "shell/number_text.hpp"
 #include "shell_fixture.hpp"
 
 namespace {
@@ -96,7 +97,6 @@ TEST_F(main_menu_test, closed_modes_show_the_not_open_notice) {
   };
   const std::vector<closed_case> cases{{"survivor_tab", "Canvas/survivor_panel/classical_room_button"},
                                        {"survivor_tab", "Canvas/survivor_panel/classical_room_test_button"},
-                                       {"hero_tab", "Canvas/hero_panel/hero_button"},
                                        {"hero_tab", "Canvas/hero_panel/solider_button"},
                                        {"shop_tab", "Canvas/shop_panel/shop_button"}};
   for (const auto& c : cases) {
@@ -107,6 +107,60 @@ TEST_F(main_menu_test, closed_modes_show_the_not_open_notice) {
     EXPECT_EQ(notice(), "未开放,敬请期待") << c.button;
     frames(1);
     EXPECT_EQ(world->active_scene_index(), 1);
+  }
+}
+
+TEST_F(main_menu_test, hero_button_opens_the_preparation_screen_in_hero_mode) {
+  open_menu();
+  ASSERT_NE(menu->zhanbei_ui.get(), nullptr);
+  EXPECT_FALSE(menu->zhanbei_ui->owner().active_self());
+  click("Canvas/main_menu/tabs/hero_tab");
+  click("Canvas/hero_panel/hero_button");
+  EXPECT_EQ(menu->zhanbei_ui->now_type, 1);
+  EXPECT_TRUE(menu->zhanbei_ui->owner().active_self());
+  EXPECT_EQ(notice(), "");
+  // The screen covers the menu: a press on a tab under it reaches the screen, not the tab.
+  auto* tab = world->find("Canvas/main_menu/tabs/survivor_tab");
+  platform::vec2 at = tab->get_component<platform::rect_transform>()->screen_rect().center();
+  EXPECT_EQ(world->ui().hit_test(at), &menu->zhanbei_ui->owner());
+}
+
+TEST_F(main_menu_test, defense_switch_is_kept_in_the_settings_file_and_opens_the_soldier_list) {
+  struct switch_case {
+    const char* file;  // settings file at start (null: none)
+    bool forced;       // --defense-open
+    bool on_at_start;
+  };
+  const std::vector<switch_case> cases{{nullptr, false, false},
+                                       {"{\"defense_open\": true}", false, true},
+                                       {"not json", false, false},
+                                       {"{\"defense_open\": false}", true, true}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(game_settings::file_path());
+    if (c.file) test_files::write_bytes(game_settings::file_path(), c.file);
+    set_setting(c.forced ? +[](platform::app_settings& s) { s.defense_open = true; }
+                         : +[](platform::app_settings& s) { s.defense_open = false; });
+    new_world();
+    open_menu();
+    auto* sw = world->find("Canvas/settings_panel/defense_open_button", true);
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->child(0)->active_self(), c.on_at_start) << c.file;
+    EXPECT_EQ(sw->child(1)->active_self(), !c.on_at_start) << c.file;
+    EXPECT_EQ(sw->get_component<platform::ui_button>()->interactable, !c.forced);
+    click("Canvas/main_menu/tabs/hero_tab");
+    click("Canvas/hero_panel/solider_button");
+    EXPECT_EQ(menu->zhanbei_ui->owner().active_self(), c.on_at_start) << c.file;
+    EXPECT_EQ(notice(), c.on_at_start ? "" : "未开放,敬请期待") << c.file;
+    if (c.on_at_start) EXPECT_EQ(menu->zhanbei_ui->now_type, 2);
+    if (c.forced) continue;
+    // The switch flips the file, never the save records.
+    menu->zhanbei_ui->hide();
+    const std::string saves = read_bytes(player_file()) + read_bytes(wdata_file());
+    click("Canvas/main_menu/tabs/settings_tab");
+    click("Canvas/settings_panel/defense_open_button");
+    EXPECT_EQ(game_settings::load().defense_open, !c.on_at_start) << c.file;
+    EXPECT_EQ(sw->child(0)->active_self(), !c.on_at_start) << c.file;
+    EXPECT_EQ(read_bytes(player_file()) + read_bytes(wdata_file()), saves);
   }
 }
 
@@ -247,7 +301,7 @@ TEST_F(main_menu_test, every_button_lies_on_the_canvas_and_takes_a_pointer_at_it
       {"shop_tab", {"shop_panel/shop_button"}},
       {"settings_tab",
        {"settings_panel/language_select", "settings_panel/music_slider", "settings_panel/music_effect_slider",
-        "settings_panel/end_button"}},
+        "settings_panel/defense_open_button", "settings_panel/end_button"}},
   };
   for (const auto& [tab, paths] : panels) {
     click("Canvas/main_menu/tabs/" + tab);

@@ -1,4 +1,4 @@
-#include "shell/number_text.hpp"
+#include "session/number_text.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,106 @@
+// The game's own settings file beside the saves: defaults, damage, and the crash-safe write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "failing_save_io.hpp"
+#include "platform/app_settings.hpp"
+#include "save/game_settings.hpp"
+#include "save/save_error.hpp"
+#include "save_test_folder.hpp"
+
+namespace {
+
+class game_settings_test : public save_test_folder {
+ protected:
+  std::filesystem::path file() const { return root_ / "settings.json"; }
+  std::vector<platform::log_message> logged;
+  int token = platform::log::subscribe([this](const platform::log_message& m) { logged.push_back(m); });
+  ~game_settings_test() override { platform::log::unsubscribe(token); }
+  bool logged_about_file(platform::log_type type) const {
+    for (const auto& m : logged)
+      if (m.type == type && m.text.find(file().string()) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(game_settings_test, saved_options_come_back_and_stay_out_of_the_save_records) {
+  EXPECT_FALSE(game_settings::load().defense_open) << "off by default";
+  EXPECT_TRUE(logged_about_file(platform::log_type::info)) << "a missing file is said once in the log";
+  game_settings s;
+  s.defense_open = true;
+  game_settings::save(s);
+  EXPECT_EQ(game_settings::file_path(), file());
+  EXPECT_EQ(nlohmann::json::parse(test_files::read_bytes(file())), nlohmann::json({{"defense_open", true}}));
+  EXPECT_TRUE(game_settings::load().defense_open);
+  EXPECT_FALSE(std::filesystem::exists(game_data())) << "neither playerdata.bin nor wdata.bin is touched";
+  EXPECT_EQ(test_files::sorted_names(root_), std::vector<std::string>{"settings.json"}) << "no temporary file left";
+}
+
+TEST_F(game_settings_test, a_damaged_file_gives_the_defaults_and_a_log_line) {
+  struct damaged_case {
+    const char* bytes;
+    bool defense_open;
+  };
+  const std::vector<damaged_case> cases{
+      {"", false},
+      {"{\"defense_open\": tru", false},
+      {"[true]", false},
+      {"\xff\xfe\x00", false},
+      {"{\"defense_open\": \"yes\"}", false},                   // a value of another type keeps the default
+      {"{\"defense_open\": true, \"later_option\": 3}", true},  // options of a later build are skipped
+  };
+  for (const auto& c : cases) {
+    logged.clear();
+    test_files::write_bytes(file(), c.bytes);
+    game_settings s;
+    ASSERT_NO_THROW(s = game_settings::load()) << c.bytes;
+    EXPECT_EQ(s.defense_open, c.defense_open) << c.bytes;
+    EXPECT_EQ(logged_about_file(platform::log_type::warning), !c.defense_open) << c.bytes;
+  }
+  // A folder where the file should be cannot be read either.
+  std::filesystem::remove(file());
+  std::filesystem::create_directories(file());
+  logged.clear();
+  EXPECT_FALSE(game_settings::load().defense_open);
+  EXPECT_TRUE(logged_about_file(platform::log_type::warning));
+}
+
+TEST_F(game_settings_test, a_failed_write_keeps_the_old_file_whole) {
+  game_settings on;
+  on.defense_open = true;
+  game_settings::save(on);
+  const std::string before = test_files::read_bytes(file());
+  failing_save_io io;
+  save_io::set_instance(&io);
+  for (int step : {0, 3, -2}) {  // the open, a write, the rename
+    io.steps.clear();
+    io.fail_at = step;
+    io.rename_error = step == -2 ? std::make_error_code(std::errc::permission_denied) : std::error_code{};
+    EXPECT_THROW(game_settings::save(game_settings{}), save_error) << step;
+    EXPECT_EQ(test_files::read_bytes(file()), before) << step;
+    EXPECT_EQ(test_files::sorted_names(root_), std::vector<std::string>{"settings.json"}) << step;
+  }
+  save_io::set_instance(nullptr);
+  EXPECT_TRUE(game_settings::load().defense_open);
+}
+
+TEST_F(game_settings_test, the_command_line_holds_the_defense_entries_open) {
+  EXPECT_FALSE(game_settings::defense_is_open());
+  platform::app_settings a = platform::settings();
+  a.defense_open = true;
+  platform::set_settings(a);
+  EXPECT_TRUE(game_settings::defense_forced_open());
+  EXPECT_TRUE(game_settings::defense_is_open());
+  EXPECT_FALSE(game_settings::load().defense_open) << "the file keeps its own value";
+  a.defense_open = false;
+  platform::set_settings(a);
+  game_settings s;
+  s.defense_open = true;
+  game_settings::save(s);
+  EXPECT_FALSE(game_settings::defense_forced_open());
+  EXPECT_TRUE(game_settings::defense_is_open());
+}
+
+}  // namespace
