@@ -102,7 +102,12 @@ TEST_F(damaged_assets_test, every_mode_refuses_to_start_with_one_line_naming_the
 
 TEST_F(damaged_assets_test, the_intact_copy_starts_in_every_headless_mode) {
   copy_assets();
-  for (const auto& mode : {modes[1], modes[2], modes[3]}) {
+#if RINGFALL_HAVE_SDL
+  const std::vector<std::string> headless = {modes[1], modes[2], modes[3]};
+#else
+  const std::vector<std::string> headless = {modes[1], modes[2]};  // screenshots need the SDL frontend
+#endif
+  for (const auto& mode : headless) {
     SCOPED_TRACE(mode);
     const game_process r = run_mode(mode);
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -141,6 +146,7 @@ TEST_F(damaged_assets_test, a_table_missing_when_a_run_starts_is_shown_and_the_m
   EXPECT_NO_THROW(frames(2));
 }
 
+#if RINGFALL_HAVE_SDL
 TEST(no_display, the_window_game_without_a_display_says_so_and_how_to_run_headless) {
   const game_process r = game_process::run("--data-dir /nonexistent/ringfall-no-display", "",
                                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20");
@@ -155,5 +161,6 @@ TEST(no_display, the_window_game_without_a_display_says_so_and_how_to_run_headle
   EXPECT_EQ(forced.exit_code, 124) << forced.err;
   fs::remove_all("/tmp/ringfall-no-display-" + std::to_string(::getpid()));
 }
+#endif  // RINGFALL_HAVE_SDL
 
 }  // namespace
