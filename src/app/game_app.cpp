@@ -167,9 +167,18 @@ int game_app::run_script(const command_line& c) {
 
 int game_app::run_screenshot(const command_line& c) {
 #if RINGFALL_HAVE_SDL
-  auto notices = recover_saves();
   engine world(c.seed);
   register_all_scenes(world);
+  std::string scene = world.scenes().front().name;
+  if (!c.scene.empty()) {
+    try {
+      scene = platform::automation_console::scene_named(world, c.scene);
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "ringfall: --scene: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  auto notices = recover_saves();
   sdl::sdl_frontend f;
   sdl::sdl_frontend::options o;
   o.offscreen = true;
@@ -179,7 +188,7 @@ int game_app::run_screenshot(const command_line& c) {
     std::cerr << "ringfall: " << err << "\n";
     return 1;
   }
-  world.load_scene_now(c.scene.empty() ? world.scenes().front().name : c.scene);
+  world.load_scene_now(scene);
   show_recovery_notices(notices);
   world.set_frontend(&f);
   try {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/field_range.hpp"
+
 // The enums of the records. Tables hold each as its integer value; reading a value outside the
 // listed ones is a data error.
 namespace game_library {
@@ -108,3 +110,12 @@ constexpr bool enum_in_range(int32_t v) {
 }
 
 }  // namespace game_library
+
+// The console's set takes only the values an enum has.
+namespace platform {
+template <class E>
+requires requires { game_library::enum_info<E>::count; }
+struct field_limits<E> {
+  static constexpr field_range range{0, game_library::enum_info<E>::count - 1};
+};
+}  // namespace platform

@@ -1,5 +1,7 @@
 #include "defense/zhanbei_UI.hpp"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -341,11 +343,27 @@ void zhanbei_UI::fill_icon_slots(const std::vector<int32_t>& arm_ids) {
 }
 
 void zhanbei_UI::reflect(reflector& r) {
-  r.field("now_type", now_type);
-  auto text = [&](const char* name, ui_text* t) {
-    std::string s = t ? t->text : std::string{};
-    r.field(name, s);
-  };
+  r.field("now_type", now_type, {0, 2});
+  r.field("unlock_plane", unlock_plane);
+  r.field("unlock_button", unlock_button);
+  r.field("select_item_transform", select_item_transform);
+  r.field("ordinary_select_item_perfab", ordinary_select_item_perfab);
+  r.field("sure_select_hero", sure_select_hero);
+  r.field("skill_transform", skill_transform);
+  r.field("data1", data1);
+  r.field("data2", data2);
+  r.field("data3", data3);
+  r.field("data4", data4);
+  r.field("info_text", info_text);
+  r.field("add_solider_transform", add_solider_transform);
+  r.field("add_solider_perfab", add_solider_perfab);
+  r.field("arm_small_sprites", arm_small_sprites);
+  r.field("update_transform", update_transform);
+  r.field("up_level_button", up_level_button);
+  // What the screen shows: its texts, whether the unlock offer is up, the labels of the list items by
+  // index (the items' own names).
+  std::map<std::string, std::string> texts;
+  auto text = [&](const char* name, ui_text* t) { texts[name] = t ? t->text : std::string{}; };
   text("info_text", info_text.get());
   text("data1", data1.get());
   text("data2", data2.get());
@@ -353,14 +371,13 @@ void zhanbei_UI::reflect(reflector& r) {
   text("data4", data4.get());
   text("unlock_text", unlock_button ? label_of(unlock_button->owner()) : nullptr);
   text("sure_select_hero_text", sure_select_hero ? label_of(sure_select_hero->owner()) : nullptr);
-  bool locked = unlock_plane && unlock_plane->active_self();
-  r.field("unlock_plane_shown", locked);
-  // The labels of the list items, by index (the items' own names).
-  nlohmann::json labels = nlohmann::json::array();
+  r.shown("texts", texts);
+  r.shown("unlock_plane_shown", unlock_plane && unlock_plane->active_self());
+  std::vector<std::string> labels;
   if (game_object* box = select_item_transform.get())
     for (game_object* item : box->children()) {
       ui_text* t = label_of(*item);
       labels.push_back(t ? t->text : std::string{});
     }
-  r.json_field("items", labels.dump());
+  r.shown("items", labels);
 }

@@ -8,7 +8,6 @@ namespace platform {
 
 class collider2d;
 struct collision2d;
-class reflector;
 
 // Base of every game script. The engine calls the hooks; exceptions are caught and logged per call.
 class behaviour : public component {
@@ -25,8 +24,6 @@ class behaviour : public component {
   virtual void on_collision_enter(collision2d&) {}
   virtual void on_collision_exit(collision2d&) {}
   virtual void on_destroy() {}
-  // Public fields for the console; override to list them.
-  virtual void reflect(reflector&) {}
 
   // Starts a timed sequence bound to this behaviour: it runs at once up to its first wait.
   sequence_id start_sequence(sequence s);

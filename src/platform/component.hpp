@@ -7,6 +7,7 @@ namespace platform {
 
 class game_object;
 class engine;
+class reflector;
 
 // Anything attached to a game object. The object owns its components; they die with it.
 class component {
@@ -22,6 +23,8 @@ class component {
   // A game script (known once the component is on an object).
   bool is_behaviour() const { return kind_ & kind_behaviour; }
   virtual const char* type_name() const { return "component"; }
+  // Lists the public fields for the console (dump, set) and the field check; see reflector.hpp.
+  virtual void reflect(reflector&) {}
 
   // Components live in memory the active engine recycles (see recycler.hpp).
   static void* operator new(std::size_t n);

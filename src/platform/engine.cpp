@@ -8,6 +8,7 @@
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/log.hpp"
+#include "platform/nav_world.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/recycler.hpp"
 #include "platform/rigidbody2d.hpp"
@@ -37,6 +38,7 @@ void log_callback_exception(behaviour& b, const char* what, const char* message)
 engine::engine(uint64_t seed)
     : random_(seed),
       physics_(std::make_unique<physics_world>(*this)),
+      nav_(std::make_unique<nav_world>(*this)),
       ui_(std::make_unique<ui_system>(*this)),
       mixer_(std::make_unique<audio_mixer>()) {
 #if !defined(RINGFALL_FRESH_MEMORY)
@@ -110,6 +112,8 @@ game_object* engine::instantiate(const object_template& t, vec3 position, float 
     throw;
   }
   --building_;
+  if (building_ == 0)  // made at run time, not part of a scene or of a bigger template
+    if (uint32_t n = copies_[root->name]++; n > 0) root->name += "_" + std::to_string(n);
   if (parent) root->set_parent(parent, false);
   root->set_position(position);
   root->set_rotation(rotation);
@@ -454,10 +458,12 @@ void engine::perform_scene_load() {
                                  }),
                   destroys_.end());
   collect_garbage(true);
+  nav_->clear();  // a scene with navigation builds its own; agents kept across the load wait for it
   main_camera_ = nullptr;
   physics_->reset_layer_collisions();  // the new scene's builder sets its own
   unloading_ = false;
   active_scene_ = it->name;
+  copies_.clear();
   ++building_;
   size_t first_new = roots_.size();
   try {
@@ -510,6 +516,7 @@ void engine::fixed_step() {
   run_starts();
   time_.in_fixed_step = true;
   run_hook(&class_record::skips_fixed_update, "fixed_update", [](behaviour& b) { b.fixed_update(); });
+  if (nav_->built()) nav_->step(time_.fixed_delta_time);
   physics_->step(time_.fixed_delta_time);
   physics_->dispatch_events();
   time_.in_fixed_step = false;

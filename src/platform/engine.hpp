@@ -21,6 +21,7 @@
 namespace platform {
 
 class physics_world;
+class nav_world;
 class camera;
 class ui_system;
 class audio_mixer;
@@ -28,7 +29,8 @@ class recycler;
 
 // The world: owns every object, drives the frame, the fixed steps, sequences, physics and scenes.
 //
-// One frame: input; pending starts; fixed steps (fixed_update of all, physics step, contact events)
+// One frame: input; pending starts; fixed steps (fixed_update of all, nav step when a navmesh
+// exists, physics step, contact events)
 // while the accumulator holds 0.02 s of game time; update of all; sequences whose wait ended; render;
 // end-of-frame waits; destroys due this frame; a requested scene load.
 class engine {
@@ -110,6 +112,7 @@ class engine {
   input_state& input() { return input_; }
   random_source& random() { return random_; }
   physics_world& physics() { return *physics_; }
+  nav_world& nav() { return *nav_; }  // idle until a scene builds its navmesh
   ui_system& ui() { return *ui_; }
   audio_mixer& mixer() { return *mixer_; }
   camera* main_camera() const;
@@ -251,6 +254,9 @@ class engine {
   size_t live_objects_ = 0;
   std::string active_scene_;
   std::string pending_scene_;
+  // Copies made so far in this scene per root name: the second copy of "enemy" is "enemy_1", so
+  // every object made at run time has a path of its own.
+  std::unordered_map<std::string, uint32_t> copies_;
   bool scene_pending_ = false;
   bool unloading_ = false;
   bool quit_requested_ = false;
@@ -261,6 +267,7 @@ class engine {
   input_state input_;
   random_source random_;
   std::unique_ptr<physics_world> physics_;
+  std::unique_ptr<nav_world> nav_;
   std::unique_ptr<ui_system> ui_;
   std::unique_ptr<audio_mixer> mixer_;
   camera* main_camera_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/ui_button.hpp"
 
+#include "platform/reflector.hpp"
+
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 
@@ -20,6 +22,12 @@ bool ui_button::click() {
     log::exception(e.what(), "ui_button.click on '" + owner().path() + "'");
   } catch (...) { log::exception("unknown exception", "ui_button.click on '" + owner().path() + "'"); }
   return true;
+}
+
+void ui_button::reflect(reflector& r) {
+  r.field("interactable", interactable);
+  r.field("pressed", pressed);
+  r.shown("actions", static_cast<int32_t>(actions_.size()));
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@ class ui_button : public component {
   bool interactable = true;
   bool pressed = false;  // pointer is down on it (drawn darker)
   const char* type_name() const override { return "ui_button"; }
+  void reflect(reflector& r) override;
   void add_listener(action a) { actions_.push_back(std::move(a)); }
   void remove_all_listeners() { actions_.clear(); }
   size_t listener_count() const { return actions_.size(); }

@@ -1,5 +1,7 @@
 #include "platform/ui_dropdown.hpp"
 
+#include "platform/reflector.hpp"
+
 namespace platform {
 
 void ui_dropdown::set_value(int v) {
@@ -11,6 +13,14 @@ void ui_dropdown::set_value(int v) {
 
 void ui_dropdown::set_value_without_notify(int v) {
   if (v >= 0 && v < static_cast<int>(options.size())) value_ = v;
+}
+
+void ui_dropdown::reflect(reflector& r) {
+  r.field("options", options);
+  r.field("expanded", expanded);
+  r.field("interactable", interactable);
+  r.field("option_height", option_height);
+  r.shown("value", value_);  // set through `set PATH value V`, which picks it as the player would
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@ class ui_dropdown : public component {
   bool interactable = true;
   float option_height = 70;  // pixels of each option row below the box
   const char* type_name() const override { return "ui_dropdown"; }
+  void reflect(reflector& r) override;
   int value() const { return value_; }
   void set_value(int v);  // notifies on change; out of range is ignored
   void set_value_without_notify(int v);

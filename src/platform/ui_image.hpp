@@ -2,11 +2,16 @@
 #include <string>
 
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 
 namespace platform {
 
 enum class image_shape { rect, rounded, circle, icon };
+template <>
+struct field_limits<image_shape> {
+  static constexpr field_range range{0, 3};
+};
 
 // A coloured panel, bar or icon. fill_amount < 1 draws a horizontal bar filled from the left.
 class ui_image : public component {
@@ -17,6 +22,7 @@ class ui_image : public component {
   float fill_amount = 1.0f;
   bool raycast_target = true;  // takes pointer presses (blocks what lies below)
   const char* type_name() const override { return "ui_image"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

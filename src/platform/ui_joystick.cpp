@@ -1,5 +1,7 @@
 #include "platform/ui_joystick.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <algorithm>
 
 #include "platform/game_object.hpp"
@@ -35,6 +37,12 @@ void ui_joystick::set_from_stick(vec2 v, bool held) {
   float m = v.magnitude();
   direction = m > 1 ? v / m : v;
   is_use_handel = held;
+}
+
+void ui_joystick::reflect(reflector& r) {
+  r.field("direction", direction);
+  r.field("is_use_handel", is_use_handel);
+  r.field("pad_side", pad_side, {-1, 1});
 }
 
 }  // namespace platform

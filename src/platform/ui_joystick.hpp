@@ -12,6 +12,7 @@ class ui_joystick : public component {
   bool is_use_handel = false;
   int pad_side = -1;  // gamepad stick that drives it: 0 left, 1 right, -1 none
   const char* type_name() const override { return "ui_joystick"; }
+  void reflect(reflector& r) override;
   void press(vec2 screen_point);
   void drag(vec2 screen_point);
   void release();

@@ -1,5 +1,7 @@
 #include "platform/ui_slider.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,5 +21,13 @@ void ui_slider::set_value(float v) {
 }
 
 void ui_slider::set_value_without_notify(float v) { value_ = clamp(v); }
+
+void ui_slider::reflect(reflector& r) {
+  r.field("min_value", min_value);
+  r.field("max_value", max_value);
+  r.field("whole_numbers", whole_numbers);
+  r.field("interactable", interactable);
+  r.shown("value", value_);  // set through `set PATH value V`, which moves it as the player would
+}
 
 }  // namespace platform

@@ -13,6 +13,7 @@ class ui_slider : public component {
   bool whole_numbers = false;
   bool interactable = true;
   const char* type_name() const override { return "ui_slider"; }
+  void reflect(reflector& r) override;
   float value() const { return value_; }
   void set_value(float v);  // clamps, rounds, notifies on change
   void set_value_without_notify(float v);

@@ -2,11 +2,16 @@
 #include <string>
 
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 
 namespace platform {
 
 enum class text_align { left, center, right };
+template <>
+struct field_limits<text_align> {
+  static constexpr field_range range{0, 2};
+};
 
 // A text with the markup <color=#rrggbb>...</color> and <size=N>...</size>.
 class ui_text : public component {
@@ -17,6 +22,7 @@ class ui_text : public component {
   text_align align = text_align::center;
   bool raycast_target = false;
   const char* type_name() const override { return "ui_text"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

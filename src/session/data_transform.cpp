@@ -122,15 +122,19 @@ void data_transform::bgm_audio_change(bgm_type b) {
   }
 }
 
-void data_transform::reflect(reflector& r) {
+void data_transform::reflect(platform::reflector& r) {
+  r.field("global_tips_plane", global_tips_plane);
   r.field("global_tips_bool", global_tips_bool);
   r.field("global_tips_timer", global_tips_timer);
-  int32_t mode = static_cast<int32_t>(game_mode);
-  r.field("game_mode", mode);
-  game_mode = static_cast<game_library::game_mode>(mode);
-  r.field("map_id", map_id);
+  r.field("game_mode", game_mode);
+  r.field("map_id", map_id, {0, 1});
   r.field("is_special", is_special);
-  r.field("select_character", select_character);
-  r.field("arm", arm);
+  r.field("select_character", select_character, {0, 2});
+  r.field("arm", arm, {0, 12});
+  r.field("bgm_audio", bgm_audio);
+  r.field("fight_bgm", fight_bgm);
+  r.field("theme_bgm", theme_bgm);
+  r.field("bug_text_ui", bug_text_ui);
   r.field("is_debug", is_debug);
+  r.shown("notice", tips_text());  // the notice on screen; empty while none shows
 }

@@ -109,11 +109,33 @@ const std::string& local_manager::line(int32_t id) const {
   return now_use_ui_textasset[static_cast<size_t>(id)];
 }
 
-void local_manager::reflect(reflector& r) {
-  int32_t l = static_cast<int32_t>(now_langage);
-  r.field("now_langage", l);
+void local_manager::reflect(platform::reflector& r) {
   // Setting the language through the console switches it for real.
-  if (l != static_cast<int32_t>(now_langage) && (l == 0 || l == 1)) change_langage(static_cast<language>(l));
-  int32_t lines = static_cast<int32_t>(now_use_ui_textasset.size());
-  r.field("lines", lines);
+  language l = now_langage;
+  r.field("now_langage", l, {0, 1});
+  if (l != now_langage) change_langage(l);
+  r.field("now_use_ui_textasset", now_use_ui_textasset);
+  r.field("ui_textassets", ui_textassets);
+  r.field("soldiers_deskill_textasset", soldiers_deskill_textasset);
+  r.field("enemys_data_textasset", enemys_data_textasset);
+  r.field("arms_data_textassets", arms_data_textassets);
+  r.field("soldiers_data_textasset", soldiers_data_textasset);
+  r.field("summon_textasset", summon_textasset);
+  r.field("building_textasset", building_textasset);
+  r.field("hero_text_asset", hero_text_asset);
+  r.field("chinese_soldiers_deskill_textasset", chinese_soldiers_deskill_textasset);
+  r.field("chinese_enemys_data_textasset", chinese_enemys_data_textasset);
+  r.field("chinese_arms_data_textassets", chinese_arms_data_textassets);
+  r.field("chinese_soldiers_data_textasset", chinese_soldiers_data_textasset);
+  r.field("chinese_summon_textasset", chinese_summon_textasset);
+  r.field("chinese_building_textasset", chinese_building_textasset);
+  r.field("chinese_hero_text_asset", chinese_hero_text_asset);
+  r.field("english_soldiers_deskill_textasset", english_soldiers_deskill_textasset);
+  r.field("english_enemys_data_textasset", english_enemys_data_textasset);
+  r.field("english_arms_data_textassets", english_arms_data_textassets);
+  r.field("english_soldiers_data_textasset", english_soldiers_data_textasset);
+  r.field("english_summon_textasset", english_summon_textasset);
+  r.field("english_building_textasset", english_building_textasset);
+  r.field("english_hero_text_asset", english_hero_text_asset);
+  r.field("instance", instance);
 }

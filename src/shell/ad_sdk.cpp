@@ -185,19 +185,16 @@ void ad_sdk::load_banner(const ad_slot& slot, std::shared_ptr<ad_banner_load_lis
   });
 }
 
-void ad_sdk::reflect(reflector& r) {
-  r.field("load_error_code", script.load_error_code);
-  r.field("show_fail_code", script.show_fail_code);
-  r.field("render_fail_code", script.render_fail_code);
-  r.field("video_error_code", script.video_error_code);
-  r.field("reward_verify", script.reward_verify);
-  r.field("verify_request_fails", script.verify_request_fails);
-  r.field("skip_video", script.skip_video);
-  r.field("click_ad", script.click_ad);
-  r.field("play_seconds", script.play_seconds);
-  r.field("reward_loads", reward_loads);
-  r.field("reward_shows", reward_shows);
-  r.field("interstitial_loads", interstitial_loads);
-  r.field("interstitial_shows", interstitial_shows);
-  r.field("banner_loads", banner_loads);
+void ad_sdk::reflect(platform::reflector& r) {
+  r.field("script", script);
+  r.field("toast_manager", toast_manager);
+  r.field("reward_loads", reward_loads, counter_range);
+  r.field("reward_shows", reward_shows, counter_range);
+  r.field("interstitial_loads", interstitial_loads, counter_range);
+  r.field("interstitial_shows", interstitial_shows, counter_range);
+  r.field("banner_loads", banner_loads, counter_range);
+  r.field("last_reward_slot", last_reward_slot);
+  r.field("last_interstitial_slot", last_interstitial_slot);
+  r.field("last_banner_slot", last_banner_slot);
+  r.field("last_show_options", last_show_options);
 }

@@ -31,6 +31,26 @@ struct ad_sdk_script {
   bool click_ad = false;              // the viewer clicks the ad
   float play_seconds = 0;             // real seconds an ad plays
   ad_shown_info shown;                // what the SDK says about a shown ad
+
+  // Calls f(key, field) for every field, in declaration order.
+  template <class Self, class F>
+  static void visit(Self& s, F&& f) {
+    f("load_error_code", s.load_error_code);
+    f("load_error_message", s.load_error_message);
+    f("waterfall_fail_info", s.waterfall_fail_info);
+    f("show_fail_code", s.show_fail_code);
+    f("show_fail_message", s.show_fail_message);
+    f("render_fail_code", s.render_fail_code);
+    f("render_fail_message", s.render_fail_message);
+    f("video_error_code", s.video_error_code);
+    f("video_error_message", s.video_error_message);
+    f("reward_verify", s.reward_verify);
+    f("verify_request_fails", s.verify_request_fails);
+    f("skip_video", s.skip_video);
+    f("click_ad", s.click_ad);
+    f("play_seconds", s.play_seconds);
+    f("shown", s.shown);
+  }
 };
 
 // Local stand-in for the advertising mediation SDK. It lives on the SDK's main-thread dispatcher

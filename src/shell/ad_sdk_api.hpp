@@ -11,6 +11,14 @@ struct ad_video_option {
   bool muted = true;         // start with the sound off
   bool full_video = false;   // full-screen / feed video option (else the rewarded-video option)
   bool use_texture = false;  // full-screen option's caller flag
+
+  // Calls f(key, field) for every field, in declaration order.
+  template <class Self, class F>
+  static void visit(Self& s, F&& f) {
+    f("muted", s.muted);
+    f("full_video", s.full_video);
+    f("use_texture", s.use_texture);
+  }
 };
 
 // One ad request, as the SDK's ad-unit builder makes it.
@@ -26,6 +34,22 @@ struct ad_slot {
   ad_video_option video_option;
   bool v2_templates = false;    // interstitial: second template version where a partner offers it
   int32_t refresh_seconds = 0;  // banner: automatic refresh interval
+
+  // Calls f(key, field) for every field, in declaration order.
+  template <class Self, class F>
+  static void visit(Self& s, F&& f) {
+    f("unit_id", s.unit_id);
+    f("image_width", s.image_width);
+    f("image_height", s.image_height);
+    f("reward_name", s.reward_name);
+    f("reward_amount", s.reward_amount);
+    f("user_id", s.user_id);
+    f("media_extra", s.media_extra);
+    f("express", s.express);
+    f("video_option", s.video_option);
+    f("v2_templates", s.v2_templates);
+    f("refresh_seconds", s.refresh_seconds);
+  }
 };
 
 // Show options: SDK key -> value.
@@ -36,6 +60,14 @@ struct ad_shown_info {
   std::string adn_name = "local";  // partner network
   std::string ecpm = "0";          // price
   std::string rit_id = "0";        // partner slot id
+
+  // Calls f(key, field) for every field, in declaration order.
+  template <class Self, class F>
+  static void visit(Self& s, F&& f) {
+    f("adn_name", s.adn_name);
+    f("ecpm", s.ecpm);
+    f("rit_id", s.rit_id);
+  }
 };
 
 // A loaded banner.

@@ -309,9 +309,10 @@ void ad_sdk_manager::request_ended(uint32_t request, bool closed_normally) {
   done(rewarded);
 }
 
-void ad_sdk_manager::reflect(reflector& r) {
+void ad_sdk_manager::reflect(platform::reflector& r) {
   r.field("rewardVideoAdLoadSuccess", rewardVideoAdLoadSuccess);
   r.field("interstitialAdLoadSuccess", interstitialAdLoadSuccess);
-  bool running = rewarded_request_running();
-  r.field("rewarded_request_running", running);
+  r.field("bannerAd", bannerAd);
+  r.field("mAdManager", mAdManager);
+  r.shown("rewarded_request_running", rewarded_request_running());
 }

@@ -1,5 +1,7 @@
 #include "shell/ad_sdk_toast.hpp"
 
+#include "platform/reflector.hpp"
+
 #include "platform/engine.hpp"
 
 void ad_sdk_toast::show(const std::string& s) {
@@ -18,4 +20,9 @@ std::string ad_sdk_toast::current() const {
   auto* p = panel.get();
   auto* t = text.get();
   return p && t && p->active_in_hierarchy() ? t->text : std::string{};
+}
+
+void ad_sdk_toast::reflect(platform::reflector& r) {
+  r.field("panel", panel);
+  r.field("text", text);
 }

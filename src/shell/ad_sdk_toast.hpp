@@ -14,6 +14,7 @@ class ad_sdk_toast : public platform::behaviour {
   platform::object_ref<platform::ui_text> text;
 
   const char* type_name() const override { return "ad_sdk_toast"; }
+  void reflect(platform::reflector& r) override;
   void update() override;
   void show(const std::string& s);
   // The text on screen now (empty while hidden) and every toast so far (checks, console).

@@ -1,5 +1,7 @@
 #include "shell/click_other_close.hpp"
 
+#include "platform/reflector.hpp"
+
 #include "platform/engine.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_system.hpp"
@@ -27,3 +29,5 @@ void click_other_close::close_all() {
   for (auto& o : close_obj)
     if (auto* g = o.get()) g->set_active(false);
 }
+
+void click_other_close::reflect(platform::reflector& r) { r.field("close_obj", close_obj); }

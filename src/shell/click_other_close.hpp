@@ -12,6 +12,7 @@ class click_other_close : public platform::behaviour {
   std::vector<platform::object_ref<platform::game_object>> close_obj;  // (editor)
 
   const char* type_name() const override { return "click_other_close"; }
+  void reflect(platform::reflector& r) override;
   void start() override;
   void update() override;
   void close_all();

@@ -68,4 +68,8 @@ sequence fangchenmi::restart_next_frame() {
   the_service().start_up(check_user_id(), false);
 }
 
-void fangchenmi::reflect(reflector& r) { r.field("is_test", is_test); }
+void fangchenmi::reflect(platform::reflector& r) {
+  r.field("is_test", is_test);
+  r.field("service", service);
+  r.field("device", device);
+}

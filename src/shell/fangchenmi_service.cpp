@@ -74,10 +74,10 @@ void fangchenmi_service::enter_game() {
   if (auto* s = screen.get()) s->set_active(false);
 }
 
-void fangchenmi_service::reflect(reflector& r) {
-  int32_t pending_answers = static_cast<int32_t>(answers.size());
-  r.field("pending_answers", pending_answers);
-  int32_t start_ups = static_cast<int32_t>(started_ids_.size());
-  r.field("start_ups", start_ups);
-  r.field("entered", entered_);
+void fangchenmi_service::reflect(platform::reflector& r) {
+  r.field("answers", answers);
+  r.field("screen", screen);
+  r.field("screen_text", screen_text);
+  r.shown("started_ids", started_ids_);
+  r.shown("entered", entered_);
 }

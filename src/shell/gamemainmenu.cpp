@@ -256,9 +256,31 @@ void gamemainmenu::music_effect_volume_change(float v) {
   world().mixer().set_float("music_effect_volume", volume_db(v));
 }
 
-void gamemainmenu::reflect(reflector& r) {
-  int32_t tab = shown_tab();
-  r.field("shown_tab", tab);
-  bool open = game_settings::defense_is_open();
-  r.field("defense_open", open);
+void gamemainmenu::reflect(platform::reflector& r) {
+  r.field("glod_coin_text", glod_coin_text);
+  r.field("zhanbei_ui", zhanbei_ui);
+  r.field("solider_button", solider_button);
+  r.field("hero_button", hero_button);
+  r.field("language_select", language_select);
+  r.field("buttons", buttons);
+  r.field("button_open_sprites", button_open_sprites);
+  r.field("button_close_sprites", button_close_sprites);
+  r.field("buttonopen_gameobjects", buttonopen_gameobjects);
+  r.field("shop_button", shop_button);
+  r.field("classical_room_button", classical_room_button);
+  r.field("classical_room_test_button", classical_room_test_button);
+  r.field("survivour_room_button", survivour_room_button);
+  r.field("end_button", end_button);
+  r.field("map_buttons", map_buttons);
+  r.field("map_select_state", map_select_state);
+  r.field("music_slider", music_slider);
+  r.field("music_effect_slider", music_effect_slider);
+  r.field("music_slider_text", music_slider_text);
+  r.field("music_effect_slider_text", music_effect_slider_text);
+  r.field("defense_open_button", defense_open_button);
+  r.field("defense_open_sprites", defense_open_sprites);
+  r.field("coin_refresh_buttons", coin_refresh_buttons);
+  r.field("today", today);
+  r.shown("shown_tab", shown_tab());
+  r.shown("defense_open", game_settings::defense_is_open());
 }

@@ -21,10 +21,10 @@ void main_menu::start() {
   }
 }
 
-void main_menu::reflect(reflector& r) {
+void main_menu::reflect(platform::reflector& r) {
   r.field("use_roomname", use_roomname);
-  r.field("start_button_room_id", start_button_room_id);
+  r.field("start_button", start_button);
+  r.field("start_button_room_id", start_button_room_id, {0, 1000});
   r.field("start_button_room_name", start_button_room_name);
-  r.object_field("start_button", start_button ? &start_button->owner() : nullptr);
-  r.object_field("end_button", end_button ? &end_button->owner() : nullptr);
+  r.field("end_button", end_button);
 }

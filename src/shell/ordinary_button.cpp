@@ -35,12 +35,12 @@ void ordinary_button::close_open_object() {
 
 void ordinary_button::quit_game_button_click() { world().quit(); }
 
-void ordinary_button::reflect(reflector& r) {
+void ordinary_button::reflect(platform::reflector& r) {
   r.field("use_goto_scene", use_goto_scene);
   r.field("use_room_name", use_room_name);
   r.field("room_name", room_name);
-  r.field("room_id", room_id);
+  r.field("room_id", room_id, {0, 1000});
   r.field("quit_game", quit_game);
   r.field("use_close_open_object", use_close_open_object);
-  r.object_field("close_target_object", close_target_object.get());
+  r.field("close_target_object", close_target_object);
 }

@@ -13,4 +13,8 @@ void ordinary_slider::update() {
   if (s && t) t->text = number_text::of(s->value());
 }
 
-void ordinary_slider::reflect(platform::reflector& r) { r.field("display_value", display_value); }
+void ordinary_slider::reflect(platform::reflector& r) {
+  r.field("value_text", value_text);
+  r.field("this_slider", this_slider);
+  r.field("display_value", display_value);
+}

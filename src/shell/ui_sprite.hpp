@@ -16,4 +16,12 @@ struct ui_sprite {
     image.tint = tint;
   }
   bool operator==(const ui_sprite&) const = default;
+
+  // Calls f(key, field) for every field, in declaration order.
+  template <class Self, class F>
+  static void visit(Self& s, F&& f) {
+    f("shape", s.shape);
+    f("icon", s.icon);
+    f("tint", s.tint);
+  }
 };

@@ -38,9 +38,10 @@ void camera_flower::follow(const game_object& target) {
   owner().set_position(next);
 }
 
-void camera_flower::reflect(reflector& r) {
-  r.object_field("trage_transform", trage_transform.get());
+void camera_flower::reflect(platform::reflector& r) {
+  r.field("trage_transform", trage_transform);
   r.field("speed", speed);
   r.field("x", x);
   r.field("y", y);
+  r.field("have_flower", have_flower);
 }

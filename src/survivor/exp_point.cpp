@@ -47,7 +47,8 @@ void exp_point::vanish() {
 
 void exp_point::on_destroy() { num -= 1; }
 
-void exp_point::reflect(reflector& r) {
+void exp_point::reflect(platform::reflector& r) {
+  r.field("num", num, counter_range);
   r.field("is_run", is_run);
   r.field("timer", timer);
 }

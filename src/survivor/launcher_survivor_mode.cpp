@@ -147,16 +147,19 @@ void launcher_survivor_mode::split() {
   }
 }
 
-void launcher_survivor_mode::reflect(reflector& r) {
+void launcher_survivor_mode::reflect(platform::reflector& r) {
+  r.field("this_r", this_r);
   r.field("director", director);
-  int32_t from = static_cast<int32_t>(launcher_from);
-  r.field("launcher_from", from);
+  r.field("launcher_from", launcher_from);
   r.field("attack", attack);
-  r.field("through_num", through_num);
+  r.field("through_num", through_num, {0, 1000});
   r.field("speed", speed);
   r.field("collider_timer", collider_timer);
   r.field("during", during);
   r.field("is_fenlie", is_fenlie);
+  r.field("attacker", attacker);
+  r.field("manager", manager);
+  r.field("this_audio", this_audio);
   r.field("is_player_audio", is_player_audio);
   r.field("is_object_pool", is_object_pool);
 }

@@ -1,5 +1,7 @@
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <stdexcept>
 
 #include "platform/engine.hpp"
@@ -46,4 +48,9 @@ game_object& ordinary_bullet_object_pool_survivor_mode::use_object(vec3 p, float
 void ordinary_bullet_object_pool_survivor_mode::return_object(game_object& g) {
   if (instance) g.set_parent(&instance->owner());
   g.set_active(false);
+}
+
+void ordinary_bullet_object_pool_survivor_mode::reflect(platform::reflector& r) {
+  r.field("ordinary_bullet_object_perfab", ordinary_bullet_object_perfab);
+  r.field("instance", instance);
 }

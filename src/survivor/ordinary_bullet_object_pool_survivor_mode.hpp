@@ -11,6 +11,7 @@ class ordinary_bullet_object_pool_survivor_mode : public platform::behaviour {
   const platform::object_template* ordinary_bullet_object_perfab = nullptr;
 
   const char* type_name() const override { return "ordinary_bullet_object_pool_survivor_mode"; }
+  void reflect(platform::reflector& r) override;
   void start() override;
   void on_destroy() override;
 

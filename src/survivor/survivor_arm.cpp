@@ -275,25 +275,30 @@ sequence survivor_arm::change_bullet() {
   can_change_bullet = true;
 }
 
-void survivor_arm::reflect(reflector& r) {
-  int32_t type = static_cast<int32_t>(arm_type);
-  r.field("arm_type", type);
+survivor_player* survivor_arm::player() const { return player_.get(); }
+
+void survivor_arm::reflect(platform::reflector& r) {
+  r.field("arm_type", arm_type);
+  r.field("ui_manager", ui_manager);
+  r.field("game_manager", game_manager);
   r.field("auto_target_timer", auto_target_timer);
+  r.field("main_camera", main_camera);
   r.field("is_attack_slow", is_attack_slow);
-  r.object_field("auto_target", auto_target.get());
+  r.field("auto_target", auto_target);
   r.field("id", id);
   r.field("arm_name", arm_name);
   r.field("attack", attack);
   r.field("attack_speed", attack_speed);
   r.field("speed", speed);
-  r.field("through_num", through_num);
+  r.field("through_num", through_num, {0, 1000});
   r.field("during_time", during_time);
   r.field("crit", crit);
   r.field("crit_pro", crit_pro);
   r.field("change_bullet_time", change_bullet_time);
   r.field("stability", stability);
-  r.field("max_bullet_num", max_bullet_num);
-  r.field("now_bullet_num", now_bullet_num);
+  r.field("max_bullet_num", max_bullet_num, {1, 1000});
+  r.field("now_bullet_num", now_bullet_num, {0, 1000});
   r.field("arm_timer", arm_timer);
+  r.field("team", team);
   r.field("can_change_bullet", can_change_bullet);
 }

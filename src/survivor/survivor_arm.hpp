@@ -78,7 +78,7 @@ class survivor_arm : public platform::behaviour {
   bool auto_mode() const;
   // The aimed monster, if it is still in play.
   platform::game_object* live_target() const;
-  survivor_player* player() const { return player_.get(); }
+  survivor_player* player() const;
 
  private:
   const game_library::zengyi& bonus() const;

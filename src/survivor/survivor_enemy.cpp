@@ -213,8 +213,9 @@ sequence survivor_enemy::bis() {
   is_bis = false;
 }
 
-void survivor_enemy::reflect(reflector& r) {
-  r.field("id", id);
+void survivor_enemy::reflect(platform::reflector& r) {
+  r.field("game_manager", game_manager);
+  r.field("id", id, {0, 6});
   r.field("monster_name", monster_name);
   r.field("max_hp", max_hp);
   r.field("hp", hp);
@@ -225,9 +226,14 @@ void survivor_enemy::reflect(reflector& r) {
   r.field("movespeedzengyi", movespeedzengyi);
   r.field("zengshang", zengshang);
   r.field("origon_size", origon_size);
+  r.field("this_r", this_r);
+  r.field("this_a", this_a);
   r.field("distance_check_timer", distance_check_timer);
   r.field("move_speed", move_speed);
+  r.field("burn_gameobject", burn_gameobject);
   r.field("is_burn", is_burn);
-  r.field("burn_timer", burn_timer);
+  r.field("burn_timer", burn_timer, counter_range);
   r.field("is_bis", is_bis);
+  r.field("launcher", launcher);
+  r.shown("removed", removed_);  // culled by distance, gone at the end of the frame
 }

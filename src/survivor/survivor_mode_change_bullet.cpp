@@ -27,7 +27,7 @@ void survivor_mode_change_bullet::update() {
   owner().set_local_scale({owner().local_scale().x, 1, 1});
 }
 
-void survivor_mode_change_bullet::reflect(reflector& r) {
+void survivor_mode_change_bullet::reflect(platform::reflector& r) {
   r.field("timer", timer);
   r.field("max_value", max_value);
 }

@@ -1,5 +1,7 @@
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <stdexcept>
 
 #include "platform/engine.hpp"
@@ -53,4 +55,10 @@ void survivor_mode_enemy_object_pool::return_enemy(int32_t id, game_object& g) {
   check_kind(id);
   enemys[static_cast<size_t>(id)].push_back(&g);
   g.set_active(false);
+}
+
+void survivor_mode_enemy_object_pool::reflect(platform::reflector& r) {
+  r.field("enemy_objects", enemy_objects);
+  r.field("enemys", enemys);
+  r.field("instance", instance);
 }

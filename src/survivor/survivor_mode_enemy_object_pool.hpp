@@ -18,6 +18,7 @@ class survivor_mode_enemy_object_pool : public platform::behaviour {
   std::vector<platform::ring_queue<platform::object_ref<platform::game_object>>> enemys;  // inactive monsters per kind
 
   const char* type_name() const override { return "survivor_mode_enemy_object_pool"; }
+  void reflect(platform::reflector& r) override;
   void awake() override;
   void on_destroy() override;
 

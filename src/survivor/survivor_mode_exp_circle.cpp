@@ -35,7 +35,7 @@ void survivor_mode_exp_circle::apply_aura(collider2d& other, float sign) {
 void survivor_mode_exp_circle::on_trigger_enter(collider2d& other) { apply_aura(other, 1); }
 void survivor_mode_exp_circle::on_trigger_exit(collider2d& other) { apply_aura(other, -1); }
 
-void survivor_mode_exp_circle::reflect(reflector& r) {
+void survivor_mode_exp_circle::reflect(platform::reflector& r) {
+  r.field("player_light", player_light);
   r.field("light_is_run", light_is_run);
-  r.object_field("player_light", player_light ? &player_light->owner() : nullptr);
 }

@@ -175,26 +175,38 @@ void survivor_mode_manager::grow_multipliers() {
   if (map_id == 1) enemy_zengyi.hp += 0.2f;
 }
 
-void survivor_mode_manager::reflect(reflector& r) {
-  r.field("player_id", player_id);
-  r.field("map_id", map_id);
-  int32_t arm = static_cast<int32_t>(arm_type);
-  r.field("arm_type", arm);
-  if (game_library::enum_in_range<game_library::survivor_mode_arm_type>(arm))
-    arm_type = static_cast<game_library::survivor_mode_arm_type>(arm);
+void survivor_mode_manager::reflect(platform::reflector& r) {
+  r.field("player_gameobjects", player_gameobjects);
+  r.field("arm_gameobjects", arm_gameobjects);
+  r.field("summon_gameobjects", summon_gameobjects);
+  r.field("enveriment_gameobjects", enveriment_gameobjects);
+  r.field("ordinary_launcher_attack_effect", ordinary_launcher_attack_effect);
+  r.field("arm_attack_audio", arm_attack_audio);
+  r.field("exp_point", exp_point);
+  r.field("exp_circle_perfab", exp_circle_perfab);
+  r.field("player_id", player_id, {0, 2});
+  r.field("map_id", map_id, {0, 1});
+  r.field("arm_type", arm_type);
   r.field("game_is_start", game_is_start);
-  r.field("enemy_zengyi.attack", enemy_zengyi.attack);
-  r.field("enemy_zengyi.hp", enemy_zengyi.hp);
-  r.field("summoner_zengyi.attack_speed", summoner_zengyi.attack_speed);
-  r.field("summoner_zengyi.attack", summoner_zengyi.attack);
-  r.field("summoner_zengyi.during", summoner_zengyi.during);
-  r.field("enemy_count", enemy_count);
-  r.field("enemy_max_num", enemy_max_num);
+  r.field("enemy_zengyi", enemy_zengyi);
+  r.field("summoner_zengyi", summoner_zengyi);
+  r.field("enemy_layer", enemy_layer);
+  r.field("ui_manager_object", ui_manager_object);
+  r.field("enemy_data_textasset", enemy_data_textasset);
+  r.field("player_data_textasset", player_data_textasset);
+  r.field("arm_data_textasset", arm_data_textasset);
+  r.field("deskill_textasset", deskill_textasset);
+  r.field("summon_data_textasset", summon_data_textasset);
+  r.field("enemy_count", enemy_count, counter_range);
+  // The schedule's peak is 210 monsters in batches of 20; the console allows some headroom.
+  r.field("enemy_max_num", enemy_max_num, {0, 1000});
   r.field("enemy_creat_timer", enemy_creat_timer);
   r.field("enemy_creat_cd", enemy_creat_cd);
-  r.field("creat_enemy_num", creat_enemy_num);
-  r.field("game_time", game_time);
-  r.field("game_timer", game_timer);
-  r.field("kill_monster_num", kill_monster_num);
-  r.object_field("ui_manager_object", ui_manager_object.get());
+  r.field("creat_enemy_num", creat_enemy_num, {0, 100});
+  r.field("monster_pool", monster_pool, {0, 3});  // ordinary kinds
+  r.field("game_time", game_time, counter_range);
+  r.field("game_timer", game_timer, counter_range);
+  r.field("burn_buff_perfab", burn_buff_perfab);
+  r.field("kill_monster_num", kill_monster_num, counter_range);
+  r.field("small_stone_launcher", small_stone_launcher);
 }

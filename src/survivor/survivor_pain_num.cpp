@@ -73,9 +73,12 @@ void survivor_pain_num::place() {
   r->anchored_position = screen - parent_corner_;
 }
 
-void survivor_pain_num::reflect(reflector& r) {
-  r.object_field("target_transform", target_transform.get());
+void survivor_pain_num::reflect(platform::reflector& r) {
+  r.field("target_transform", target_transform);
+  r.field("rt", rt);
+  r.field("mc", mc);
   r.field("y", y);
   r.field("is_crit", is_crit);
   r.field("position", position);
+  r.field("on_done", on_done);
 }

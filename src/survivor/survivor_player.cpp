@@ -347,29 +347,35 @@ void survivor_player::set_area_woods(woods& list, area_point centre) {
   }
 }
 
-void survivor_player::reflect(reflector& r) {
+void survivor_player::reflect(platform::reflector& r) {
+  r.field("instance", instance);
+  r.field("ui_manager", ui_manager);
+  r.field("game_manager", game_manager);
+  r.field("change_bullet_ui_gameobject", change_bullet_ui_gameobject);
   r.field("exp", exp);
-  r.field("level", level);
+  r.field("level", level, {0, 10000});  // the next level needs 7 x level + 5 experience
+  r.field("exp_circle", exp_circle);
   r.field("speed", speed);
   r.field("attack_move_slow", attack_move_slow);
+  r.field("this_arm", this_arm);
   r.field("max_hp", max_hp);
   r.field("hp", hp);
   r.field("recovery_hp", recovery_hp);
-  nlohmann::ordered_json z;
-  game_library::to_json(z, this_zengyi);
-  r.json_field("this_zengyi", z.dump());
-  r.field("wudi_timer", wudi_timer);
+  r.field("this_zengyi", this_zengyi);
+  r.field("wudi_timer", wudi_timer, counter_range);
   r.field("wudi_during", wudi_during);
-  r.json_field("player_deskill", nlohmann::json(player_deskill).dump());
-  r.field("second_timer", second_timer);
+  r.field("player_deskill", player_deskill, {0, 48});  // talent ids
+  r.field("second_timer", second_timer, counter_range);
   r.field("d_35_timer", d_35_timer);
   r.field("d_37_timer", d_37_timer);
   r.field("d_36_bool", d_36_bool);
-  r.field("d_25_timer", d_25_timer);
+  r.field("d_25_timer", d_25_timer, counter_range);
   r.field("d_40_timer", d_40_timer);
   r.field("is_dead", is_dead);
   r.field("is_relife", is_relife);
-  r.field("ev_x", ev_x);
-  r.field("ev_y", ev_y);
-  r.object_field("exp_circle", exp_circle.get());
+  // The scenery grid's area; far out, positions lose their precision.
+  r.field("ev_x", ev_x, {-1e6, 1e6});
+  r.field("ev_y", ev_y, {-1e6, 1e6});
+  r.field("woods_layer", woods_layer);
+  r.field("woods_list", woods_list);
 }

@@ -266,8 +266,28 @@ void survivor_select_character_ui::begin_run(int32_t arm, int32_t character) {
   world().destroy(owner());
 }
 
-void survivor_select_character_ui::reflect(reflector& r) {
-  r.field("select_character_id", select_character_id);
-  r.field("select_arm_index", select_arm_index);
-  r.field("now_select_unlock_character", now_select_unlock_character);
+void survivor_select_character_ui::reflect(platform::reflector& r) {
+  r.field("coin_text", coin_text);
+  r.field("manager", manager);
+  r.field("start_button", start_button);
+  r.field("character_sprite", character_sprite);
+  r.field("character_transform", character_transform);
+  r.field("character_ui_perfab", character_ui_perfab);
+  r.field("hp_slider", hp_slider);
+  r.field("hp_text", hp_text);
+  r.field("ability_text", ability_text);
+  r.field("name_text", name_text);
+  r.field("select_character_id", select_character_id, {0, 2});
+  r.field("survivor_player_data_textasset_list", survivor_player_data_textasset_list);
+  r.field("left_button", left_button);
+  r.field("right_button", right_button);
+  r.field("select_arm_index", select_arm_index, {0, 12});
+  r.field("survivor_arm_data_textasset_list", survivor_arm_data_textasset_list);
+  r.field("arm_info_texts", arm_info_texts);
+  r.field("arm_sprites", arm_sprites);
+  r.field("arm_gameobjects", arm_gameobjects);
+  r.field("unlock_ask_plane", unlock_ask_plane);
+  r.field("sure_unlock_button", sure_unlock_button);
+  r.field("cancel_unlock_button", cancel_unlock_button);
+  r.field("now_select_unlock_character", now_select_unlock_character, {0, 2});
 }

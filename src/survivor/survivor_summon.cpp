@@ -236,16 +236,22 @@ void survivor_summon::on_collision_enter(collision2d& c) {
   if (c.object) touch_monster(*c.object);
 }
 
-void survivor_summon::reflect(reflector& r) {
-  r.field("id", id);
+void survivor_summon::reflect(platform::reflector& r) {
+  r.field("game_manager", game_manager);
+  r.field("ui_manager", ui_manager);
+  r.field("id", id, {0, 1});
   r.field("summon_name", summon_name);
+  r.field("max_hp", max_hp);
+  r.field("hp", hp);
   r.field("attack", attack);
   r.field("attack_speed", attack_speed);
   r.field("during", during);
+  r.field("can_move", can_move);
+  r.field("this_r", this_r);
   r.field("_angle", _angle);
-  r.object_field("auto_target", auto_target.get());
+  r.field("auto_target", auto_target);
   r.field("auto_target_timer", auto_target_timer);
   r.field("attack_timer", attack_timer);
-  r.field("spider_num", spider_num);
-  r.field("spider_max_num", spider_max_num);
+  r.field("spider_num", spider_num, counter_range);
+  r.field("spider_max_num", spider_max_num, {0, 1000});
 }

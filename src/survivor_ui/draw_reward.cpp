@@ -1,5 +1,7 @@
 #include "survivor_ui/draw_reward.hpp"
 
+#include "platform/reflector.hpp"
+
 #include "platform/engine.hpp"
 #include "platform/random_source.hpp"
 #include "save/player_data.hpp"
@@ -87,4 +89,9 @@ std::string draw_reward::get_reward_string(int32_t code) {
   if (kind == 2) return "四倍券*" + n;
   if (kind == 3) return "传说碎片*" + n;
   return "金币*" + n;
+}
+
+void draw_reward::reflect(platform::reflector& r) {
+  r.field("timespace_draw_button", timespace_draw_button);
+  r.field("coin_draw_button", coin_draw_button);
 }

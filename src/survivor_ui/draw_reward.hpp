@@ -52,6 +52,7 @@ class draw_reward : public platform::behaviour {
   platform::object_ref<platform::ui_button> coin_draw_button;       // coin draw (editor)
 
   const char* type_name() const override { return "draw_reward"; }
+  void reflect(platform::reflector& r) override;
   void start() override;
 
   void timespace_draw();

@@ -609,32 +609,78 @@ const char* survivor_ui_manager::panel_name(panel p) {
   }
 }
 
-void survivor_ui_manager::reflect(reflector& r) {
-  std::string shown = panel_name(shown_panel());
-  r.field("shown_panel", shown);
-  r.field("is_auto_attack", is_auto_attack);
-  r.field("now_select_deskill_id", now_select_deskill_id);
+void survivor_ui_manager::reflect(platform::reflector& r) {
+  r.field("manager", manager);
+  r.field("left_handle", left_handle);
+  r.field("right_handle", right_handle);
+  r.field("pain_num_text", pain_num_text);
+  r.field("hp_slider", hp_slider);
+  r.field("hp_text", hp_text);
+  r.field("exp_slider", exp_slider);
+  r.field("level_text", level_text);
+  r.field("timer_ui", timer_ui);
+  r.field("jitui_enemys", jitui_enemys);
+  r.field("sure_select", sure_select);
+  r.field("deskill_info", deskill_info);
+  r.field("deskill_transform", deskill_transform);
+  r.field("deskill_perfab", deskill_perfab);
+  r.field("deskill_plane", deskill_plane);
+  r.field("now_select_deskill_id", now_select_deskill_id, {-1, 48});
   r.field("is_second_select_deskill", is_second_select_deskill);
-  r.json_field("deskill_pool", nlohmann::json(deskill_pool).dump());
-  r.json_field("drawn_deskill", nlohmann::json(drawn_deskill_).dump());
-  r.field("pain_num_count", pain_num_count);
-  r.field("deskill_plane_open_count", deskill_plane_open_count);
-  r.field("reward_count", reward_count);
-  bool halted = run_halted(), ad = ad_running_, paid = reward_paid_;
-  r.field("run_halted", halted);
-  r.field("ad_running", ad);
-  r.field("reward_paid", paid);
-  auto text = [&](const char* name, const object_ref<ui_text>& t) {
-    std::string s = t ? t->text : std::string{};
-    r.field(name, s);
-  };
-  text("hp_text", hp_text);
-  text("level_text", level_text);
-  text("timer_ui", timer_ui);
-  text("bullet_num_text", bullet_num_text);
-  text("deskill_info", deskill_info);
-  text("reward_plane_title", reward_plane_title);
-  text("reward_text", reward_text);
-  text("relife_coin_num_text", relife_coin_num_text);
-  text("now_ad_num", now_ad_num);
+  r.field("deskill_pool", deskill_pool, {0, 48});
+  r.field("deskill_button_select_sprites", deskill_button_select_sprites);
+  r.field("bullet_num_text", bullet_num_text);
+  r.field("change_bullet_button", change_bullet_button);
+  r.field("is_auto_attack", is_auto_attack);
+  r.field("auto_attack_button", auto_attack_button);
+  r.field("auto_attack_button_state", auto_attack_button_state);
+  r.field("stop_button", stop_button);
+  r.field("stop_button_image", stop_button_image);
+  r.field("reward_plane", reward_plane);
+  r.field("reward_plane_title", reward_plane_title);
+  r.field("reward_button", reward_button);
+  r.field("restart_button", restart_button);
+  r.field("open_relife_button", open_relife_button);
+  r.field("survivour_timer_text", survivour_timer_text);
+  r.field("survivour_timer_level", survivour_timer_level);
+  r.field("kill_enemy_text", kill_enemy_text);
+  r.field("reward_text", reward_text);
+  r.field("relife_plane", relife_plane);
+  r.field("relife_coin_num_text", relife_coin_num_text);
+  r.field("relife_button", relife_button);
+  r.field("return_button", return_button);
+  r.field("ad_button", ad_button);
+  r.field("ad_plane", ad_plane);
+  r.field("now_ad_num", now_ad_num);
+  r.field("to_ad_button", to_ad_button);
+  r.field("ad_return_button", ad_return_button);
+  r.field("pain_num_count", pain_num_count, counter_range);
+  r.field("last_pain_nums", last_pain_nums);
+  r.field("deskill_plane_open_count", deskill_plane_open_count, counter_range);
+  r.field("reward_count", reward_count, counter_range);
+  r.field("parked_pain_nums", parked_pain_nums);
+  // What is on screen, worked out from the panels and texts.
+  r.shown("shown_panel", std::string(panel_name(shown_panel())));
+  r.shown("drawn_deskill", drawn_deskill_);
+  r.shown("run_halted", run_halted());
+  r.shown("ad_running", ad_running_);
+  r.shown("reward_paid", reward_paid_);
+  // The texts of the HUD's text fields, as the player reads them.
+  std::map<std::string, std::string> texts;
+  const std::pair<const char*, const object_ref<ui_text>*> text_fields[] = {
+      {"hp_text", &hp_text},
+      {"level_text", &level_text},
+      {"timer_ui", &timer_ui},
+      {"bullet_num_text", &bullet_num_text},
+      {"deskill_info", &deskill_info},
+      {"reward_plane_title", &reward_plane_title},
+      {"survivour_timer_text", &survivour_timer_text},
+      {"survivour_timer_level", &survivour_timer_level},
+      {"kill_enemy_text", &kill_enemy_text},
+      {"reward_text", &reward_text},
+      {"relife_coin_num_text", &relife_coin_num_text},
+      {"now_ad_num", &now_ad_num}};
+  for (auto& [name, t] : text_fields)
+    if (*t) texts[name] = (*t)->text;
+  r.shown("texts", texts);
 }

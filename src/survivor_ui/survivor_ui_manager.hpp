@@ -31,6 +31,14 @@ class survivor_ui_manager : public platform::behaviour {
     platform::object_ref<platform::game_object> target;
     int32_t pain = 0;
     bool is_crit = false;
+
+    // Calls f(key, field) for every field, in declaration order.
+    template <class Self, class F>
+    static void visit(Self& s, F&& f) {
+      f("target", s.target);
+      f("pain", s.pain);
+      f("is_crit", s.is_crit);
+    }
   };
   enum class panel { none, deskill, reward, relife, ad };
 

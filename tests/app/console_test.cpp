@@ -51,7 +51,7 @@ TEST(console_test, a_run_from_the_gate_to_the_collected_reward_pays_a_tenth_of_t
   json gate = must(c, "dump fangchenmi");
   EXPECT_EQ(behaviour_of(gate, "fangchenmi").value("is_test", true), false) << gate.dump();
   must(c, "frames 1");
-  EXPECT_EQ(behaviour_of(must(c, "dump fangchenmi_service"), "fangchenmi_service").value("start_ups", 0), 1);
+  EXPECT_EQ(behaviour_of(must(c, "dump fangchenmi_service"), "fangchenmi_service")["started_ids"].size(), 1u);
   int menu_frames = 0;
   while (paths_of(c, "gamemainmenu").empty() && menu_frames < 20) must(c, "frames 1"), ++menu_frames;
   ASSERT_FALSE(paths_of(c, "gamemainmenu").empty()) << "the gate never opened the main menu";
@@ -75,7 +75,7 @@ TEST(console_test, a_run_from_the_gate_to_the_collected_reward_pays_a_tenth_of_t
   EXPECT_LT(steps.value("game_time", 1e9), 60.0) << "the first kill took a minute";
   json hud = behaviour_of(must(c, "dump Canvas"), "survivor_ui_manager");
   ASSERT_EQ(hud.value("shown_panel", ""), "deskill") << hud.dump();
-  EXPECT_EQ(hud.value("level_text", ""), "LV 1");
+  EXPECT_EQ(hud["texts"].value("level_text", ""), "LV 1");
   std::vector<int> drawn = hud.value("drawn_deskill", std::vector<int>{});
   ASSERT_EQ(drawn.size(), 6u);
   EXPECT_FALSE(c.send("steps 1").value("ok", true)) << "steps ran while the talent choice holds the game";
@@ -95,8 +95,8 @@ TEST(console_test, a_run_from_the_gate_to_the_collected_reward_pays_a_tenth_of_t
   must(c, "steps 5");
   hud = behaviour_of(must(c, "dump Canvas"), "survivor_ui_manager");
   ASSERT_EQ(hud.value("shown_panel", ""), "reward") << hud.dump();
-  EXPECT_EQ(hud.value("reward_plane_title", ""), "生存失败");
-  const int score = std::stoi(hud.value("reward_text", "0"));
+  EXPECT_EQ(hud["texts"].value("reward_plane_title", ""), "生存失败");
+  const int score = std::stoi(hud["texts"].value("reward_text", "0"));
   json run = behaviour_of(must(c, "dump survivor_mode_manager"), "survivor_mode_manager");
   EXPECT_EQ(score, run.value("game_time", 0) + run.value("kill_monster_num", 0) + 50 * 1) << run.dump();
   EXPECT_GE(score, 50) << "a level-1 run scores at least 50";
@@ -130,7 +130,7 @@ TEST(console_test, errors_name_the_line_and_the_console_goes_on) {
       {"move 1", "usage: move X Y"},
       {"aim left 2", "'left' is not a number"},
       {"fire maybe", "usage: fire on|off"},
-      {"scene nowhere", "no scene named 'nowhere'"},
+      {"scene nowhere", "no scene 'nowhere'; the scenes are 0 start, 1 main_menu, "},
       {"click Canvas/nothing_here", "no object at 'Canvas/nothing_here'"},
       {"dump", "usage: dump PATH"},
       {"set data_transform no_such_field 1", "has no field 'no_such_field'"},

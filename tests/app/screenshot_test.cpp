@@ -203,8 +203,17 @@ class screenshot_test : public ::testing::Test {
   // character (whose white picture would pass for text); else an empty rectangle. The camera follows
   // the standing character and shows 100 canvas pixels per world unit.
   static canvas_rect number_on_screen(console_process& c, const std::string& player) {
-    // The newest number comes first; numbers that have had their time wait, hidden, for reuse.
-    json d = must(c, "dump Canvas/pain_num_text");
+    // The newest number comes first among the HUD's children; numbers that have had their time
+    // wait, hidden, for reuse.
+    std::string newest;
+    const json hud_object = must(c, "dump Canvas");
+    for (const std::string& child : hud_object["children"])
+      if (child.rfind("pain_num_text", 0) == 0) {
+        newest = child;
+        break;
+      }
+    if (newest.empty()) return {0, 0, 0, 0};
+    json d = must(c, "dump Canvas/" + newest);
     if (!d.value("active", false)) return {0, 0, 0, 0};
     json n = behaviour_of(d, "survivor_pain_num");
     std::vector<float> at = n.value("position", std::vector<float>{1e6f, 0, 0});
@@ -311,7 +320,7 @@ TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
   ASSERT_GT(number.w, 0) << "no damage number came on screen";
   json h = hud(*c);
   EXPECT_EQ(h.value("shown_panel", ""), "none");
-  const std::string timer = h.value("timer_ui", "");
+  const std::string timer = h["texts"].value("timer_ui", "");
   ASSERT_EQ(timer.size(), 5u) << timer;
   const int elapsed = 720 - (std::stoi(timer.substr(0, 2)) * 60 + std::stoi(timer.substr(3)));
   EXPECT_NEAR(elapsed, 62, 8) << "the clock shows " << timer;  // a minute, plus the wait for a number
@@ -374,7 +383,7 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     must(c, "click Canvas/zhanbei_ui/select_item_transform/2");
     must(c, "click Canvas/zhanbei_ui/skill_transform/1");
     z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
-    EXPECT_EQ(z.value("info_text", "").rfind(std::string("<color=#ffffff><size=50>") + l.skill_title, 0), 0u)
+    EXPECT_EQ(z["texts"].value("info_text", "").rfind(std::string("<color=#ffffff><size=50>") + l.skill_title, 0), 0u)
         << z.dump();
     heroes.push_back(shoot(c, std::string("preparation_hero_") + l.name + ".png"));
     const fs::path small = shots_ / (std::string("preparation_hero_") + l.name + "_800x600.png");
@@ -396,8 +405,8 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     z = behaviour_of(must(c, "dump Canvas/zhanbei_ui"), "zhanbei_UI");
     EXPECT_EQ(z.value("now_type", 0), 2) << l.name;
     EXPECT_EQ(z.value("items", json::array()).at(0), l.soldier_name);
-    EXPECT_EQ(z.value("data1", ""), "100");
-    EXPECT_EQ(z.value("sure_select_hero_text", ""), "返回");
+    EXPECT_EQ(z["texts"].value("data1", ""), "100");
+    EXPECT_EQ(z["texts"].value("sure_select_hero_text", ""), "返回");
     soldiers.push_back(shoot(c, std::string("preparation_soldiers_") + l.name + ".png"));
   }
   for (const auto* group : {&heroes, &soldiers})

@@ -30,7 +30,7 @@ class projectile_test : public survivor_fixture {
   std::vector<launcher_survivor_mode*> fragments() {
     std::vector<launcher_survivor_mode*> out;
     for (auto* l : world.find_objects_of_type<launcher_survivor_mode>(true))
-      if (l->owner().name == "small_stone_launcher") out.push_back(l);
+      if (l->owner().name.rfind("small_stone_launcher", 0) == 0) out.push_back(l);  // copies: _1, _2, ...
     return out;
   }
 };

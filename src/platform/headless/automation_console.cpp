@@ -1,6 +1,7 @@
 #include "platform/headless/automation_console.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -87,6 +88,25 @@ bool set_widget_value(game_object& o, const std::string& field, const std::strin
   return false;
 }
 
+// Where a line stops being UTF-8 (an index into it), or npos when all of it is.
+size_t first_bad_utf8(const std::string& s) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = byte(i);
+    size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (n == 4 || i + n >= s.size()) return i;
+    uint32_t cp = n == 0 ? c : c & (0x3F >> n);
+    for (size_t k = 1; k <= n; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    i += n + 1;
+  }
+  return std::string::npos;
+}
+
 game_object& object_at(engine& e, const std::string& path) {
   game_object* o = e.find(path, true);
   if (!o) throw console_error("no object at '" + path + "'");
@@ -94,6 +114,18 @@ game_object& object_at(engine& e, const std::string& path) {
 }
 
 }  // namespace
+
+std::string automation_console::scene_named(const engine& e, const std::string& word) {
+  if (e.has_scene(word)) return word;
+  const auto& scenes = e.scenes();
+  if (!word.empty() && word.size() < 6 && word.find_first_not_of("0123456789") == std::string::npos) {
+    const size_t index = std::stoul(word);
+    if (index < scenes.size()) return scenes[index].name;
+  }
+  std::string list;
+  for (size_t i = 0; i < scenes.size(); ++i) list += (i ? ", " : "") + std::to_string(i) + " " + scenes[i].name;
+  throw std::invalid_argument("no scene '" + word + "'; the scenes are " + list);
+}
 
 int automation_console::run(std::istream& in, std::ostream& out) {
   std::string line;
@@ -104,7 +136,8 @@ int automation_console::run(std::istream& in, std::ostream& out) {
     if (first == std::string::npos || line[first] == '#') continue;
     result r = run_line(line, number);
     if (!r.value("ok", false)) ++failures;
-    out << r.dump() << '\n';
+    // Texts from the game (a name, a save's field) may hold bytes that are not UTF-8: shown replaced.
+    out << r.dump(-1, ' ', false, result::error_handler_t::replace) << '\n';
     out.flush();
     if (engine_.quit_requested()) break;
   }
@@ -116,6 +149,12 @@ automation_console::result automation_console::run_line(const std::string& line,
   r["line"] = number;
   std::vector<std::string> words;
   try {
+    if (size_t bad = first_bad_utf8(line); bad != std::string::npos) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(line[bad]));
+      throw console_error(std::string("the line is not UTF-8 (byte ") + hex + " at column " + std::to_string(bad + 1) +
+                          "); nothing was done");
+    }
     words = split_words(line);
     r["command"] = words.empty() ? "" : words[0];
     if (words.empty()) throw console_error("empty command");
@@ -153,15 +192,20 @@ automation_console::result automation_console::dump(const std::string& path) {
   r["position"] = {p.x, p.y, p.z};
   r["rotation"] = o.rotation();
   r["scale"] = {s.x, s.y, s.z};
-  result b = result::object();
+  result children = result::array();
+  for (auto* c : o.children())
+    if (!c->destroy_pending()) children.push_back(c->name);
+  r["children"] = children;
+  result b = result::object(), w = result::object();
   for (auto& c : o.components()) {
-    auto* beh = dynamic_cast<behaviour*>(c.get());
-    if (!beh || beh->removed()) continue;
+    if (c->removed()) continue;
     json_reflector jr;
-    beh->reflect(jr);
-    b[beh->type_name()] = jr.out;
+    c->reflect(jr);
+    if (c->is_behaviour()) b[c->type_name()] = jr.out;
+    else if (!jr.out.empty()) w[c->type_name()] = jr.out;
   }
   r["behaviours"] = b;
+  r["widgets"] = w;
   return r;
 }
 
@@ -169,9 +213,8 @@ automation_console::result automation_console::dispatch(const std::string& name,
   result r = result::object();
   input_state& in = engine_.input();
   if (name == "scene") {
-    need(a, 1, "scene NAME");
-    if (!engine_.has_scene(a[0])) throw console_error("no scene named '" + a[0] + "'");
-    engine_.load_scene_now(a[0]);
+    need(a, 1, "scene NAME|INDEX");
+    engine_.load_scene_now(scene_named(engine_, a[0]));
     engine_.frame(0);  // the new scene's starts run (buttons get their actions), no time passes
     r["scene"] = engine_.active_scene_name();
   } else if (name == "frames") {
@@ -223,20 +266,22 @@ automation_console::result automation_console::dispatch(const std::string& name,
     std::string value = a[2];
     for (size_t i = 3; i < a.size(); ++i) value += " " + a[i];
     bool done = false;
-    for (auto& c : o.components()) {
-      auto* beh = dynamic_cast<behaviour*>(c.get());
-      if (!beh || beh->removed()) continue;
-      field_setter fs(a[1], value);
-      beh->reflect(fs);
-      if (!fs.found) continue;
-      if (!fs.error.empty()) throw console_error(a[1] + ": " + fs.error);
-      done = true;
-      r["behaviour"] = beh->type_name();
-      break;
-    }
-    if (!done && set_widget_value(o, a[1], value)) {
-      done = true;
-      r["widget"] = o.get_component<ui_slider>() ? "ui_slider" : "ui_dropdown";
+    // Behaviours first, then the widgets, each in the order they were added.
+    for (int pass = 0; pass < 2 && !done; ++pass) {
+      if (pass == 1 && set_widget_value(o, a[1], value)) {
+        r["widget"] = o.get_component<ui_slider>() ? "ui_slider" : "ui_dropdown";
+        break;
+      }
+      for (auto& c : o.components()) {
+        if (c->removed() || c->is_behaviour() != (pass == 0)) continue;
+        field_setter fs(a[1], value);
+        c->reflect(fs);
+        if (!fs.found) continue;
+        if (!fs.error.empty()) throw console_error(fs.error);
+        done = true;
+        r[pass == 0 ? "behaviour" : "widget"] = c->type_name();
+        break;
+      }
     }
     if (!done) throw console_error("'" + a[0] + "' has no field '" + a[1] + "'");
   } else if (name == "find") {

@@ -13,7 +13,7 @@ class engine;
 
 // Headless QA: one command per line, one JSON result per line. Errors name the line number and the
 // console goes on with the next line.
-//   scene NAME | frames N | steps N | click PATH | key NAME | move X Y | aim X Y | fire on|off
+//   scene NAME|INDEX | frames N | steps N | click PATH | key NAME | move X Y | aim X Y | fire on|off
 //   dump PATH | set PATH FIELD VALUE | find TYPE | screenshot FILE | save
 class automation_console {
  public:
@@ -28,6 +28,9 @@ class automation_console {
   // Runs one line (1-based number for messages) and returns its result object.
   result run_line(const std::string& line, int number);
   float frame_time = 0.02f;
+  // The scene a word names: a scene's name, or its index ("1" is the main menu). Throws
+  // std::invalid_argument listing the scenes for any other word.
+  static std::string scene_named(const engine& e, const std::string& word);
 
  private:
   result dispatch(const std::string& name, const std::vector<std::string>& args);

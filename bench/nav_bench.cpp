@@ -1,0 +1,165 @@
+// The navigation crowd at 50, 100, 250 and 500 agents converging on a base. Each benchmark reports
+// its figures as counters; bench/run collects them into one JSON object.
+#include <benchmark/benchmark.h>
+#include <recastnavigation/DetourAlloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.hpp"
+#include "platform/collider2d.hpp"
+#include "platform/engine.hpp"
+#include "platform/nav_agent.hpp"
+#include "platform/nav_world.hpp"
+#include "platform/physics_world.hpp"
+#include "platform/rigidbody2d.hpp"
+
+// A namespace of its own: the unity build puts this file in one unit with the other benchmarks.
+namespace nav_bench {
+
+using namespace platform;
+
+// Detour allocates through its own functions, not operator new: they are counted too.
+std::atomic<uint64_t> g_detour_allocs{0};
+void* counting_alloc(size_t size, dtAllocHint) {
+  g_detour_allocs.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void counting_free(void* p) { std::free(p); }
+uint64_t allocations() { return alloc_counter::count() + g_detour_allocs.load(std::memory_order_relaxed); }
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+double mean(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+
+constexpr int obstacle_layer = 8;
+constexpr vec2 base_at{24, 0};
+constexpr float arrive_radius = 4.5f;  // walkers this near the base leave and come in again at a spawn
+
+// A 60 x 34 battlefield: rocks on the obstacle layer, the base at the right, five spawn areas on the
+// left and at the top and bottom edges. Every walker heads for the base; one that gets there is
+// sent back to a spawn area, so the crowd keeps converging.
+struct base_field {
+  engine world{3};
+  std::vector<nav_agent*> walkers;
+  uint32_t seed = 12345;
+  int64_t arrivals = 0;
+  double build_ms = 0;  // tracing the navmesh and making the crowd
+
+  float uniform(float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  }
+  vec2 spawn_point() {
+    struct area {
+      vec2 lo, hi;
+    };
+    static constexpr area areas[] = {{{-29, -15}, {-27, -6}},
+                                     {{-29, -4}, {-27, 4}},
+                                     {{-29, 6}, {-27, 15}},
+                                     {{-20, 14.5f}, {0, 16}},
+                                     {{-20, -16}, {0, -14.5f}}};
+    const area& a = areas[static_cast<size_t>(uniform(0, 4.999f))];
+    return {uniform(a.lo.x, a.hi.x), uniform(a.lo.y, a.hi.y)};
+  }
+  void rock(vec2 center, vec2 size) {
+    auto& o = world.create_object("rock");
+    o.layer = obstacle_layer;
+    o.set_position(center);
+    o.add_component<box_collider2d>().size = size;
+  }
+  base_field(int agents, nav_avoidance avoidance) {
+    rock(base_at, {4, 4});
+    rock({-8, 6}, {3, 6});
+    rock({-8, -7}, {3, 5});
+    rock({6, 0}, {4, 3});
+    rock({12, 10}, {5, 2});
+    rock({12, -10}, {5, 2});
+    nav_mesh_def d;
+    d.min = {-30, -17};
+    d.max = {30, 17};
+    d.max_agents = agents;  // sized for the wave
+    d.avoidance = avoidance;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!world.nav().build(d)) std::abort();
+    build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    for (int i = 0; i < agents; ++i) {
+      auto& o = world.create_object("walker");
+      o.layer = 9;
+      o.set_position(spawn_point());
+      o.add_component<rigidbody2d>();
+      o.add_component<circle_collider2d>().radius = d.agent_radius;
+      auto& a = o.add_component<nav_agent>();
+      a.max_speed = uniform(2, 3.5f);
+      a.set_destination(base_at);
+      walkers.push_back(&a);
+    }
+  }
+  // Between frames (not timed): walkers at the base come in again at a spawn area.
+  void recycle() {
+    for (nav_agent* a : walkers)
+      if (distance(a->owner().position().xy(), base_at) < arrive_radius) {
+        a->owner().set_position(spawn_point());
+        ++arrivals;
+      }
+  }
+};
+
+void crowd(benchmark::State& state, int agents, nav_avoidance avoidance) {
+  dtAllocSetCustom(counting_alloc, counting_free);
+  base_field f(agents, avoidance);
+  for (int i = 0; i < 250; ++i) f.world.frame(0.02f), f.recycle();  // the crowd spreads over the field
+  std::vector<double> crowd_ms, step_ms, box2d_ms;
+  uint64_t allocs = 0;
+  int measured = 0;
+  const int64_t arrivals0 = f.arrivals;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      f.recycle();
+      const uint64_t a0 = allocations();
+      f.world.frame(0.02f);
+      allocs += allocations() - a0;
+      ++measured;
+      crowd_ms.push_back(f.world.nav().last_crowd_seconds() * 1000);
+      step_ms.push_back(f.world.nav().last_step_seconds() * 1000);
+      box2d_ms.push_back(f.world.physics().last_step_seconds() * 1000);
+    }
+  }
+  state.counters["agents"] = f.world.nav().agent_count();
+  state.counters["navmesh_build_ms"] = f.build_ms;
+  state.counters["navmesh_polygons"] = f.world.nav().polygon_count();
+  state.counters["crowd_mean_ms"] = mean(crowd_ms);
+  state.counters["crowd_median_ms"] = percentile(crowd_ms, 0.5);
+  state.counters["crowd_p99_ms"] = percentile(crowd_ms, 0.99);
+  state.counters["nav_step_mean_ms"] = mean(step_ms);
+  state.counters["nav_step_p99_ms"] = percentile(step_ms, 0.99);
+  state.counters["box2d_mean_ms"] = mean(box2d_ms);
+  state.counters["allocs_per_step"] = static_cast<double>(allocs) / measured;
+  state.counters["arrivals_per_s"] = static_cast<double>(f.arrivals - arrivals0) / (measured * 0.02);
+  dtAllocSetCustom(nullptr, nullptr);
+}
+
+const bool registered = [] {
+  for (int n : {50, 100, 250, 500})
+    benchmark::RegisterBenchmark(("crowd_" + std::to_string(n)).c_str(), crowd, n, nav_avoidance::none)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("crowd_250_high", crowd, 250, nav_avoidance::high)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace nav_bench
