@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "survivor/survivor_arm.hpp"
+
 namespace {
 
 bool to_int(const std::string& s, long long& out) {
@@ -15,7 +17,7 @@ std::string command_line::help_text() {
   return R"(ringfall - a survivors-style 2D action game
 
 usage:
-  ringfall [--fullscreen] [--touch] [--defense-open] [--seed N] [--data-dir DIR]
+  ringfall [--fullscreen] [--touch] [--debug] [--defense-open] [--seed N] [--data-dir DIR]
       open the game in a window (F11 toggles full screen)
   ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--data-dir DIR]
       the bot plays K survival runs without a window and prints one JSON line per run
@@ -31,6 +33,7 @@ options:
   --seed N         seed of the game's random source (same seed and inputs give the same run)
   --headless       run without a window (a plain --headless plays one autoplay run)
   --touch          phone controls: on-screen joysticks driven by mouse or touch
+  --debug          debug keys: P in a survival run grants every talent (the console's `key p` too)
   --defense-open   the defense mode's menu entries open for this run (the soldier list of the hero screen);
                    the settings tab has the same switch, kept in <data folder>/settings.json
   --invulnerable   autoplay only: the character cannot die (benchmarks)
@@ -66,6 +69,7 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else if (a == "--autoplay") autoplay = true;
     else if (a == "--fullscreen") c.fullscreen = true;
     else if (a == "--touch") c.touch = true;
+    else if (a == "--debug") c.debug = true;
     else if (a == "--defense-open") c.defense_open = true;
     else if (a == "--invulnerable") c.invulnerable = true;
     else if (a == "--data-dir") c.data_dir = value("a folder");
@@ -87,5 +91,8 @@ command_line command_line::parse(const std::vector<std::string>& args) {
   else if (autoplay || c.headless) c.run = mode::autoplay;
   else if (screenshot) c.run = mode::screenshot;
   if ((script || autoplay) && !c.headless) fail("--script and --autoplay need --headless");
+  if (!survivor_arm::fires(c.weapon))
+    fail("--weapon: weapon " + std::to_string(c.weapon) + " cannot fire yet; the weapons that fire are 0 to " +
+         std::to_string(survivor_arm::firing_arm_count - 1));
   return c;
 }

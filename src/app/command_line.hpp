@@ -10,6 +10,7 @@ struct command_line {
   bool headless = false;
   bool fullscreen = false;
   bool touch = false;
+  bool debug = false;         // debug keys (P grants every talent)
   bool defense_open = false;  // the defense mode's menu entries open for this run (not saved)
   bool invulnerable = false;  // benchmark switch: the bot's character cannot die
   std::optional<std::string> data_dir;

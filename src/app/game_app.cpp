@@ -75,6 +75,7 @@ nlohmann::ordered_json saves_json() {
 void game_app::apply_settings(const command_line& c) {
   app_settings s = settings();
   s.touch = c.touch;
+  s.debug_keys = c.debug;
   s.defense_open = c.defense_open;
 #ifndef NDEBUG
   s.debug_build = true;

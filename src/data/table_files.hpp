@@ -14,8 +14,9 @@ namespace game_library {
 // throws std::out_of_range.
 class table_files {
  public:
-  static constexpr std::array<const char*, 6> survivor_tables{"player_data", "enemy_data", "arm_data",
-                                                              "deskill",     "deskill_en", "summon_data"};
+  // The _en tables hold only the English texts of their Chinese table's records.
+  static constexpr std::array<const char*, 8> survivor_tables{
+      "player_data", "player_data_en", "enemy_data", "arm_data", "arm_data_en", "deskill", "deskill_en", "summon_data"};
   static constexpr std::array<const char*, 7> defense_tables{
       "hero", "enemys_data", "arms_data", "soldiers_data", "summon", "building", "soldiers_deskill"};
 

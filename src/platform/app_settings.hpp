@@ -15,6 +15,7 @@ struct app_settings {
   bool touch = false;                                    // phone controls (on-screen joysticks)
   bool defense_open = false;                             // --defense-open: the defense entries open for this process
   bool debug_build = false;                              // debug display of errors
+  bool debug_keys = false;                               // --debug: the P key grants every talent
 };
 
 const app_settings& settings();

@@ -16,9 +16,11 @@ class sprite_renderer : public component {
   sprite_shape shape = sprite_shape::icon;
   color tint{1, 1, 1, 1};
   color outline{0.08f, 0.08f, 0.1f, 1};
-  vec2 size{1, 1};         // world units before the object's scale
-  int sorting_order = 0;   // higher draws later (on top)
-  bool flip_icon = false;  // icon art faces left; mirror it so it faces +x
+  vec2 size{1, 1};            // world units before the object's scale
+  int sorting_order = 0;      // higher draws later (on top)
+  bool flip_icon = false;     // icon art faces left; mirror it so it faces +x
+  bool along_motion = false;  // drawn turned to its body's velocity and stretched that way (a bolt)
+  double flash_until = -1;    // game time until which it is drawn nearly white (a hit); drawing only
   const char* type_name() const override { return "sprite_renderer"; }
 };
 

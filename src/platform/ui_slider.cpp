@@ -20,6 +20,11 @@ void ui_slider::set_value(float v) {
   for (auto& l : copy) l(value_);
 }
 
+void ui_slider::release() {
+  auto copy = release_listeners_;
+  for (auto& l : copy) l(value_);
+}
+
 void ui_slider::set_value_without_notify(float v) { value_ = clamp(v); }
 
 void ui_slider::reflect(reflector& r) {

@@ -96,6 +96,26 @@ bool ui_system::simulate_click(game_object& o) {
   return false;
 }
 
+// Enter, Space or A on the focus: a button clicks, a drop-down takes its next option.
+void ui_system::activate(game_object& o) {
+  if (auto* d = o.get_component<ui_dropdown>(); d && !d->options.empty()) {
+    d->expanded = false;
+    d->set_value((d->value() + 1) % static_cast<int>(d->options.size()));
+    return;
+  }
+  simulate_click(o);
+}
+
+// Left and right on a focused slider step it by a twentieth of its range; false moves the focus.
+bool ui_system::nudge(vec2 dir) {
+  game_object* f = focused();
+  auto* s = f ? f->get_component<ui_slider>() : nullptr;
+  if (!s || dir.x == 0) return false;
+  s->set_value(s->value() + dir.x * (s->max_value - s->min_value) / 20);
+  s->release();
+  return true;
+}
+
 void ui_system::press(int id, vec2 p) {
   game_object* o = hit_test(p);
   // A press outside an open drop-down closes it.
@@ -145,6 +165,7 @@ void ui_system::release(int id, vec2 p) {
   captured_gen_.erase(id);
   if (!alive) return;
   if (auto* j = o->get_component<ui_joystick>()) j->release();
+  if (auto* s = o->get_component<ui_slider>(); s && s->interactable) s->release();
   if (auto* b = o->get_component<ui_button>()) {
     bool was = b->pressed;
     b->pressed = false;
@@ -207,8 +228,16 @@ void ui_system::drive_joysticks() {
 }
 
 bool ui_system::clickable(game_object& o) const {
-  auto* b = o.get_component<ui_button>();
-  if (!b || !b->interactable || !b->is_active_and_enabled() || o.destroy_pending()) return false;
+  if (o.destroy_pending()) return false;
+  if (auto* b = o.get_component<ui_button>()) {
+    if (!b->interactable || !b->is_active_and_enabled()) return false;
+  } else if (auto* d = o.get_component<ui_dropdown>()) {
+    if (!d->interactable || !d->is_active_and_enabled()) return false;
+  } else if (auto* s = o.get_component<ui_slider>()) {
+    if (!s->interactable || !s->is_active_and_enabled()) return false;
+  } else {
+    return false;
+  }
   // Only what a pointer could click: nothing that takes presses lies over its centre.
   return is_inside(hit_test(o.get_component<rect_transform>()->screen_rect().center()), o);
 }
@@ -234,12 +263,44 @@ bool ui_system::move_focus(vec2 dir) {
   game_object* best = nullptr;
   float best_score = 0;
   for (auto* o : order) {
-    if (o == cur || !o->get_component<ui_button>() || !clickable(*o)) continue;
+    if (o == cur || !clickable(*o)) continue;
     float s = focus_score(from, o->get_component<rect_transform>()->screen_rect().center(), dir);
     if (s >= 0 && (!best || s < best_score)) best = o, best_score = s;
   }
   if (best) set_focus(best);
   return best != nullptr;
+}
+
+bool ui_system::step_focus(bool backwards) {
+  std::vector<game_object*> order, buttons;
+  collect_draw_order(order);
+  for (auto* o : order)
+    if (clickable(*o)) buttons.push_back(o);
+  if (buttons.empty()) return false;
+  // Reading order: rows from the top (canvas y grows upwards), then left to right.
+  auto centre = [](game_object* o) { return o->get_component<rect_transform>()->screen_rect().center(); };
+  std::stable_sort(buttons.begin(), buttons.end(), [&](game_object* a, game_object* b) {
+    vec2 ca = centre(a), cb = centre(b);
+    if (std::fabs(ca.y - cb.y) > 20) return ca.y > cb.y;
+    return ca.x < cb.x;
+  });
+  game_object* cur = focused();
+  auto it = std::find(buttons.begin(), buttons.end(), cur);
+  const long n = static_cast<long>(buttons.size());
+  long i = it == buttons.end() ? (backwards ? n - 1 : 0) : ((it - buttons.begin()) + (backwards ? n - 1 : 1)) % n;
+  set_focus(buttons[static_cast<size_t>(i)]);
+  return true;
+}
+
+void ui_system::process_keys() {
+  const input_state& in = engine_.input();
+  static constexpr std::pair<const char*, vec2> arrows[] = {
+      {"up", {0, 1}}, {"down", {0, -1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
+  for (auto& [key, dir] : arrows)
+    if (in.get_key_down(key) && !nudge(dir)) move_focus(dir);
+  if (in.get_key_down("tab")) step_focus(in.get_key("left shift") || in.get_key("right shift"));
+  if (in.get_key_down("return") || in.get_key_down("keypad enter") || in.get_key_down("space"))
+    if (game_object* f = focused()) activate(*f);
 }
 
 void ui_system::process_pad() {
@@ -248,9 +309,10 @@ void ui_system::process_pad() {
   static constexpr std::pair<const char*, vec2> dirs[] = {
       {"pad_up", {0, 1}}, {"pad_down", {0, -1}}, {"pad_left", {-1, 0}}, {"pad_right", {1, 0}}};
   for (auto& [key, dir] : dirs)
-    if (in.get_key_down(key)) move_focus(dir);
+    if (in.get_key_down(key) && !nudge(dir)) move_focus(dir);
   if (in.get_key_down("pad_a"))
-    if (game_object* f = focused()) simulate_click(*f);
+    if (game_object* f = focused()) activate(*f);
+  if (keyboard_focus) process_keys();
 }
 
 }  // namespace platform

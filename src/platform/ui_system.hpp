@@ -31,12 +31,18 @@ class ui_system {
   bool pointer_over_ui(vec2 p) const { return hit_test(p) != nullptr; }
 
   // Gamepad: the sticks drive the joysticks of their pad_side, the D-pad ("pad_up", "pad_down",
-  // "pad_left", "pad_right") moves a focus among the buttons a pointer could click, "pad_a" clicks it.
+  // "pad_left", "pad_right") moves a focus among the buttons, drop-downs and sliders a pointer could
+  // reach, "pad_a" clicks it (a drop-down takes its next option); left and right step a focused slider.
   void process_pad();
   game_object* focused() const;  // null unless the focused button is alive and clickable now
   void set_focus(game_object* o);
   // Moves the focus to the nearest clickable button in a direction; false if there is none.
   bool move_focus(vec2 direction);
+  // Tab order: the next (or previous) clickable button in reading order, top row first.
+  bool step_focus(bool backwards);
+  // The keyboard drives the same focus: arrows move it, Tab and Shift+Tab step it, Enter and Space
+  // press it. A scene switches this off while the arrows walk a character.
+  bool keyboard_focus = true;
 
  private:
   void press(int id, vec2 p);
@@ -44,6 +50,9 @@ class ui_system {
   void release(int id, vec2 p);
   bool clickable(game_object& o) const;
   void drive_joysticks();
+  void process_keys();
+  void activate(game_object& o);
+  bool nudge(vec2 direction);
   bool pointer_holds(const game_object& o) const;
   engine& engine_;
   std::map<int, game_object*> captured_;  // pointer id -> widget it pressed

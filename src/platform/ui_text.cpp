@@ -10,6 +10,7 @@ void ui_text::reflect(reflector& r) {
   r.field("tint", tint);
   r.field("align", align);
   r.field("raycast_target", raycast_target);
+  r.field("outline", outline);
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ class ui_text : public component {
   color tint{1, 1, 1, 1};
   text_align align = text_align::center;
   bool raycast_target = false;
+  bool outline = false;  // a dark rim round every glyph (texts over a busy field)
   const char* type_name() const override { return "ui_text"; }
   void reflect(reflector& r) override;
 };

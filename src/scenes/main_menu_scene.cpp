@@ -64,6 +64,17 @@ ui_button& map_button(engine& e, game_object& maps, int32_t id, float x, const s
   return b;
 }
 
+// Over a locked map: a dark veil, a padlock and what opens it.
+game_object& map_lock(engine& e, ui_button& map, int32_t condition_line, const std::string& condition) {
+  game_object& lock = wf::image(e, map.owner(), "lock", {}, {470, 270}, {0.05f, 0.06f, 0.07f, 0.72f}).owner();
+  lock.get_component<ui_image>()->shape = image_shape::rounded;
+  icon(e, lock, "padlock", {0, 40}, 110, "padlock", {0.9f, 0.9f, 0.92f, 1});
+  wf::line_text(e, lock, "condition", {0, -60}, {440, 90}, condition_line, condition, 30).tint = {0.98f, 0.8f, 0.32f,
+                                                                                                  1};
+  lock.set_active(false);
+  return lock;
+}
+
 ui_slider& volume_row(engine& e, game_object& p, const std::string& name, float y, int32_t line,
                       const std::string& fallback, ui_text*& value_text) {
   wf::line_text(e, p, name + "_label", {-470, y}, {380, 70}, line, fallback, 40, text_align::right);
@@ -122,6 +133,8 @@ game_object& build_survivor_panel(engine& e, game_object& canvas, gamemainmenu& 
   game_object& maps = wf::group(e, p, "maps", {0, 60}, {1100, 300});
   m.map_buttons.push_back(&map_button(e, maps, 0, -280, "forest", 23, "森林"));
   m.map_buttons.push_back(&map_button(e, maps, 1, 280, "night-sky", 24, "暗夜"));
+  m.map_lock_marks = {&map_lock(e, *m.map_buttons[0], 71, "通关 森林 后解锁"),
+                      &map_lock(e, *m.map_buttons[1], 71, "通关 森林 后解锁")};
   m.map_select_state = {{image_shape::rounded, "", {0.22f, 0.26f, 0.28f, 1}},
                         {image_shape::rounded, "", {0.3f, 0.5f, 0.36f, 1}}};
   m.survivour_room_button =

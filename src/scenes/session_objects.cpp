@@ -31,8 +31,9 @@ void build_session_objects(engine& e) {
   session.fight_bgm = "fight_bgm";
 
   ui_image& panel =
-      widget_factory::image(e, root, "global_tips_plane", {0, 330}, {1200, 110}, {0.05f, 0.05f, 0.07f, 0.88f});
-  widget_factory::text(e, panel.owner(), "text", {}, {1160, 100}, "", 40);
+      // Below the middle, where no screen has a title.
+      widget_factory::image(e, root, "global_tips_plane", {0, -300}, {1100, 100}, {0.05f, 0.05f, 0.07f, 0.92f});
+  widget_factory::text(e, panel.owner(), "text", {}, {1060, 90}, "", 40);
   panel.owner().set_active(false);
   session.global_tips_plane = &panel.owner();
 

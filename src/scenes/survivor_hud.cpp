@@ -1,5 +1,6 @@
 #include "scenes/survivor_hud.hpp"
 
+#include "data/table_files.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/rect_transform.hpp"
@@ -8,6 +9,7 @@
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
+#include "session/local_manager.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor/survivor_pain_num.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
@@ -25,9 +27,12 @@ constexpr color card_normal{0.86f, 0.84f, 0.78f, 1};
 constexpr color card_selected{0.98f, 0.8f, 0.32f, 1};
 constexpr int hud_sort_order = 10;
 
+// The label in the language shown when the scene is built (the language is chosen in the menu).
+std::string hud_text(const char* zh, const char* en) { return local_manager::pick(zh, en); }
+
 // Buttons of this screen carry their label at font 40 unless they say otherwise.
 ui_button& hud_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
-                      const char* label, float font = 40) {
+                      const std::string& label, float font = 40) {
   return W::labelled_button(e, parent, name, centre, size, tint, label, font);
 }
 
@@ -69,12 +74,12 @@ ui_joystick& stick(engine& e, game_object& hud, const char* name, vec2 centre, i
 
 void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.change_bullet_button =
-      &hud_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, hud_button_tint, "换弹");
+      &hud_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, hud_button_tint, hud_text("换弹", "Reload"));
   ui_button& aim = W::button(e, hud, "auto_attack_button", {820, -130}, {190, 110}, {0.45f, 0.45f, 0.5f, 1});
   ui_image& aim_icon = W::image(e, aim.owner(), "icon", {-55, 0}, {64, 64}, {1, 1, 1, 1});
   aim_icon.shape = image_shape::icon;
   aim_icon.icon = "crosshair";
-  W::text(e, aim.owner(), "label", {30, 0}, {120, 100}, "已关闭", 32);
+  W::text(e, aim.owner(), "label", {30, 0}, {120, 100}, hud_text("已关闭", "Off"), 32);
   m.auto_attack_button = &aim;
   m.auto_attack_button_state = {ui_sprite{image_shape::rounded, "", {0.45f, 0.45f, 0.5f, 1}},
                                 ui_sprite{image_shape::rounded, "", good_tint}};
@@ -86,12 +91,13 @@ void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.stop_button_image = {ui_sprite{image_shape::icon, "play-button", {1, 1, 1, 1}},
                          ui_sprite{image_shape::icon, "pause-button", {1, 1, 1, 1}}};
   m.left_handle = &stick(e, hud, "left_handle", {-700, -280}, 0);
-  m.right_handle = &stick(e, hud, "right_handle", {520, -300}, 1);
+  // Left of the magazine counter, which it would cover further right.
+  m.right_handle = &stick(e, hud, "right_handle", {390, -300}, 1);
 }
 
 void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "deskill_plane", {1640, 1000});
-  W::text(e, p, "title", {0, 430}, {800, 80}, "选择一个天赋", 56);
+  W::text(e, p, "title", {0, 430}, {800, 80}, hud_text("选择一个天赋", "Choose a talent"), 56);
   game_object& cards = W::group(e, p, "deskill_transform", {0, 140}, {1500, 480});
   auto& grid = cards.add_component<layout_group>();
   grid.kind = layout_group::grid;
@@ -106,12 +112,13 @@ void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   W::image(e, p, "deskill_info_back", {0, -235}, {1500, 210}, card_normal);
   m.deskill_info = &W::text(e, p, "deskill_info", {0, -235}, {1460, 200}, "", 36);
   m.deskill_info->tint = {0.15f, 0.15f, 0.18f, 1};
-  m.sure_select = &hud_button(e, p, "sure_select", {0, -420}, {320, 110}, good_tint, "确定");
+  m.sure_select = &hud_button(e, p, "sure_select", {0, -420}, {320, 110}, good_tint, hud_text("确定", "Confirm"));
   m.deskill_plane = &p;
   p.set_active(false);
 }
 
-void value_row(engine& e, game_object& p, const char* label, const char* name, float y, object_ref<ui_text>& field) {
+void value_row(engine& e, game_object& p, const std::string& label, const char* name, float y,
+               object_ref<ui_text>& field) {
   W::text(e, p, std::string(name) + "_label", {-180, y}, {300, 70}, label, 40, text_align::right);
   field = &W::text(e, p, name, {150, y}, {300, 70}, "0", 44, text_align::left);
 }
@@ -119,35 +126,66 @@ void value_row(engine& e, game_object& p, const char* label, const char* name, f
 void reward_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "reward_plane", {1100, 800});
   m.reward_plane_title = &W::text(e, p, "reward_plane_title", {0, 300}, {900, 100}, "", 72);
-  value_row(e, p, "存活时间", "survivour_timer_text", 170, m.survivour_timer_text);
-  value_row(e, p, "等级", "survivour_timer_level", 80, m.survivour_timer_level);
-  value_row(e, p, "击杀", "kill_enemy_text", -10, m.kill_enemy_text);
-  value_row(e, p, "得分", "reward_text", -100, m.reward_text);
-  m.reward_button = &hud_button(e, p, "reward_button", {-330, -290}, {300, 110}, good_tint, "领取奖励");
-  m.restart_button = &hud_button(e, p, "restart_button", {0, -290}, {300, 110}, hud_button_tint, "再来一局");
-  m.open_relife_button = &hud_button(e, p, "open_relife_button", {330, -290}, {300, 110}, warn_tint, "复活");
+  value_row(e, p, hud_text("存活时间", "Time survived"), "survivour_timer_text", 170, m.survivour_timer_text);
+  value_row(e, p, hud_text("等级", "Level"), "survivour_timer_level", 80, m.survivour_timer_level);
+  value_row(e, p, hud_text("击杀", "Kills"), "kill_enemy_text", -10, m.kill_enemy_text);
+  value_row(e, p, hud_text("得分", "Score"), "reward_text", -100, m.reward_text);
+  m.reward_button =
+      &hud_button(e, p, "reward_button", {-330, -290}, {300, 110}, good_tint, hud_text("领取奖励", "Collect"));
+  m.restart_button =
+      &hud_button(e, p, "restart_button", {0, -290}, {300, 110}, hud_button_tint, hud_text("再来一局", "Play again"));
+  m.open_relife_button =
+      &hud_button(e, p, "open_relife_button", {330, -290}, {300, 110}, warn_tint, hud_text("复活", "Revive"));
   m.reward_plane = &p;
   p.set_active(false);
 }
 
 void relife_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "relife_plane", {1000, 620});
-  W::text(e, p, "title", {0, 220}, {800, 90}, "复活", 64);
-  m.relife_coin_num_text = &W::text(e, p, "relife_coin_num_text", {0, 80}, {800, 80}, "复活币：0", 44);
-  m.relife_button = &hud_button(e, p, "relife_button", {-300, -180}, {260, 110}, good_tint, "复活");
-  m.return_button = &hud_button(e, p, "return_button", {0, -180}, {260, 110}, warn_tint, "放弃");
-  m.ad_button = &hud_button(e, p, "ad_button", {300, -180}, {260, 110}, hud_button_tint, "看广告");
+  W::text(e, p, "title", {0, 220}, {800, 90}, hud_text("复活", "Revive"), 64);
+  m.relife_coin_num_text =
+      &W::text(e, p, "relife_coin_num_text", {0, 80}, {800, 80}, hud_text("复活币：0", "Revive coins: 0"), 44);
+  m.relife_button = &hud_button(e, p, "relife_button", {-300, -180}, {260, 110}, good_tint, hud_text("复活", "Revive"));
+  m.return_button = &hud_button(e, p, "return_button", {0, -180}, {260, 110}, warn_tint, hud_text("放弃", "Give up"));
+  m.ad_button =
+      &hud_button(e, p, "ad_button", {300, -180}, {260, 110}, hud_button_tint, hud_text("看广告", "Watch ad"));
   m.relife_plane = &p;
   p.set_active(false);
 }
 
 void ad_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "ad_plane", {1000, 620});
-  W::text(e, p, "title", {0, 220}, {800, 90}, "看广告得复活币", 60);
+  W::text(e, p, "title", {0, 220}, {800, 90}, hud_text("看广告得复活币", "Watch an ad for revive coins"), 60);
   m.now_ad_num = &W::text(e, p, "now_ad_num", {0, 60}, {800, 80}, "", 44);
-  m.to_ad_button = &hud_button(e, p, "to_ad_button", {-180, -180}, {300, 110}, good_tint, "观看广告");
-  m.ad_return_button = &hud_button(e, p, "ad_return_button", {180, -180}, {300, 110}, warn_tint, "放弃");
+  m.to_ad_button =
+      &hud_button(e, p, "to_ad_button", {-180, -180}, {300, 110}, good_tint, hud_text("观看广告", "Watch ad"));
+  m.ad_return_button =
+      &hud_button(e, p, "ad_return_button", {180, -180}, {300, 110}, warn_tint, hud_text("放弃", "Give up"));
   m.ad_plane = &p;
+  p.set_active(false);
+}
+
+// Over the run and a boss's talent choice, under the end panels.
+void pause_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
+  game_object& p = panel(e, hud, "pause_plane", {1300, 820});
+  W::text(e, p, "title", {0, 320}, {800, 90}, hud_text("暂停", "Paused"), 64);
+  W::text(e, p, "held_title", {0, 200}, {1100, 60}, hud_text("已有天赋", "Talents held"), 38).tint = {0.98f, 0.8f,
+                                                                                                      0.32f, 1};
+  m.held_deskill_text = &W::text(e, p, "held_deskill_text", {0, 30}, {1180, 260}, "", 32);
+  m.resume_button = &hud_button(e, p, "resume_button", {-400, -290}, {340, 110}, good_tint, hud_text("继续", "Resume"));
+  m.pause_restart_button = &hud_button(e, p, "pause_restart_button", {0, -290}, {340, 110}, hud_button_tint,
+                                       hud_text("重新开始", "Restart"));
+  m.pause_menu_button =
+      &hud_button(e, p, "pause_menu_button", {400, -290}, {340, 110}, warn_tint, hud_text("主菜单", "Main menu"));
+  game_object& q = panel(e, p, "pause_confirm_plane", {1000, 440});
+  m.pause_confirm_text = &W::text(e, q, "text", {0, 80}, {920, 130}, "", 42);
+  m.pause_confirm_button =
+      &hud_button(e, q, "pause_confirm_button", {-200, -110}, {300, 110}, warn_tint, hud_text("确定", "Yes"));
+  m.pause_cancel_button =
+      &hud_button(e, q, "pause_cancel_button", {200, -110}, {300, 110}, hud_button_tint, hud_text("取消", "No"));
+  m.pause_confirm_plane = &q;
+  q.set_active(false);
+  m.pause_plane = &p;
   p.set_active(false);
 }
 }  // namespace
@@ -158,6 +196,7 @@ const object_template& survivor_pain_num_template() {
                                    o.add_component<rect_transform>().size_delta = {200, 70};
                                    auto& text = o.add_component<ui_text>();
                                    text.font_size = 40;
+                                   text.outline = true;  // readable over monsters and the ground
                                    o.add_component<survivor_pain_num>();
                                    return o;
                                  }};
@@ -185,7 +224,9 @@ survivor_ui_manager& build_survivor_hud(engine& e) {
   m.pain_num_text = &survivor_pain_num_template();
   status_bars(e, hud, m);
   run_buttons(e, hud, m);
+  m.english_deskill_textasset = game_library::table_files::survivor_table("deskill_en");
   deskill_panel(e, hud, m);
+  pause_panel(e, hud, m);
   reward_panel(e, hud, m);
   relife_panel(e, hud, m);
   ad_panel(e, hud, m);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "data/table_files.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/rect_transform.hpp"
@@ -11,6 +12,8 @@
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/survivor_templates.hpp"
+#include "session/local_manager.hpp"
+#include "shell/ordinary_button.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
 
@@ -28,6 +31,12 @@ constexpr int selection_sort_order = 20;
 constexpr std::array<const char*, 3> portraits{"cowboy-holster", "robot-helmet", "visored-helm"};
 constexpr std::array<const char*, 9> weapon_stats{"攻击力", "射击间隔", "弹速",     "穿透",  "暴击伤害",
                                                   "暴击率", "弹匣容量", "换弹时间", "精准度"};
+constexpr std::array<const char*, 9> weapon_stats_en{"Attack",   "Fire interval", "Bullet speed",
+                                                     "Pierce",   "Crit damage",   "Crit chance",
+                                                     "Magazine", "Reload time",   "Accuracy"};
+
+// The label in the language shown when the scene is built (the language is chosen in the menu).
+std::string selection_text(const char* zh, const char* en) { return local_manager::pick(zh, en); }
 
 // Buttons of this screen carry their label at font 44 unless they say otherwise.
 ui_button& selection_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, color tint,
@@ -52,7 +61,7 @@ void character_side(engine& e, game_object& screen, survivor_select_character_ui
   s.character_ui_perfab = &survivor_character_item_template();
   for (const char* p : portraits) s.character_sprite.emplace_back(p);
   s.name_text = &W::text(e, screen, "name_text", {-480, 40}, {800, 80}, "", 56);
-  W::text(e, screen, "hp_label", {-790, -50}, {160, 60}, "生命", 40);
+  W::text(e, screen, "hp_label", {-790, -50}, {160, 60}, selection_text("生命", "HP"), 40);
   ui_image& hp_back = W::image(e, screen, "hp_slider", {-500, -50}, {400, 36}, {0.75f, 0.2f, 0.2f, 1});
   hp_back.shape = image_shape::rect;
   auto& hp = hp_back.owner().add_component<ui_slider>();
@@ -73,6 +82,7 @@ void weapon_side(engine& e, game_object& screen, survivor_select_character_ui& s
     // All names on one row, below the larger picture of the chosen weapon.
     W::text(e, slot, "name", {0, -120}, {170, 40}, "", chosen ? 32 : 26);
     icon(e, slot, "picture", {}, size * 0.8f, "");
+    icon(e, slot, "lock", {0, 0}, size * 0.5f, "padlock").owner().set_active(false);
     s.arm_gameobjects.emplace_back(&slot);
   }
   for (const char* p : survivor_templates::arm_icons) s.arm_sprites.emplace_back(p);
@@ -81,11 +91,13 @@ void weapon_side(engine& e, game_object& screen, survivor_select_character_ui& s
   for (size_t i = 0; i < weapon_stats.size(); ++i) {
     const float x = i % 2 == 0 ? 150.0f : 560.0f;
     const float y = 110.0f - 70.0f * static_cast<float>(i / 2);
-    W::text(e, screen, "arm_info_label_" + std::to_string(i), {x + 40, y}, {200, 60}, weapon_stats[i], 34,
-            text_align::right);
+    W::text(e, screen, "arm_info_label_" + std::to_string(i), {x + 40, y}, {200, 60},
+            selection_text(weapon_stats[i], weapon_stats_en[i]), local_manager::english() ? 28 : 34, text_align::right);
     s.arm_info_texts.emplace_back(
         &W::text(e, screen, "arm_info_" + std::to_string(i), {x + 250, y}, {180, 60}, "", 34, text_align::left));
   }
+  s.arm_lock_text = &W::text(e, screen, "arm_lock_text", {480, 165}, {800, 50}, "", 34);
+  s.arm_lock_text->tint = {0.98f, 0.8f, 0.32f, 1};
 }
 
 void unlock_question(engine& e, game_object& screen, survivor_select_character_ui& s) {
@@ -95,9 +107,10 @@ void unlock_question(engine& e, game_object& screen, survivor_select_character_u
   shade.tint = {0, 0, 0, 0.6f};
   W::text(e, p, "text", {0, 70}, {760, 90}, "", 48);  // the question, the panel's first text
   W::image(e, p, "box", {}, {820, 420}, box_tint).owner().set_sibling_index(0);
-  s.sure_unlock_button = &selection_button(e, p, "sure_unlock_button", {-170, -110}, {260, 110}, start_tint, "解锁");
-  s.cancel_unlock_button =
-      &selection_button(e, p, "cancel_unlock_button", {170, -110}, {260, 110}, selection_button_tint, "取消");
+  s.sure_unlock_button = &selection_button(e, p, "sure_unlock_button", {-170, -110}, {260, 110}, start_tint,
+                                           selection_text("解锁", "Unlock").c_str());
+  s.cancel_unlock_button = &selection_button(e, p, "cancel_unlock_button", {170, -110}, {260, 110},
+                                             selection_button_tint, selection_text("取消", "Cancel").c_str());
   s.unlock_ask_plane = &p;
   p.set_active(false);
 }
@@ -128,12 +141,23 @@ survivor_select_character_ui& build_survivor_selection(engine& e) {
   back.shape = image_shape::rect;
   back.tint = back_tint;
   auto& s = screen.add_component<survivor_select_character_ui>();
-  W::text(e, screen, "title", {0, 490}, {800, 80}, "选择角色与武器", 56);
+  W::text(e, screen, "title", {0, 490}, {1300, 80}, selection_text("选择角色与武器", "Choose a character and a weapon"),
+          56);
   icon(e, screen, "coin_icon", {-880, 490}, {60, 60}, "coins");
   s.coin_text = &W::text(e, screen, "coin_text", {-720, 490}, {240, 60}, "", 44, text_align::left);
   character_side(e, screen, s);
   weapon_side(e, screen, s);
-  s.start_button = &selection_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint, "开始游戏", 52);
+  s.start_button = &selection_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint,
+                                     selection_text("开始游戏", "Start").c_str(), 52);
+  // Back to the main menu, as a scene button of the menus does it.
+  ui_button& back_b = selection_button(e, screen, "back_button", {-480, -420}, {380, 120}, selection_button_tint,
+                                       selection_text("返回", "Back").c_str(), 52);
+  auto& go = back_b.owner().add_component<ordinary_button>();
+  go.use_goto_scene = true;
+  go.room_id = 1;
+  s.back_button = &back_b;
+  s.english_player_data_textasset = game_library::table_files::survivor_table("player_data_en");
+  s.english_arm_data_textasset = game_library::table_files::survivor_table("arm_data_en");
   unlock_question(e, screen, s);
   return s;
 }

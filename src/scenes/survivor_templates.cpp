@@ -133,7 +133,8 @@ game_object& build_projectile(engine& e, const char* name, color tint, float rad
   auto& c = o.add_component<circle_collider2d>();
   c.radius = radius;
   c.is_trigger = true;
-  add_shape(o, sprite_shape::circle, tint, {radius * 2, radius * 2}, 25);
+  // Drawn as a bolt along its flight, so shots read apart from the experience gems.
+  add_shape(o, sprite_shape::circle, tint, {radius * 2, radius * 2}, 25).along_motion = true;
   if (with_audio) o.add_component<audio_source>();
   auto& l = o.add_component<launcher_survivor_mode>();
   l.launcher_from = from_enemy ? game_library::creature_team::enemy : game_library::creature_team::player;
@@ -154,7 +155,7 @@ game_object& build_exp_point(engine& e) {
   auto& c = o.add_component<circle_collider2d>();
   c.radius = 0.22f;
   c.is_trigger = true;
-  add_shape(o, sprite_shape::circle, {0.35f, 0.9f, 1.0f, 1}, {0.3f, 0.3f}, 5);
+  add_icon(o, "cut-diamond", {0.35f, 0.9f, 1.0f, 1}, 0.42f, 5);
   o.add_component<exp_point>();
   return o;
 }
@@ -166,7 +167,8 @@ game_object& build_exp_circle(engine& e) {
   auto& c = o.add_component<circle_collider2d>();
   c.radius = 2.4f;  // a generous magnet: the character cannot stop to sweep up every point
   c.is_trigger = true;
-  add_shape(o, sprite_shape::ring, {0.6f, 0.9f, 1.0f, 0.25f}, {4.8f, 4.8f}, 1);
+  // Faint: it marks the reach without a ring across the middle of the field.
+  add_shape(o, sprite_shape::ring, {0.6f, 0.9f, 1.0f, 0.045f}, {4.8f, 4.8f}, 1);
   o.add_component<animator>();
   auto& circle = o.add_component<survivor_mode_exp_circle>();
   auto& light_o = e.create_object("player_light", &o);

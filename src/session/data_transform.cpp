@@ -9,6 +9,7 @@
 #include "platform/reflector.hpp"
 #include "save/base_save.hpp"
 #include "save/save_error.hpp"
+#include "session/local_manager.hpp"
 
 using namespace platform;
 
@@ -19,23 +20,25 @@ namespace {
 struct save_failure_cause {
   int error_number;
   const char* words;
+  const char* words_en;  // with English chosen
 };
 
 constexpr save_failure_cause save_failure_causes[] = {
-    {ENOSPC, "存储空间已满"},
-    {EDQUOT, "存储空间已满"},
-    {EROFS, "存档文件夹是只读的"},
-    {EACCES, "没有存档文件夹的写入权限"},
-    {EPERM, "没有存档文件夹的写入权限"},
-    {ENOTDIR, "存档文件夹无法创建"},
-    {EIO, "读写存储设备出错"},
+    {ENOSPC, "存储空间已满", "the storage is full"},
+    {EDQUOT, "存储空间已满", "the storage is full"},
+    {EROFS, "存档文件夹是只读的", "the save folder is read-only"},
+    {EACCES, "没有存档文件夹的写入权限", "no permission to write the save folder"},
+    {EPERM, "没有存档文件夹的写入权限", "no permission to write the save folder"},
+    {ENOTDIR, "存档文件夹无法创建", "the save folder cannot be made"},
+    {EIO, "读写存储设备出错", "the storage device failed"},
 };
 
 std::string cause_in_words(const std::string& reason) {
   const std::string::size_type colon = reason.rfind(": ");
   const std::string system_message = colon == std::string::npos ? reason : reason.substr(colon + 2);
   for (const auto& c : save_failure_causes)
-    if (std::generic_category().message(c.error_number) == system_message) return c.words;
+    if (std::generic_category().message(c.error_number) == system_message)
+      return local_manager::english() ? c.words_en : c.words;
   return reason;
 }
 
@@ -75,7 +78,7 @@ void data_transform::on_destroy() {
 }
 
 std::string data_transform::save_failure_notice(const save_error& e) {
-  return "存档失败：" + cause_in_words(e.reason());
+  return local_manager::pick("存档失败：", "Saving failed: ") + cause_in_words(e.reason());
 }
 
 void data_transform::show_error(const std::string& message, const std::string& stack) {

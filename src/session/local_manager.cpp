@@ -109,6 +109,10 @@ const std::string& local_manager::line(int32_t id) const {
   return now_use_ui_textasset[static_cast<size_t>(id)];
 }
 
+bool local_manager::english() { return instance && !instance->removed() && instance->now_langage == language::english; }
+
+std::string local_manager::pick(const std::string& zh, const std::string& en) { return english() ? en : zh; }
+
 void local_manager::reflect(platform::reflector& r) {
   // Setting the language through the console switches it for real.
   language l = now_langage;

@@ -36,6 +36,10 @@ class local_manager : public platform::behaviour {
   const std::string& line(int32_t id) const;
   // A UI text table split at every line feed; empty lines stay, nothing is trimmed.
   static std::vector<std::string> split_ui_text(const std::string& text);
+  // The shown language is English (false without a manager: the game's texts are Chinese first).
+  static bool english();
+  // `en` when English is shown, else `zh`: texts the code writes itself, which have no UI line.
+  static std::string pick(const std::string& zh, const std::string& en);
   // Fills the editor fields from the shipped asset files (scene set-up).
   void load_assets();
 

@@ -1,6 +1,7 @@
 #include "shell/gamemainmenu.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/audio_mixer.hpp"
@@ -13,7 +14,6 @@
 #include "save/save_error.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
-#include "session/number_text.hpp"
 
 using namespace platform;
 
@@ -48,7 +48,8 @@ date_time gamemainmenu::today_local() {
   return d;
 }
 
-std::string gamemainmenu::volume_label(float v) { return number_text::of(v * 10) + "%"; }
+// Whole percent: a dragged slider stops anywhere between its steps.
+std::string gamemainmenu::volume_label(float v) { return std::to_string(std::lround(v * 10)) + "%"; }
 
 float gamemainmenu::volume_db(float v) { return v * 4 - 20; }
 
@@ -61,9 +62,22 @@ void gamemainmenu::start() {
 }
 
 void gamemainmenu::update() {
+  if (world().input().get_key_down("escape") || world().input().get_key_down("pad_b")) back_pressed();
   if (!coins_changed_) return;
   coins_changed_ = false;
   show_glod_coin();
+}
+
+void gamemainmenu::back_pressed() {
+  if (zhanbei_UI* z = zhanbei_ui.get(); z && z->owner().active_self()) {
+    z->owner().set_active(false);  // as its cross does
+    return;
+  }
+  if (auto* d = language_select.get(); d && d->expanded) {
+    d->expanded = false;
+    return;
+  }
+  if (shown_tab() != 0) tab_button_click(0);
 }
 
 void gamemainmenu::show_glod_coin() {
@@ -94,7 +108,9 @@ void gamemainmenu::wire(object_ref<ui_button>& b, std::function<void(gamemainmen
 
 void gamemainmenu::UI_start() {
   player_data p = shown_record();
-  auto notice = [](gamemainmenu&) { data_transform::global_tips(not_open_notice); };
+  auto notice = [](gamemainmenu&) {
+    data_transform::global_tips(local_manager::pick(not_open_notice, not_open_notice_en));
+  };
 
   wire(solider_button, [](gamemainmenu& m) { m.solider_button_click(); });
   wire(hero_button, [](gamemainmenu& m) { m.hero_button_click(); });
@@ -124,6 +140,9 @@ void gamemainmenu::UI_start() {
     s->on_value_changed([self](float v) {
       if (auto* m = self.get()) m->music_volume_change(v);
     });
+    s->on_released([self](float) {
+      if (auto* m = self.get()) m->save_volumes();
+    });
     s->set_value_without_notify(p.music_volume);
     music_volume_change(s->value());  // the saved value applies even when the slider already shows it
   }
@@ -131,19 +150,32 @@ void gamemainmenu::UI_start() {
     s->on_value_changed([self](float v) {
       if (auto* m = self.get()) m->music_effect_volume_change(v);
     });
+    s->on_released([self](float) {
+      if (auto* m = self.get()) m->save_volumes();
+    });
     s->set_value_without_notify(p.music_effect_volume);
     music_effect_volume_change(s->value());
   }
 
   for (int32_t i = 0; i < static_cast<int32_t>(map_buttons.size()); ++i)
     wire(map_buttons[static_cast<size_t>(i)], [i](gamemainmenu& m) { m.map_button_click(i); });
+  show_map_state();
+}
+
+void gamemainmenu::show_map_state() {
+  const auto open = shown_record().survivour_map_lock;
+  for (size_t i = 0; i < map_lock_marks.size(); ++i)
+    if (auto* lock = map_lock_marks[i].get())
+      lock->set_active(std::find(open.begin(), open.end(), static_cast<int32_t>(i)) == open.end());
+  const int32_t chosen = session().map_id;
+  if (chosen >= 0 && chosen < static_cast<int32_t>(map_buttons.size())) map_button_click(chosen);
 }
 
 void gamemainmenu::hero_button_click() { show_zhanbei(zhanbei_UI::hero_mode); }
 
 void gamemainmenu::solider_button_click() {
   if (!game_settings::defense_is_open()) {
-    data_transform::global_tips(not_open_notice);
+    data_transform::global_tips(local_manager::pick(not_open_notice, not_open_notice_en));
     return;
   }
   show_zhanbei(zhanbei_UI::solider_mode);
@@ -198,16 +230,18 @@ void gamemainmenu::map_button_click(int32_t index) {
 void gamemainmenu::tab_button_click(int32_t a) {
   if (a < 0 || a >= tab_count) throw std::out_of_range("no tab " + std::to_string(a));
   auto* volume_panel = buttonopen_gameobjects.at(volume_tab).get();
-  if (volume_panel && volume_panel->active_self()) {
-    // A refused save has told the player; the tab switches all the same.
-    try {
-      player_data p = player_data::load();
-      if (auto* s = music_slider.get()) p.music_volume = s->value();
-      if (auto* s = music_effect_slider.get()) p.music_effect_volume = s->value();
-      player_data::save(p);
-    } catch (const save_error& e) { log::error(e.what()); }
-  }
+  if (volume_panel && volume_panel->active_self()) save_volumes();
   show_tab(a);
+}
+
+void gamemainmenu::save_volumes() {
+  // A refused save has told the player; the slider and the tabs answer all the same.
+  try {
+    player_data p = player_data::load();
+    if (auto* s = music_slider.get()) p.music_volume = s->value();
+    if (auto* s = music_effect_slider.get()) p.music_effect_volume = s->value();
+    player_data::save(p);
+  } catch (const save_error& e) { log::error(e.what()); }
 }
 
 void gamemainmenu::show_tab(int32_t a) {
@@ -243,7 +277,7 @@ void gamemainmenu::survivour_room_button_click() {
     world().load_scene(survivor_scene);
     return;
   }
-  if (map == 1) data_transform::global_tips(locked_map_notice);
+  if (map == 1) data_transform::global_tips(local_manager::pick(locked_map_notice, locked_map_notice_en));
 }
 
 void gamemainmenu::music_volume_change(float v) {
@@ -273,6 +307,7 @@ void gamemainmenu::reflect(platform::reflector& r) {
   r.field("end_button", end_button);
   r.field("map_buttons", map_buttons);
   r.field("map_select_state", map_select_state);
+  r.field("map_lock_marks", map_lock_marks);
   r.field("music_slider", music_slider);
   r.field("music_effect_slider", music_effect_slider);
   r.field("music_slider_text", music_slider_text);

@@ -20,6 +20,8 @@ class gamemainmenu : public platform::behaviour {
  public:
   static constexpr const char* not_open_notice = "未开放,敬请期待";
   static constexpr const char* locked_map_notice = "该地图未解锁,需要单人生存模式通关 森林 才能解锁";
+  static constexpr const char* not_open_notice_en = "Not open yet, stay tuned";
+  static constexpr const char* locked_map_notice_en = "This map is locked: survive a run on Forest to unlock it";
   static constexpr const char* survivor_scene = "survivor_scene";
   static constexpr int32_t tab_count = 5;
   static constexpr int32_t volume_tab = 4;  // the panel with the volume sliders
@@ -36,6 +38,8 @@ class gamemainmenu : public platform::behaviour {
       survivour_room_button, end_button;
   std::vector<platform::object_ref<platform::ui_button>> map_buttons;  // index = map id; child 0 is the mark
   std::vector<ui_sprite> map_select_state;                             // [0] map not selected, [1] selected
+  // Per map: a lock with its condition, shown while the map is locked.
+  std::vector<platform::object_ref<platform::game_object>> map_lock_marks;
   platform::object_ref<platform::ui_slider> music_slider, music_effect_slider;
   platform::object_ref<platform::ui_text> music_slider_text, music_effect_slider_text;
   // The settings tab's switch of the defense entries: child 0 shows while on, child 1 while off.
@@ -49,6 +53,11 @@ class gamemainmenu : public platform::behaviour {
   const char* type_name() const override { return "gamemainmenu"; }
   void start() override;
   void update() override;
+  // Escape and the gamepad's B: close the battle-preparation screen or the open drop-down list, else
+  // back to the first tab.
+  void back_pressed();
+  // Highlights the session's map and locks the maps the save has not opened.
+  void show_map_state();
   void reflect(platform::reflector& r) override;
 
   void UI_start();
@@ -65,11 +74,13 @@ class gamemainmenu : public platform::behaviour {
   void survivour_room_button_click();
   void music_volume_change(float v);
   void music_effect_volume_change(float v);
+  // A slider let go: both volumes are saved.
+  void save_volumes();
   void show_glod_coin();
   // The tab whose panel is shown, or -1.
   int32_t shown_tab() const;
 
-  static std::string volume_label(float v);  // 7.5 -> "75%"
+  static std::string volume_label(float v);  // 7.5 -> "75%", 9.516 -> "95%"
   static float volume_db(float v);           // 7.5 -> 10 dB
   static date_time today_local();
 

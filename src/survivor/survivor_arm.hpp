@@ -48,6 +48,10 @@ class survivor_arm : public platform::behaviour {
 
   // The target search grows from this radius by 1 and gives up past the last one.
 
+  // Weapons 0 to 4 fire in this mode; the others are shown locked and never start a run.
+  static constexpr int32_t firing_arm_count = 5;
+  static bool fires(int32_t arm) { return arm >= 0 && arm < firing_arm_count; }
+
   const char* type_name() const override { return "survivor_arm"; }
   void start() override;
   void update() override;

@@ -68,7 +68,7 @@ void survivor_pain_num::place() {
   rect_transform* r = rt.get();
   camera* c = mc.get();
   if (!r || !c) return;
-  const vec2 screen = c->world_to_screen(position + vec3{0, y, 0});
+  const vec2 screen = c->world_to_screen(position + vec3{offset.x, y + offset.y, 0});
   r->anchor_min = r->anchor_max = {0, 0};
   r->anchored_position = screen - parent_corner_;
 }
@@ -80,5 +80,6 @@ void survivor_pain_num::reflect(platform::reflector& r) {
   r.field("y", y);
   r.field("is_crit", is_crit);
   r.field("position", position);
+  r.field("offset", offset);
   r.field("on_done", on_done);
 }

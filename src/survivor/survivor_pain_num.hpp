@@ -22,7 +22,8 @@ class survivor_pain_num : public platform::behaviour {
   float y = 0;                                                   // height above the target, world units
   bool is_crit = false;                                          // critical hit
   platform::vec3 position{};                                     // the target's last known world position
-  std::function<void(platform::game_object&)> on_done;           // takes the number back when its time is up
+  platform::vec2 offset{};  // world units beside the target, so numbers on one target stand apart
+  std::function<void(platform::game_object&)> on_done;  // takes the number back when its time is up
 
   static constexpr float life_seconds = 0.5f;
 

@@ -13,6 +13,8 @@
 #include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
 #include "session/data_transform.hpp"
+#include "session/local_manager.hpp"
+#include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 
 using namespace platform;
@@ -52,9 +54,38 @@ void survivor_select_character_ui::start() {
   if (auto* t = coin_text.get()) t->text = process_coin_text();
   survivor_arm_data_textasset_list = game_library::parse_table<game_library::survivor_arm_data_textasset>(
       run_manager().arm_data_textasset, "arm_data");
-  character_creat();
+  character_creat();  // takes the English texts of both tables when English is shown
   arm_info_set();
   connect_buttons();
+}
+
+void survivor_select_character_ui::update() {
+  if (world().input().get_key_down("escape") || world().input().get_key_down("pad_b")) go_back();
+}
+
+void survivor_select_character_ui::go_back() {
+  if (game_object* plane = unlock_ask_plane.get(); plane && plane->active_self()) return cancel_unlock();
+  if (game_object* b = back_button ? &back_button->owner() : nullptr) world().ui().simulate_click(*b);
+}
+
+// With English chosen the records keep their numbers and take the English names and abilities.
+void survivor_select_character_ui::use_english_texts() {
+  if (!local_manager::english()) return;
+  if (!english_player_data_textasset.empty()) {
+    const auto en = game_library::parse_table<game_library::survivor_player_data_textasset>(
+        english_player_data_textasset, "player_data_en");
+    for (size_t i = 0; i < en.size() && i < survivor_player_data_textasset_list.size(); ++i) {
+      survivor_player_data_textasset_list[i].name = en[i].name;
+      survivor_player_data_textasset_list[i].ability1 = en[i].ability1;
+      survivor_player_data_textasset_list[i].ability2 = en[i].ability2;
+    }
+  }
+  if (!english_arm_data_textasset.empty()) {
+    const auto en =
+        game_library::parse_table<game_library::survivor_arm_data_textasset>(english_arm_data_textasset, "arm_data_en");
+    for (size_t i = 0; i < en.size() && i < survivor_arm_data_textasset_list.size(); ++i)
+      survivor_arm_data_textasset_list[i].name = en[i].name;
+  }
 }
 
 void survivor_select_character_ui::connect_buttons() {
@@ -103,6 +134,7 @@ void survivor_select_character_ui::character_creat() {
   clear_character_items();
   survivor_player_data_textasset_list = game_library::parse_table<game_library::survivor_player_data_textasset>(
       run_manager().player_data_textasset, "player_data");
+  use_english_texts();
   const std::vector<int32_t> unlocked = player_data::load().unlock_survivor_character;
   const int32_t n = static_cast<int32_t>(survivor_player_data_textasset_list.size());
   for (int32_t i = 0; i < n; ++i) make_character_item(i, contains(unlocked, i));
@@ -158,7 +190,8 @@ void survivor_select_character_ui::character_click(int32_t a) {
   now_select_unlock_character = a;
   if (game_object* plane = unlock_ask_plane.get()) {
     if (auto* t = plane->get_component_in_children<ui_text>(true))
-      t->text = "需要" + std::to_string(get_character_money()) + "金币解锁";
+      t->text = local_manager::pick("需要" + std::to_string(get_character_money()) + "金币解锁",
+                                    "Unlock for " + std::to_string(get_character_money()) + " coins");
     plane->set_active(true);
   }
 }
@@ -169,7 +202,7 @@ void survivor_select_character_ui::sure_unlock() {
   if (contains(save.unlock_survivor_character, now_select_unlock_character)) {
     // Already bought (the question was left over): nothing to pay.
   } else if (save.glod_coin < price) {
-    data_transform::global_tips("金币不足，无法解锁");
+    data_transform::global_tips(local_manager::pick("金币不足，无法解锁", "Not enough coins to unlock"));
   } else {
     save.glod_coin -= price;
     save.unlock_survivor_character.push_back(now_select_unlock_character);
@@ -208,8 +241,11 @@ void survivor_select_character_ui::show_arm_slot(int32_t slot, int32_t arm) {
   if (!picture) return;
   if (!exists) {
     picture->tint = {0, 0, 0, 0};
+    if (g->child_count() > 2) g->child(2)->set_active(false);
     return;
   }
+  // A weapon that cannot fire yet carries a lock over its picture.
+  if (g->child_count() > 2) g->child(2)->set_active(!survivor_arm::fires(arm));
   if (static_cast<size_t>(arm) < arm_sprites.size()) {
     picture->icon = arm_sprites[static_cast<size_t>(arm)];
     picture->shape = image_shape::icon;
@@ -218,11 +254,11 @@ void survivor_select_character_ui::show_arm_slot(int32_t slot, int32_t arm) {
 }
 
 std::string survivor_select_character_ui::stability_word(float stability) {
-  if (stability > 15) return "难以驾驭";
-  if (stability > 5) return "不太精准";
-  if (stability > 2.5f) return "较精准";
-  if (stability > 0) return "精准";
-  return "十分精准";
+  if (stability > 15) return local_manager::pick("难以驾驭", "Hard to control");
+  if (stability > 5) return local_manager::pick("不太精准", "Not very accurate");
+  if (stability > 2.5f) return local_manager::pick("较精准", "Fairly accurate");
+  if (stability > 0) return local_manager::pick("精准", "Accurate");
+  return local_manager::pick("十分精准", "Very accurate");
 }
 
 void survivor_select_character_ui::set_info_text(size_t i, const std::string& s) {
@@ -248,11 +284,19 @@ void survivor_select_character_ui::arm_info_set() {
   for (int32_t slot = 0; slot < carousel_slots; ++slot) show_arm_slot(slot, n - 1 + slot);
   if (n >= 0 && static_cast<size_t>(n) < survivor_arm_data_textasset_list.size())
     show_arm_info(survivor_arm_data_textasset_list[static_cast<size_t>(n)]);
+  if (auto* t = arm_lock_text.get())
+    t->text = survivor_arm::fires(n) ? "" : local_manager::pick(not_open_notice, not_open_notice_en);
 }
 
 // ---- start ----
 
-void survivor_select_character_ui::start_game() { begin_run(select_arm_index, select_character_id); }
+void survivor_select_character_ui::start_game() {
+  if (!survivor_arm::fires(select_arm_index)) {
+    data_transform::global_tips(local_manager::pick(not_open_notice, not_open_notice_en));
+    return;
+  }
+  begin_run(select_arm_index, select_character_id);
+}
 
 void survivor_select_character_ui::begin_run(int32_t arm, int32_t character) {
   survivor_mode_manager& m = run_manager();
@@ -290,4 +334,9 @@ void survivor_select_character_ui::reflect(platform::reflector& r) {
   r.field("sure_unlock_button", sure_unlock_button);
   r.field("cancel_unlock_button", cancel_unlock_button);
   r.field("now_select_unlock_character", now_select_unlock_character, {0, 2});
+  r.field("back_button", back_button);
+  r.field("arm_lock_text", arm_lock_text);
+  r.field("english_arm_data_textasset", english_arm_data_textasset);
+  r.field("english_player_data_textasset", english_player_data_textasset);
+  r.shown("arm_locked", !survivor_arm::fires(select_arm_index));
 }

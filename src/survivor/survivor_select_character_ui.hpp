@@ -44,11 +44,21 @@ class survivor_select_character_ui : public platform::behaviour {
   platform::object_ref<platform::ui_button> sure_unlock_button;
   platform::object_ref<platform::ui_button> cancel_unlock_button;
   int32_t now_select_unlock_character = 0;
+  // Back to the main menu (its own click action loads scene 1); Escape and the gamepad's B press it.
+  platform::object_ref<platform::ui_button> back_button;
+  // Shown under the carousel while the chosen weapon cannot fire yet.
+  platform::object_ref<platform::ui_text> arm_lock_text;
+  // The texts shown with English chosen: the character and weapon tables' names and abilities.
+  std::string english_player_data_textasset, english_arm_data_textasset;
+
+  static constexpr const char* not_open_notice = "未开放,敬请期待";
+  static constexpr const char* not_open_notice_en = "Not open yet, stay tuned";
 
   static constexpr int32_t carousel_slots = 5;
 
   const char* type_name() const override { return "survivor_select_character_ui"; }
   void start() override;
+  void update() override;
   void reflect(platform::reflector& r) override;
 
   std::string process_coin_text() const;
@@ -68,6 +78,8 @@ class survivor_select_character_ui : public platform::behaviour {
   void start_game();
   void sure_unlock();
   void cancel_unlock();
+  // Escape / gamepad B: closes the purchase question, else presses the back button.
+  void go_back();
 
  private:
   void connect_buttons();
@@ -76,6 +88,7 @@ class survivor_select_character_ui : public platform::behaviour {
   void show_arm_slot(int32_t slot, int32_t arm);
   void show_arm_info(const game_library::survivor_arm_data_textasset& a);
   void set_info_text(size_t i, const std::string& s);
+  void use_english_texts();
   void begin_run(int32_t arm, int32_t character);
   survivor_mode_manager& run_manager() const;
 };

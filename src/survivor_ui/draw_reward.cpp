@@ -50,11 +50,12 @@ void draw_reward::draw_three(std::vector<int32_t>& bag, const std::array<bag_row
 int32_t draw_reward::granted_code(int32_t code) { return code == odd_ten_coins_code ? ten_coins_code : code; }
 
 void draw_reward::grant_and_tell(const std::vector<int32_t>& codes) {
-  std::string notice = "获得了";
+  const bool en = local_manager::english();
+  std::string notice = en ? "Got " : "获得了";
   for (size_t i = 0; i < codes.size(); ++i) {
     w_data::process_ward(granted_code(codes[i]));
-    if (i > 0) notice += ",";
-    notice += get_reward_string(codes[i]);
+    if (i > 0) notice += en ? ", " : ",";
+    notice += en ? reward_string_en(codes[i]) : get_reward_string(codes[i]);
   }
   data_transform::global_tips(notice);
 }
@@ -81,6 +82,14 @@ void draw_reward::coin_draw() {
   draw_three(w.coin_draw_pool, coin_bag, codes);
   w_data::save(w);
   grant_and_tell(codes);
+}
+
+std::string draw_reward::reward_string_en(int32_t code) {
+  const int32_t kind = code / 10000;
+  const std::string n = std::to_string(code % 10000);
+  if (kind == 2) return "4x coupons*" + n;
+  if (kind == 3) return "legend fragments*" + n;
+  return "coins*" + n;
 }
 
 std::string draw_reward::get_reward_string(int32_t code) {

@@ -58,6 +58,8 @@ class draw_reward : public platform::behaviour {
   void timespace_draw();
   void coin_draw();
   static std::string get_reward_string(int32_t code);
+  // The same with English chosen ("coins*10").
+  static std::string reward_string_en(int32_t code);
 
   // Fills an empty bag: the first row in a block, every further entry at a random position.
   template <size_t N>

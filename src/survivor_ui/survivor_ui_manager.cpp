@@ -5,12 +5,16 @@
 #include <stdexcept>
 
 #include "data/table_lookup.hpp"
+#include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
 #include "platform/rigidbody2d.hpp"
+#include "platform/sprite_renderer.hpp"
+#include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
 #include "session/data_transform.hpp"
+#include "session/local_manager.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_mode_manager.hpp"
@@ -36,6 +40,8 @@ std::string whole_text(float v) {
   return std::to_string(static_cast<long long>(std::llround(std::clamp(v, -9.0e15f, 9.0e15f))));
 }
 
+std::string tr(const char* zh, const char* en) { return local_manager::pick(zh, en); }
+
 // Monsters whose bodies lie within `radius` of `centre`, each once.
 std::vector<survivor_enemy*> monsters_around(engine& e, vec2 centre, float radius, uint32_t mask) {
   std::vector<survivor_enemy*> out;
@@ -60,6 +66,9 @@ void survivor_ui_manager::start() {
   deskill_start();
 }
 
+// The next scene's menus take the keyboard again.
+void survivor_ui_manager::on_destroy() { world().ui().keyboard_focus = true; }
+
 void survivor_ui_manager::wire_buttons() {
   set_button_action(sure_select, [this] { sure_select_deskill(); });
   set_button_action(change_bullet_button, [] {
@@ -82,6 +91,11 @@ void survivor_ui_manager::wire_buttons() {
   set_button_action(open_relife_button, [this] {
     if (run_failed_) open_relif_plane();
   });
+  set_button_action(resume_button, [this] { stop_toggle(); });
+  set_button_action(pause_restart_button, [this] { ask_leave_run(true); });
+  set_button_action(pause_menu_button, [this] { ask_leave_run(false); });
+  set_button_action(pause_confirm_button, [this] { leave_run(leave_restart_); });
+  set_button_action(pause_cancel_button, [this] { close_pause_confirm(); });
 }
 
 survivor_mode_manager& survivor_ui_manager::run_manager() {
@@ -99,6 +113,12 @@ survivor_player& survivor_ui_manager::player() const {
 
 std::vector<game_library::survivor_deskill> survivor_ui_manager::deskills() {
   return game_library::parse_table<game_library::survivor_deskill>(run_manager().deskill_textasset, "deskill");
+}
+
+// Names and descriptions on the cards: the English table with English chosen.
+const std::string& survivor_ui_manager::shown_deskill_table() {
+  if (local_manager::english() && !english_deskill_textasset.empty()) return english_deskill_textasset;
+  return run_manager().deskill_textasset;
 }
 
 // ---- small widget helpers ----
@@ -132,9 +152,12 @@ void survivor_ui_manager::update() {
   display_exp_slider();
   display_time();
   display_bullet_num();
-  // Escape and the gamepad's Start work the pause button.
-  if (world().input().get_key_down("escape") || world().input().get_key_down("pause")) stop_toggle();
-  if (world().input().get_key_down("p")) {
+  input_state& in = world().input();
+  // The keyboard moves the menu focus only while play stands still (the arrows walk otherwise).
+  world().ui().keyboard_focus = world().time().time_scale == 0 || run_halted();
+  if (in.get_key_down("escape") || in.get_key_down("pause") || (in.get_key_down("pad_b") && is_shown(pause_plane)))
+    back_pressed();
+  if (settings().debug_keys && in.get_key_down("p")) {
     // Debug key: every talent at once.
     for (int32_t id = 0; id <= 48; ++id) use_deskill(id);
     deskill_start();
@@ -227,7 +250,7 @@ void survivor_ui_manager::open_soldier_deskill_plane() {
   }
   // Only a confirmed talent leaves the pool.
   deskill_pool.insert(deskill_pool.end(), drawn_deskill_.begin(), drawn_deskill_.end());
-  const auto list = deskills();
+  const auto list = game_library::parse_table<game_library::survivor_deskill>(shown_deskill_table(), "deskill");
   for (int32_t position = 0; position < cards_per_choice; ++position)
     make_card(position, drawn_deskill_[static_cast<size_t>(position)], list);
 }
@@ -252,8 +275,7 @@ void survivor_ui_manager::deskill_card_click(int32_t position) {
     throw std::out_of_range("no talent card " + std::to_string(position));
   const int32_t id = drawn_deskill_[static_cast<size_t>(position)];
   now_select_deskill_id = id;
-  const auto record =
-      game_library::table_record<game_library::survivor_deskill>(run_manager().deskill_textasset, id, "deskill");
+  const auto record = game_library::table_record<game_library::survivor_deskill>(shown_deskill_table(), id, "deskill");
   set_text(deskill_info, "<color=#404040><size=53>" + record.name + "</size></color>\n\n" + record.info);
   game_object* box = deskill_transform.get();
   if (!box) return;
@@ -264,7 +286,7 @@ void survivor_ui_manager::deskill_card_click(int32_t position) {
 
 void survivor_ui_manager::sure_select_deskill() {
   if (now_select_deskill_id == -1) {
-    set_text(deskill_info, "请选择一个天赋");
+    set_text(deskill_info, tr("请选择一个天赋", "Please choose a talent"));
     return;
   }
   use_deskill(now_select_deskill_id);
@@ -391,10 +413,48 @@ void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool
     last_pain_nums.back() = {&target, pain, is_crit};
     while (last_pain_nums.size() > kept_pain_nums) last_pain_nums.pop_front();
   }
+  flash(target);
+  if (merge_pain_num(target, pain, is_crit)) return;
   game_object* g = take_pain_num();
   if (!g) return;
+  // Beside the last number on this target: centre, right, left in turn.
+  static constexpr float offsets[3] = {0, 0.45f, -0.45f};
+  int32_t slot = 0;
+  for (const shown_pain& s : shown_pains_)
+    if (s.target.get() == &target) slot = (s.slot + 1) % 3;
   if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(pain);
-  if (auto* n = g->get_component<survivor_pain_num>()) n->show(target, is_crit);
+  if (auto* n = g->get_component<survivor_pain_num>()) {
+    n->offset = {offsets[slot], 0};
+    n->show(target, is_crit);
+  }
+  shown_pains_.push_back({&target, g, world().time().time, pain, is_crit, slot});
+}
+
+// A hit soon after the last one on the same target adds to that number, which starts its rise again.
+bool survivor_ui_manager::merge_pain_num(game_object& target, int32_t pain, bool is_crit) {
+  const double now = world().time().time;
+  std::erase_if(shown_pains_, [&](const shown_pain& s) {
+    game_object* n = s.number.get();
+    return !s.target || !n || !n->active_self() || now - s.at > survivor_pain_num::life_seconds;
+  });
+  for (auto it = shown_pains_.rbegin(); it != shown_pains_.rend(); ++it) {
+    if (it->target.get() != &target || now - it->at > pain_merge_seconds) continue;
+    game_object* g = it->number.get();
+    it->total += pain;
+    it->is_crit = it->is_crit || is_crit;
+    it->at = now;
+    if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(it->total);
+    if (auto* n = g->get_component<survivor_pain_num>()) n->show(target, it->is_crit);
+    return true;
+  }
+  return false;
+}
+
+// A short white flash on whatever was hit; only the drawing reads it.
+void survivor_ui_manager::flash(game_object& target) {
+  auto* s = target.get_component<sprite_renderer>();
+  if (!s) s = target.get_component_in_children<sprite_renderer>();
+  if (s) s->flash_until = world().time().time + hit_flash_seconds;
 }
 
 // A number that has done its half second is parked under the HUD and shown again later, so a
@@ -429,7 +489,8 @@ void survivor_ui_manager::auto_attack_toggle() {
   if (!b) return;
   game_object& o = b->owner();
   if (o.child_count() > 1)
-    if (auto* t = o.child(1)->get_component<ui_text>()) t->text = is_auto_attack ? "已开启" : "已关闭";
+    if (auto* t = o.child(1)->get_component<ui_text>())
+      t->text = is_auto_attack ? tr("已开启", "On") : tr("已关闭", "Off");
   if (auto* image = o.get_component<ui_image>()) auto_attack_button_state[is_auto_attack ? 1 : 0].apply_to(*image);
 }
 
@@ -441,11 +502,70 @@ void survivor_ui_manager::stop_toggle() {
   if (speed == 1) {
     if (image) stop_button_image[0].apply_to(*image);
     speed = 0;
-  } else if (speed == 0 && !is_shown(deskill_plane) && !run_halted()) {
-    // Neither a talent choice nor the end of a run can be left through the pause button.
+    show_pause_plane(true);
+  } else if (speed == 0 && (is_shown(pause_plane) || !is_shown(deskill_plane)) && !run_halted()) {
+    // Neither a level-up's talent choice nor the end of a run can be left through the pause button;
+    // a pause taken over a boss's talent choice goes back to it.
     speed = 1;
     if (image) stop_button_image[1].apply_to(*image);
+    show_pause_plane(false);
   }
+}
+
+void survivor_ui_manager::show_pause_plane(bool on) {
+  if (on) set_text(held_deskill_text, held_deskill_list());
+  show(pause_confirm_plane, false);
+  show(pause_plane, on);
+}
+
+void survivor_ui_manager::back_pressed() {
+  if (is_shown(pause_confirm_plane)) return close_pause_confirm();
+  stop_toggle();
+}
+
+std::string survivor_ui_manager::held_deskill_list() {
+  const std::vector<int32_t>& held = player().player_deskill;
+  if (held.empty()) return tr("还没有天赋", "No talents yet");
+  const auto list = game_library::parse_table<game_library::survivor_deskill>(shown_deskill_table(), "deskill");
+  std::vector<int32_t> order;
+  for (int32_t id : held)
+    if (!contains(order, id)) order.push_back(id);
+  std::string out;
+  for (int32_t id : order) {
+    const auto n = std::count(held.begin(), held.end(), id);
+    if (!out.empty()) out += "    ";
+    out += id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].name : std::to_string(id);
+    if (n > 1) out += " ×" + std::to_string(n);
+  }
+  return out;
+}
+
+void survivor_ui_manager::ask_leave_run(bool restart) {
+  leave_restart_ = restart;
+  set_text(pause_confirm_text,
+           restart ? tr("重新开始这一局？本局不会获得奖励。", "Restart this run? It pays nothing.")
+                   : tr("返回主菜单？本局不会获得奖励。", "Leave for the main menu? The run pays nothing."));
+  show(pause_confirm_plane, true);
+  if (ui_button* b = pause_cancel_button.get()) world().ui().set_focus(&b->owner());
+}
+
+void survivor_ui_manager::close_pause_confirm() { show(pause_confirm_plane, false); }
+
+// Leaving pays nothing: the scene goes, the save is not touched.
+void survivor_ui_manager::leave_run(bool restart) {
+  show(pause_confirm_plane, false);
+  show(pause_plane, false);
+  if (restart) {
+    if (data_transform* d = data_transform::find()) {
+      d->is_special = true;
+      d->arm = static_cast<int32_t>(run_manager().arm_type);
+      d->select_character = run_manager().player_id;
+    }
+    world().load_scene("survivor_scene");
+  } else {
+    world().load_scene(1);
+  }
+  start_sequence(restore_speed_at_end_of_frame());
 }
 
 // ---- end of run ----
@@ -460,7 +580,13 @@ void survivor_ui_manager::reward() {
   survivor_mode_manager& m = run_manager();
   const bool won = m.game_time >= run_seconds;
   run_failed_ = !won;
-  set_text(reward_plane_title, won ? "生存成功" : "生存失败");
+  // The end panel takes the place of a talent choice still open (a boss's) and of the pause.
+  if (is_shown(deskill_plane)) {
+    deskill_hidden_by_end_ = true;
+    show(deskill_plane, false);
+  }
+  show_pause_plane(false);
+  set_text(reward_plane_title, won ? tr("生存成功", "Survived!") : tr("生存失败", "Defeated"));
   if (won && m.map_id == 0) {
     player_data save = player_data::load();
     if (!contains(save.survivour_map_lock, 1)) {
@@ -516,7 +642,7 @@ sequence survivor_ui_manager::restore_speed_at_end_of_frame() {
 void survivor_ui_manager::open_relif_plane() {
   world().time().time_scale = 0;
   const player_data save = player_data::load();
-  set_text(relife_coin_num_text, "复活币：" + std::to_string(save.relife_coin));
+  set_text(relife_coin_num_text, tr("复活币：", "Revive coins: ") + std::to_string(save.relife_coin));
   if (save.relife_coin > 0)
     if (ui_button* b = ad_button.get()) b->owner().set_active(false);
   show(reward_plane, false);
@@ -547,6 +673,11 @@ void survivor_ui_manager::relife() {
   start_sequence(level_up_enemy_jitui());
   show(relife_plane, false);
   show(reward_plane, false);
+  // Back in the run, the talent choice the end took away is there again.
+  if (deskill_hidden_by_end_) {
+    deskill_hidden_by_end_ = false;
+    show(deskill_plane, true);
+  }
 }
 
 // ---- ads ----
@@ -554,7 +685,8 @@ void survivor_ui_manager::relife() {
 void survivor_ui_manager::open_ad_plane() {
   show(relife_plane, false);
   const player_data save = player_data::load();
-  set_text(now_ad_num, "今日已看广告：" + std::to_string(save.ad_num) + "/" + std::to_string(player_data::max_ad_num));
+  set_text(now_ad_num, tr("今日已看广告：", "Ads watched today: ") + std::to_string(save.ad_num) + "/" +
+                           std::to_string(player_data::max_ad_num));
   show(ad_plane, true);
 }
 
@@ -562,7 +694,7 @@ void survivor_ui_manager::to_ad() {
   if (ad_running_) return;  // one ad at a time: a second press would pass the quota and pay twice
   const player_data save = player_data::load();
   if (save.ad_num > player_data::max_ad_num - 1) {
-    data_transform::global_tips("今日看广告已达到上限");
+    data_transform::global_tips(tr("今日看广告已达到上限", "Today's ad limit is reached"));
     return;
   }
   start_sequence(test_look_ad());
@@ -572,13 +704,13 @@ void survivor_ui_manager::to_ad() {
 // it plays, so the wait is measured in real time.
 sequence survivor_ui_manager::test_look_ad() {
   ad_running_ = true;
-  data_transform::global_tips("假装在看广告");
+  data_transform::global_tips(tr("假装在看广告", "Pretending to watch an ad"));
   co_await wait_real_seconds{ad_seconds};
   player_data save = player_data::load();
   save.relife_coin += relife_coins_per_ad;
   save.ad_num += 1;
   player_data::save(save);
-  data_transform::global_tips("获得2*复活币");
+  data_transform::global_tips(tr("获得2*复活币", "Got 2 revive coins"));
   ad_running_ = false;
   open_relif_plane();
   show(ad_plane, false);
@@ -595,6 +727,7 @@ survivor_ui_manager::panel survivor_ui_manager::shown_panel() const {
   if (is_shown(ad_plane)) return panel::ad;
   if (is_shown(relife_plane)) return panel::relife;
   if (is_shown(reward_plane)) return panel::reward;
+  if (is_shown(pause_plane)) return panel::pause;
   if (is_shown(deskill_plane)) return panel::deskill;
   return panel::none;
 }
@@ -605,6 +738,7 @@ const char* survivor_ui_manager::panel_name(panel p) {
     case panel::reward: return "reward";
     case panel::relife: return "relife";
     case panel::ad: return "ad";
+    case panel::pause: return "pause";
     default: return "none";
   }
 }
@@ -654,6 +788,16 @@ void survivor_ui_manager::reflect(platform::reflector& r) {
   r.field("now_ad_num", now_ad_num);
   r.field("to_ad_button", to_ad_button);
   r.field("ad_return_button", ad_return_button);
+  r.field("pause_plane", pause_plane);
+  r.field("resume_button", resume_button);
+  r.field("pause_restart_button", pause_restart_button);
+  r.field("pause_menu_button", pause_menu_button);
+  r.field("held_deskill_text", held_deskill_text);
+  r.field("pause_confirm_plane", pause_confirm_plane);
+  r.field("pause_confirm_text", pause_confirm_text);
+  r.field("pause_confirm_button", pause_confirm_button);
+  r.field("pause_cancel_button", pause_cancel_button);
+  r.field("english_deskill_textasset", english_deskill_textasset);
   r.field("pain_num_count", pain_num_count, counter_range);
   r.field("last_pain_nums", last_pain_nums);
   r.field("deskill_plane_open_count", deskill_plane_open_count, counter_range);
@@ -679,7 +823,9 @@ void survivor_ui_manager::reflect(platform::reflector& r) {
       {"kill_enemy_text", &kill_enemy_text},
       {"reward_text", &reward_text},
       {"relife_coin_num_text", &relife_coin_num_text},
-      {"now_ad_num", &now_ad_num}};
+      {"now_ad_num", &now_ad_num},
+      {"held_deskill_text", &held_deskill_text},
+      {"pause_confirm_text", &pause_confirm_text}};
   for (auto& [name, t] : text_fields)
     if (*t) texts[name] = (*t)->text;
   r.shown("texts", texts);

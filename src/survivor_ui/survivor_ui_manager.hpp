@@ -40,7 +40,7 @@ class survivor_ui_manager : public platform::behaviour {
       f("is_crit", s.is_crit);
     }
   };
-  enum class panel { none, deskill, reward, relife, ad };
+  enum class panel { none, deskill, reward, relife, ad, pause };
 
   platform::object_ref<survivor_mode_manager> manager;
   platform::object_ref<platform::ui_joystick> left_handle;   // movement stick
@@ -92,12 +92,28 @@ class survivor_ui_manager : public platform::behaviour {
   platform::object_ref<platform::ui_button> to_ad_button;
   platform::object_ref<platform::ui_button> ad_return_button;
 
+  // Pause overlay: resume, restart and main menu (both asked again), the talents held.
+  platform::object_ref<platform::game_object> pause_plane;
+  platform::object_ref<platform::ui_button> resume_button;
+  platform::object_ref<platform::ui_button> pause_restart_button;
+  platform::object_ref<platform::ui_button> pause_menu_button;
+  platform::object_ref<platform::ui_text> held_deskill_text;
+  platform::object_ref<platform::game_object> pause_confirm_plane;  // "leave the run?"
+  platform::object_ref<platform::ui_text> pause_confirm_text;
+  platform::object_ref<platform::ui_button> pause_confirm_button;
+  platform::object_ref<platform::ui_button> pause_cancel_button;
+  // The talent table shown with English chosen (same ids as the run's table).
+  std::string english_deskill_textasset;
+
   // What has been shown so far (read by tests and the console).
   int32_t pain_num_count = 0;
   std::deque<pain_num> last_pain_nums;  // newest last, at most `kept_pain_nums`
   int32_t deskill_plane_open_count = 0;
   int32_t reward_count = 0;
   static constexpr size_t kept_pain_nums = 64;
+  // Hits on one target this close together (game seconds) add up in one growing number.
+  static constexpr float pain_merge_seconds = 0.25f;
+  static constexpr float hit_flash_seconds = 0.08f;
   platform::ring_queue<platform::object_ref<platform::game_object>> parked_pain_nums;  // shown and done
 
   static constexpr int32_t run_seconds = 720;
@@ -110,6 +126,7 @@ class survivor_ui_manager : public platform::behaviour {
   const char* type_name() const override { return "survivor_ui_manager"; }
   void start() override;
   void update() override;
+  void on_destroy() override;
   void reflect(platform::reflector& r) override;
 
   // HUD texts, every frame.
@@ -142,6 +159,14 @@ class survivor_ui_manager : public platform::behaviour {
   void auto_attack_toggle();
   void stop_toggle();
   void relife();
+  // Pause overlay: leaving a run pays nothing, as dying without collecting does.
+  void ask_leave_run(bool restart);
+  void leave_run(bool restart);
+  void close_pause_confirm();
+  // "name ×2" per held talent, in the order first taken.
+  std::string held_deskill_list();
+  // Escape and the gamepad's Start or B: close a question, else work the pause button.
+  void back_pressed();
 
   // End of run, revive, ads.
   void reward();
@@ -166,6 +191,8 @@ class survivor_ui_manager : public platform::behaviour {
   survivor_mode_manager& run_manager();
   survivor_player& player() const;
   std::vector<game_library::survivor_deskill> deskills();
+  const std::string& shown_deskill_table();
+  void show_pause_plane(bool on);
   void wire_buttons();
   void clear_cards();
   void make_card(int32_t position, int32_t id, const std::vector<game_library::survivor_deskill>& list);
@@ -179,8 +206,22 @@ class survivor_ui_manager : public platform::behaviour {
   void kill_around_player(float radius);
   platform::sequence restore_speed_at_end_of_frame();
 
+  // The number last shown on each target, while it may still take more hits.
+  struct shown_pain {
+    platform::object_ref<platform::game_object> target, number;
+    double at = 0;  // game time it was (re)shown
+    int32_t total = 0;
+    bool is_crit = false;
+    int32_t slot = 0;  // which offset beside the target it took
+  };
+  std::vector<shown_pain> shown_pains_;
+  bool merge_pain_num(platform::game_object& target, int32_t pain, bool is_crit);
+  void flash(platform::game_object& target);
+
   std::vector<int32_t> drawn_deskill_;
   bool ad_running_ = false;
   bool reward_paid_ = false;
   bool run_failed_ = false;
+  bool leave_restart_ = false;          // the pending question is "restart" rather than "main menu"
+  bool deskill_hidden_by_end_ = false;  // the end of the run took the place of an open talent choice
 };

@@ -27,6 +27,10 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
       {{"--character", "3"}, command_line::mode::play, false},
       {{"--runs"}, command_line::mode::play, false},
       {{"--bogus"}, command_line::mode::play, false},
+      {{"--headless", "--autoplay", "--weapon", "4"}, command_line::mode::autoplay, true},
+      {{"--headless", "--autoplay", "--weapon", "5"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--weapon", "12"}, command_line::mode::autoplay, false},
+      {{"--debug"}, command_line::mode::play, true},
   };
   for (auto& r : rows) {
     auto c = command_line::parse(r.args);
@@ -41,6 +45,17 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
     EXPECT_TRUE(c.error.empty()) << c.error;
     EXPECT_TRUE(c.defense_open);
   }
+}
+
+// A weapon that never fires in this mode is refused before a run, naming the weapons that do.
+TEST(command_line_test, a_weapon_that_cannot_fire_is_an_error_naming_those_that_do) {
+  auto r = run_ringfall("--headless --autoplay --weapon 5");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_TRUE(r.out.empty()) << "no run was played: " << r.out;
+  EXPECT_NE(r.err.find("weapon 5 cannot fire"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("0 to 4"), std::string::npos) << r.err;
+  EXPECT_TRUE(command_line::parse({"--debug"}).debug);
+  EXPECT_FALSE(command_line::parse({}).debug);
 }
 
 TEST(command_line_test, help_and_bad_option_exit_codes) {

@@ -332,6 +332,150 @@ TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
   EXPECT_GT(run.count({0, 0, 1920, 1080}, zombie), 800) << "monsters around the character";
 }
 
+// Code points of Chinese, Japanese and Korean writing and their full-width punctuation.
+bool is_cjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+std::vector<char32_t> code_points(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+    for (int k = 1; k < n && i + k < s.size(); ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(c);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+// Every text the screen draws now (texts, drop-down choices, notices): none may be Chinese, except in
+// the language choice, which names each language in its own writing.
+void expect_no_cjk_drawn(console_process& c, const std::string& screen) {
+  json texts = c.send("texts").value("texts", json::array());
+  EXPECT_FALSE(texts.empty()) << screen;
+  for (const json& t : texts) {
+    const std::string path = t.value("path", ""), text = t.value("text", "");
+    if (path.size() >= 15 && path.compare(path.size() - 15, 15, "language_select") == 0) continue;
+    for (char32_t ch : code_points(text))
+      if (is_cjk(ch)) {
+        ADD_FAILURE() << screen << ": '" << text << "' at " << path;
+        break;
+      }
+  }
+}
+
+TEST(cjk_check, finds_chinese_and_full_width_marks_only) {
+  struct cjk_case {
+    const char* text;
+    bool cjk;
+  };
+  for (const auto& c : std::vector<cjk_case>{{"Revive coins: 2", false},
+                                             {"复活币：2", true},
+                                             {"Score：", true},  // a full-width colon
+                                             {"×2  LV 3  <color=#919191>0000</color>7", false},
+                                             {"Pause \u00e9", false}}) {
+    bool found = false;
+    for (char32_t ch : code_points(c.text)) found = found || is_cjk(ch);
+    EXPECT_EQ(found, c.cjk) << c.text;
+  }
+}
+
+// With English chosen every screen of a survival run, and every notice on the way, is English: the
+// selection (a locked weapon's notice), a talent choice, the pause overlay and its question, the end
+// panel, the revive and ad panels and the ad's notices.
+TEST_F(screenshot_test, survival_screens_in_english) {
+  change_save([](player_data& p) { p.language = 1; });
+  auto c = open_console();
+  enter_menu(*c);
+  expect_no_cjk_drawn(*c, "main menu");
+  must(*c, "click Canvas/survivor_panel/maps/map_1");
+  must(*c, "click Canvas/survivor_panel/start_button");
+  EXPECT_EQ(behaviour_of(must(*c, "dump data_transform"), "data_transform").value("global_tips_bool", false), true);
+  expect_no_cjk_drawn(*c, "locked map notice");
+  must(*c, "click Canvas/survivor_panel/maps/map_0");
+  must(*c, "click Canvas/survivor_panel/start_button");
+  must(*c, "frames 2");
+  screen_image selection = shoot(*c, "character_selection_en.png");
+  EXPECT_GT(selection.count({0, 490, 1300, 80}, light_text), 400) << "the title";
+  EXPECT_GT(selection.count({-480, -420, 380, 120}, light_text), 300) << "the back button's label";
+  expect_no_cjk_drawn(*c, "selection");
+  for (int i = 0; i < 5; ++i) must(*c, "click Canvas/select_character/right_button");
+  must(*c, "click Canvas/select_character/start_button");
+  expect_no_cjk_drawn(*c, "a locked weapon");
+  must(*c, "click Canvas/select_character/back_button");  // the main menu again, then a run
+  must(*c, "frames 2");
+  ASSERT_TRUE(has(*c, "gamemainmenu"));
+  const std::string player = start_run(*c);
+  ASSERT_FALSE(player.empty());
+  expect_no_cjk_drawn(*c, "HUD");
+  must(*c, "set " + player + " exp 4");
+  must(*c, "steps 3000");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "deskill");
+  must(*c, "click Canvas/deskill_plane/sure_select");  // no card yet: the panel asks for one
+  must(*c, "click Canvas/deskill_plane/deskill_transform/1");
+  screen_image talents = shoot(*c, "talent_panel_en.png");
+  EXPECT_GT(talents.count({0, -235, 1460, 190}, dark_text), 600) << "the chosen talent's description";
+  expect_no_cjk_drawn(*c, "talent choice");
+  pick_talent(*c);
+
+  must(*c, "steps 200");
+  must(*c, "key escape");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "pause");
+  screen_image pause = shoot(*c, "pause_en.png");
+  EXPECT_GT(pause.count({0, 320, 800, 90}, light_text), 400) << "the overlay's title";
+  EXPECT_GT(pause.count({0, 30, 1180, 260}, light_text), 150) << "the talent held";
+  expect_no_cjk_drawn(*c, "pause");
+  must(*c, "click Canvas/pause_plane/pause_restart_button");
+  expect_no_cjk_drawn(*c, "restart question");
+  must(*c, "key escape");  // closes the question, the overlay stays
+  EXPECT_EQ(hud(*c).value("shown_panel", ""), "pause");
+  must(*c, "key escape");
+  EXPECT_EQ(hud(*c).value("shown_panel", ""), "none");
+
+  must(*c, "set " + player + " wudi_during 0");
+  must(*c, "set " + player + " hp 0");
+  must(*c, "frames 2");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "reward");
+  screen_image result = shoot(*c, "result_en.png");
+  EXPECT_GT(result.count({0, 300, 900, 100}, light_text), 400) << "the result's title";
+  expect_no_cjk_drawn(*c, "result");
+  must(*c, "click Canvas/reward_plane/open_relife_button");
+  screen_image revive = shoot(*c, "revive_en.png");
+  EXPECT_GT(revive.count({0, 220, 800, 90}, light_text), 300) << "the revive panel's title";
+  expect_no_cjk_drawn(*c, "revive");
+  must(*c, "click Canvas/relife_plane/relife_button");  // no revive coin: the ad panel
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "ad");
+  screen_image ad = shoot(*c, "ad_en.png");
+  EXPECT_GT(ad.count({0, 220, 800, 90}, light_text), 300) << "the ad panel's title";
+  expect_no_cjk_drawn(*c, "ad panel");
+  must(*c, "click Canvas/ad_plane/to_ad_button");
+  expect_no_cjk_drawn(*c, "the ad's notice");
+  must(*c, "frames 160");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "relife");
+  expect_no_cjk_drawn(*c, "coins granted");
+}
+
+// The pause overlay in the game's own language.
+TEST_F(screenshot_test, pause_overlay_in_chinese) {
+  auto c = open_console();
+  enter_menu(*c);
+  const std::string player = start_run(*c);
+  ASSERT_FALSE(player.empty());
+  must(*c, "set " + player + " exp 4");  // a talent to list
+  must(*c, "steps 3000");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "deskill");
+  pick_talent(*c);
+  must(*c, "steps 100");
+  must(*c, "click Canvas/stop_button");
+  ASSERT_EQ(hud(*c).value("shown_panel", ""), "pause");
+  screen_image pause = shoot(*c, "pause_zh.png");
+  EXPECT_GT(pause.count({0, 320, 800, 90}, light_text), 300) << "the overlay's title";
+  EXPECT_GT(pause.count({0, -290, 1200, 110}, light_text), 600) << "the three buttons' labels";
+}
+
 TEST_F(screenshot_test, dark_map) {
   change_save([](player_data& p) { p.survivour_map_lock = {0, 1}; });
   auto c = open_console();

@@ -136,6 +136,24 @@ TEST(SurvivorTables, TalentsZeroToFortyEightInBothLanguages) {
   }
 }
 
+// The English tables of the selection screen name every character and weapon, and nothing else.
+TEST(SurvivorTables, EnglishNamesForEveryCharacterAndWeapon) {
+  const auto players = survivor<survivor_player_data_textasset>("player_data");
+  const auto players_en = survivor<survivor_player_data_textasset>("player_data_en");
+  ASSERT_EQ(players_en.size(), players.size());
+  for (const auto& p : players_en) {
+    EXPECT_FALSE(p.name.empty());
+    EXPECT_FALSE(p.ability1.empty()) << p.name;
+    EXPECT_FALSE(p.ability2.empty()) << p.name;
+    EXPECT_EQ(p.max_hp, survivor_player_data_textasset{}.max_hp) << p.name << ": numbers come from player_data";
+  }
+  const auto arms = survivor<survivor_arm_data_textasset>("arm_data");
+  const auto arms_en = survivor<survivor_arm_data_textasset>("arm_data_en");
+  ASSERT_EQ(arms_en.size(), arms.size());
+  expect_ids_are_positions(arms_en, "arm_data_en");
+  for (const auto& a : arms_en) EXPECT_FALSE(a.name.empty()) << a.id;
+}
+
 TEST(SurvivorTables, SpiderAndDrone) {
   const auto summons = survivor<survivor_summon_data_textasset>("summon_data");
   ASSERT_EQ(summons.size(), 2u);

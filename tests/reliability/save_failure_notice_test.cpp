@@ -9,6 +9,7 @@
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
 #include "save/w_data.hpp"
+#include "session/local_manager.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
 
 namespace {
@@ -94,6 +95,23 @@ TEST_F(save_failure_notice_test, a_refused_lucky_draw_tells_the_player_and_keeps
     EXPECT_EQ(notice().rfind("获得了", 0), 0u) << notice();
     EXPECT_NE(read_bytes(wdata_file()), wdata_before);
   }
+}
+
+// With English chosen the refusal and the prizes are told in English.
+TEST_F(save_failure_notice_test, english_notices_for_a_refused_save_and_for_the_prizes) {
+  enter_menu();
+  local_manager::instance->change_langage(local_manager::language::english);
+  click("Canvas/main_menu/tabs/draw_tab");
+  frames(1);
+  click("Canvas/draw_panel/timespace_draw_button");
+  EXPECT_EQ(notice().rfind("Got ", 0), 0u) << notice();
+  EXPECT_EQ(notice().find("获得"), std::string::npos) << notice();
+  refusing_save_io io(std::errc::no_space_on_device, refusing_save_io::step::write);
+  save_io::set_instance(&io);
+  log_lines log;
+  click("Canvas/draw_panel/timespace_draw_button");
+  EXPECT_EQ(notice(), "Saving failed: the storage is full");
+  save_io::set_instance(nullptr);
 }
 
 TEST_F(save_failure_notice_test, a_refused_purchase_keeps_the_coins_and_the_character_locked) {

@@ -5,6 +5,8 @@
 
 #include "demo_scene.hpp"
 #include "platform/engine.hpp"
+#include "platform/ui_dropdown.hpp"
+#include "platform/ui_slider.hpp"
 #include "platform/ui_system.hpp"
 #if RINGFALL_HAVE_SDL
 #include "png_image.hpp"
@@ -109,6 +111,70 @@ TEST_F(focus_test, dpad_moves_to_the_nearest_clickable_button_and_a_clicks_it) {
   world.ui().process_pointer();
   world.input().end_frame();
   EXPECT_EQ(focused(), "none");
+}
+
+// The keyboard moves the same focus: arrows as the D-pad, Tab in reading order (top row first, left
+// to right, wrapping), Shift+Tab back; Enter and Space press. A scene can switch the keys off.
+TEST_F(focus_test, keyboard_moves_the_focus_in_reading_order_and_presses_it) {
+  menu.build(world);
+  world.ui().layout();
+  struct step {
+    const char* key;
+    bool shift;
+    const char* focus;
+  };
+  const step steps[] = {{"tab", false, "left"},  {"tab", false, "middle"},  {"tab", false, "right"},
+                        {"tab", false, "below"}, {"tab", false, "left"},    {"tab", true, "below"},
+                        {"tab", true, "right"},  {"left", false, "middle"}, {"down", false, "below"},
+                        {"up", false, "middle"}};
+  for (auto& s : steps) {
+    if (s.shift) world.input().keys_held.insert("left shift");
+    press(s.key);
+    EXPECT_EQ(focused(), s.focus) << "after " << (s.shift ? "shift+" : "") << s.key;
+  }
+  press("return");
+  press("space");
+  EXPECT_EQ(menu.clicks["middle"], 2);
+  world.ui().keyboard_focus = false;  // the arrows walk a character now
+  press("tab");
+  press("return");
+  EXPECT_EQ(focused(), "middle");
+  EXPECT_EQ(menu.clicks["middle"], 2);
+  press("pad_a");  // the gamepad still works its focus
+  EXPECT_EQ(menu.clicks["middle"], 3);
+}
+
+// A drop-down and a slider take the focus as well: Enter gives the drop-down its next choice,
+// left and right step the slider (and count as letting it go).
+TEST_F(focus_test, keyboard_works_a_dropdown_and_a_slider) {
+  menu.build(world);
+  auto& drop = menu.d.widget(world, "drop", menu.d.canvas, {-400, 400}, {300, 80}).add_component<ui_dropdown>();
+  drop.options = {"a", "b"};
+  int picked = -1;
+  drop.on_value_changed([&](int v) { picked = v; });
+  auto& slider = menu.d.widget(world, "slider", menu.d.canvas, {300, 400}, {400, 40}).add_component<ui_slider>();
+  slider.max_value = 10;
+  slider.set_value(5);
+  float released = -1;
+  slider.on_released([&](float v) { released = v; });
+  world.ui().layout();
+  press("tab");
+  ASSERT_EQ(focused(), "drop");
+  press("return");
+  EXPECT_EQ(picked, 1);
+  press("return");
+  EXPECT_EQ(picked, 0) << "wraps to the first choice";
+  press("tab");
+  ASSERT_EQ(focused(), "slider");
+  press("right");
+  EXPECT_FLOAT_EQ(slider.value(), 5.5f);
+  EXPECT_FLOAT_EQ(released, 5.5f);
+  press("left");
+  press("left");
+  EXPECT_FLOAT_EQ(slider.value(), 4.5f);
+  EXPECT_EQ(focused(), "slider") << "left and right stay on the slider";
+  press("down");
+  EXPECT_NE(focused(), "slider");
 }
 
 TEST_F(focus_test, an_idle_pad_leaves_a_joystick_held_by_a_finger_alone) {

@@ -259,6 +259,75 @@ TEST_F(main_menu_test, volume_moved_without_pressing_a_tab_is_not_saved) {
   EXPECT_FLOAT_EQ(player_data::load().music_volume, 5);
 }
 
+// A slider the player lets go of is saved at once, as whole percent on its label.
+TEST_F(main_menu_test, a_released_volume_slider_is_saved) {
+  open_menu();
+  click("Canvas/main_menu/tabs/settings_tab");
+  auto* slider = world->find("Canvas/settings_panel/music_slider")->get_component<platform::ui_slider>();
+  slider->set_value(9.516128f);  // where a drag stopped
+  EXPECT_EQ(text_of("Canvas/settings_panel/music_slider_text"), "95%");
+  EXPECT_FLOAT_EQ(player_data::load().music_volume, 5) << "not while it is dragged";
+  slider->release();
+  EXPECT_FLOAT_EQ(player_data::load().music_volume, 9.516128f);
+}
+
+// The survival tab marks the map the start button will use and locks the maps not yet opened.
+TEST_F(main_menu_test, the_chosen_map_is_marked_and_a_locked_map_shows_its_lock) {
+  open_menu();
+  auto* map0 = world->find("Canvas/survivor_panel/maps/map_0");
+  auto* map1 = world->find("Canvas/survivor_panel/maps/map_1");
+  EXPECT_TRUE(map0->child(0)->active_self()) << "the session's map 0 is marked from the start";
+  EXPECT_FALSE(map1->child(0)->active_self());
+  EXPECT_FALSE(world->find("Canvas/survivor_panel/maps/map_0/lock"));
+  EXPECT_TRUE(world->find("Canvas/survivor_panel/maps/map_1/lock"));
+  EXPECT_EQ(text_of("Canvas/survivor_panel/maps/map_1/lock/condition"), "通关 森林 后解锁");
+  click("Canvas/survivor_panel/maps/map_1");
+  local_manager::instance->change_langage(local_manager::language::english);
+  EXPECT_EQ(text_of("Canvas/survivor_panel/maps/map_1/lock/condition"), "Survive on Forest to unlock");
+  click("Canvas/survivor_panel/start_button");
+  EXPECT_EQ(notice(), "This map is locked: survive a run on Forest to unlock it");
+
+  // Opened by a victory: the next visit shows no lock and keeps the chosen map marked.
+  player_data p = player_data::load();
+  p.survivour_map_lock.push_back(1);
+  player_data::save(p);
+  open_menu();
+  EXPECT_FALSE(world->find("Canvas/survivor_panel/maps/map_1/lock"));
+  EXPECT_TRUE(world->find("Canvas/survivor_panel/maps/map_1")->child(0)->active_self());
+}
+
+TEST_F(main_menu_test, escape_closes_the_language_list_then_goes_back_to_the_first_tab) {
+  for (const char* key : {"escape", "pad_b"}) {
+    open_menu();
+    click("Canvas/main_menu/tabs/settings_tab");
+    auto* drop = world->find("Canvas/settings_panel/language_select")->get_component<platform::ui_dropdown>();
+    drop->expanded = true;
+    world->input().keys_down.insert(key);
+    frames(1);
+    EXPECT_FALSE(drop->expanded) << key;
+    EXPECT_EQ(menu->shown_tab(), 4) << key;
+    world->input().keys_down.insert(key);
+    frames(1);
+    EXPECT_EQ(menu->shown_tab(), 0) << key;
+  }
+}
+
+// A notice (a closed mode, a locked map) never covers a panel's title.
+TEST_F(main_menu_test, notices_keep_off_the_panel_titles) {
+  open_menu();
+  auto rect_of = [&](const std::string& path) {
+    auto* o = world->find(path, true);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->get_component<platform::rect_transform>()->screen_rect() : platform::rect{};
+  };
+  const platform::rect notice = rect_of("data_transform/global_tips_plane");
+  for (const char* panel : {"survivor_panel", "draw_panel", "hero_panel", "shop_panel", "settings_panel"}) {
+    const platform::rect t = rect_of(std::string("Canvas/") + panel + "/title");
+    EXPECT_FALSE(notice.x < t.x + t.w && t.x < notice.x + notice.w && notice.y < t.y + t.h && t.y < notice.y + notice.h)
+        << panel;
+  }
+}
+
 TEST_F(main_menu_test, coins_are_shown_and_follow_a_coin_draw) {
   player_data p = player_data::load();
   p.glod_coin = 5;
@@ -341,8 +410,12 @@ TEST(volume_text, label_and_level_of_a_slider_value) {
     const char* label;
     float db;
   };
-  for (const auto& c : std::vector<volume_case>{
-           {5, "50%", 0}, {0, "0%", -20}, {10, "100%", 20}, {7.5f, "75%", 10}, {3.3f, "33%", -6.8f}}) {
+  for (const auto& c : std::vector<volume_case>{{5, "50%", 0},
+                                                {0, "0%", -20},
+                                                {10, "100%", 20},
+                                                {7.5f, "75%", 10},
+                                                {3.3f, "33%", -6.8f},
+                                                {9.516128f, "95%", 18.064512f}}) {
     EXPECT_EQ(gamemainmenu::volume_label(c.v), c.label) << c.v;
     EXPECT_NEAR(gamemainmenu::volume_db(c.v), c.db, 1e-4) << c.v;
   }

@@ -104,7 +104,11 @@ TEST_F(choice_panel_test, the_pause_button_cannot_end_a_talent_choice) {
   EXPECT_TRUE(shown(plane));
 }
 
-TEST_F(choice_panel_test, a_boss_panel_confirmed_after_death_does_not_restart_the_clock) {
+// The end panel takes the place of a boss's talent choice still open; a revive brings it back.
+TEST_F(choice_panel_test, the_end_panel_replaces_an_open_boss_choice_until_a_revive) {
+  player_data p = player_data::load();
+  p.relife_coin = 1;
+  player_data::save(p);
   start_run();
   hud()->open_soldier_deskill_plane();  // a boss kill: the game goes on
   EXPECT_EQ(speed(), 1);
@@ -112,12 +116,19 @@ TEST_F(choice_panel_test, a_boss_panel_confirmed_after_death_does_not_restart_th
   frames(1);
   ASSERT_TRUE(player()->is_dead);
   ASSERT_TRUE(shown("Canvas/reward_plane"));
-  click(cards + "/0");
-  click(plane + "/sure_select");
-  EXPECT_EQ(speed(), 0);
+  EXPECT_FALSE(shown(plane)) << "the cards show through the end panel";
+  EXPECT_EQ(hud()->shown_panel(), survivor_ui_manager::panel::reward);
   const int32_t t = run()->game_time;
   frames(200);
   EXPECT_EQ(run()->game_time, t);
+  click("Canvas/reward_plane/open_relife_button");
+  click("Canvas/relife_plane/relife_button");
+  EXPECT_TRUE(shown(plane));
+  EXPECT_EQ(hud()->shown_panel(), survivor_ui_manager::panel::deskill);
+  click(cards + "/0");
+  click(plane + "/sure_select");
+  EXPECT_FALSE(shown(plane));
+  EXPECT_EQ(speed(), 1);
 }
 
 TEST_F(choice_panel_test, the_push_back_throws_nearby_monsters_out_and_lets_them_go) {

@@ -85,8 +85,9 @@ TEST_F(hud_live_test, the_auto_aim_button_switches_and_says_so) {
 TEST_F(hud_live_test, damage_numbers_are_made_under_the_hud_and_follow_their_target) {
   start_run();
   auto& monster = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {3, 2, 0});
+  auto& other = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {-3, 2, 0});
   hud()->pain_num_creat(monster, 25, false);
-  hud()->pain_num_creat(monster, 60, true);
+  hud()->pain_num_creat(other, 60, true);
   EXPECT_EQ(hud()->pain_num_count, 2);
   ASSERT_EQ(hud()->last_pain_nums.size(), 2u);
   EXPECT_EQ(hud()->last_pain_nums.back().pain, 60);

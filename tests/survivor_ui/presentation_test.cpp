@@ -3,6 +3,7 @@
 
 #include "platform/camera.hpp"
 #include "platform/rect_transform.hpp"
+#include "platform/sprite_renderer.hpp"
 #include "platform/ui_text.hpp"
 #include "run_fixture.hpp"
 #include "survivor/camera_flower.hpp"
@@ -56,8 +57,9 @@ TEST_F(presentation_test, the_follow_survives_a_failing_battle_hook_and_a_missin
 TEST_F(presentation_test, a_critical_number_rises_twice_as_high_and_grows_and_a_finished_one_is_reused_afresh) {
   start_run();
   auto& monster = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {3, 2, 0});
+  auto& second = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {3, -2, 0});
   hud()->pain_num_creat(monster, 10, false);
-  hud()->pain_num_creat(monster, 20, true);
+  hud()->pain_num_creat(second, 20, true);
   auto numbers = world->find_objects_of_type<survivor_pain_num>();
   ASSERT_EQ(numbers.size(), 2u);
   survivor_pain_num* plain = numbers[0]->is_crit ? numbers[1] : numbers[0];
@@ -89,6 +91,48 @@ TEST_F(presentation_test, a_critical_number_rises_twice_as_high_and_grows_and_a_
   EXPECT_EQ(shown[0]->owner().sibling_index(), 0) << "drawn under the rest of the HUD";
   frames(26);
   EXPECT_TRUE(world->find_objects_of_type<survivor_pain_num>().empty());
+}
+
+// A stream of hits on one body: hits within a quarter second add up in one number (critical once
+// any was), a later one stands beside the last, and each hit flashes the body white for a moment.
+TEST_F(presentation_test, hits_on_one_target_merge_then_stand_apart_and_flash_it) {
+  start_run();
+  auto& monster = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {3, 2, 0});
+  auto* sprite = monster.get_component<platform::sprite_renderer>();
+  ASSERT_NE(sprite, nullptr);
+  world->time().time_scale = 1;
+  struct hit_case {
+    int frames_before;  // 0.02 s each
+    int32_t pain;
+    bool crit;
+    size_t numbers_shown;
+    const char* newest_text;
+    float newest_offset;
+  };
+  const std::vector<hit_case> cases{
+      {0, 10, false, 1, "10", 0},      // the first number: above the target
+      {5, 15, false, 1, "25", 0},      // 0.1 s later: the same number grows
+      {5, 5, true, 1, "30", 0},        // still within the window of the last hit: now critical
+      {15, 8, false, 2, "8", 0.45f},   // 0.3 s on: a new number beside the last
+      {14, 4, false, 2, "4", -0.45f},  // 0.28 s on: the other side; the first one has had its half second
+  };
+  for (const auto& c : cases) {
+    frames(c.frames_before);
+    hud()->pain_num_creat(monster, c.pain, c.crit);
+    EXPECT_GT(sprite->flash_until, world->time().time) << "flash after a hit of " << c.pain;
+    auto shown = world->find_objects_of_type<survivor_pain_num>();
+    ASSERT_EQ(shown.size(), c.numbers_shown) << "after a hit of " << c.pain;
+    survivor_pain_num* newest = nullptr;
+    for (auto* n : shown)
+      if (n->y == 0) newest = n;
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->owner().get_component<platform::ui_text>()->text, c.newest_text);
+    EXPECT_EQ(newest->offset.x, c.newest_offset) << c.newest_text;
+    if (std::string(c.newest_text) == "30") EXPECT_TRUE(newest->is_crit);
+  }
+  EXPECT_EQ(hud()->pain_num_count, 5) << "every hit is counted";
+  frames(5);
+  EXPECT_LT(sprite->flash_until, world->time().time) << "the flash is short";
 }
 
 TEST_F(presentation_test, a_number_whose_target_is_gone_finishes_where_it_was) {

@@ -3,6 +3,7 @@
 
 #include "platform/ui_image.hpp"
 #include "run_fixture.hpp"
+#include "session/local_manager.hpp"
 
 namespace {
 
@@ -91,11 +92,77 @@ TEST_F(selection_test, the_weapon_carousel_stops_at_both_ends) {
     EXPECT_EQ(text_at(screen + "/arm_" + std::to_string(slot) + "/name"), "") << slot;
     EXPECT_EQ(picture(slot)->tint.a, 0) << slot;
   }
-  click(screen + "/left_button");
-  EXPECT_EQ(s->select_arm_index, last - 1);
+  for (int i = 0; i < last - 4; ++i) click(screen + "/left_button");
+  EXPECT_EQ(s->select_arm_index, 4);
   click(screen + "/start_button");
   frames(1);
-  EXPECT_EQ(static_cast<int>(run()->arm_type), last - 1);
+  EXPECT_EQ(static_cast<int>(run()->arm_type), 4);
+}
+
+// Weapons 5 to 12 do not fire in this mode: shown locked, and the start button only says so.
+TEST_F(selection_test, a_weapon_that_cannot_fire_is_locked_and_starts_no_run) {
+  frames(1);
+  for (int weapon = 0; weapon <= 12; ++weapon) {
+    const bool fires = weapon <= 4;
+    EXPECT_EQ(shown(screen + "/arm_1/lock"), !fires) << weapon;
+    EXPECT_EQ(text_at(screen + "/arm_lock_text"), fires ? "" : "未开放,敬请期待") << weapon;
+    if (weapon == 5 || weapon == 12) {
+      click(screen + "/start_button");
+      frames(1);
+      EXPECT_EQ(notice(), "未开放,敬请期待");
+      EXPECT_TRUE(shown(screen)) << "weapon " << weapon << " started a run";
+      EXPECT_FALSE(run()->game_is_start);
+    }
+    if (weapon < 12) click(screen + "/right_button");
+  }
+  // Every slot locks its own weapon: at weapon 5 the previous one (4) fires, the next ones do not.
+  for (int i = 0; i < 7; ++i) click(screen + "/left_button");
+  EXPECT_FALSE(shown(screen + "/arm_0/lock"));
+  EXPECT_TRUE(shown(screen + "/arm_1/lock"));
+  EXPECT_TRUE(shown(screen + "/arm_4/lock"));
+}
+
+// The back button and Escape (or the gamepad's B) lead to the main menu; Escape first closes the
+// purchase question when it is open.
+TEST_F(selection_test, back_button_and_escape_return_to_the_main_menu) {
+  for (const char* key : {"", "escape", "pad_b"}) {
+    new_world();
+    world->register_scene({"main_menu", [](platform::engine&) {}});  // index 1 after the survival scene
+    frames(1);
+    if (*key) {
+      click(screen + "/character_transform/1");
+      ASSERT_TRUE(shown(screen + "/unlock_ask_plane"));
+      world->input().keys_down.insert(key);
+      frames(1);
+      EXPECT_FALSE(shown(screen + "/unlock_ask_plane")) << key;
+      EXPECT_EQ(world->active_scene_name(), "survivor_scene") << key;
+      world->input().keys_down.insert(key);
+      frames(2);
+    } else {
+      click(screen + "/back_button");
+      frames(1);
+    }
+    EXPECT_EQ(world->active_scene_index(), 1) << (*key ? key : "back button");
+  }
+}
+
+// With English chosen the selection shows the English names, abilities, statistics and words.
+TEST_F(selection_test, english_selection_reads_the_english_tables) {
+  local_manager::instance->change_langage(local_manager::language::english);
+  world->load_scene_now("survivor_scene");
+  frames(2);
+  EXPECT_EQ(text_at(screen + "/name_text"), "Sharpshooter");
+  EXPECT_EQ(text_at(screen + "/hp_text"), "100");
+  EXPECT_EQ(text_at(screen + "/arm_1/name"), "Pistol");
+  EXPECT_EQ(text_at(screen + "/arm_info_label_0"), "Attack");
+  EXPECT_EQ(text_at(screen + "/arm_info_8"), "Accurate");
+  EXPECT_EQ(text_at(screen + "/start_button/label"), "Start");
+  click(screen + "/character_transform/1");
+  EXPECT_EQ(text_at(screen + "/unlock_ask_plane/text"), "Unlock for 2000 coins");
+  click(screen + "/unlock_ask_plane/sure_unlock_button");
+  EXPECT_EQ(notice(), "Not enough coins to unlock");
+  for (int i = 0; i < 5; ++i) click(screen + "/right_button");
+  EXPECT_EQ(text_at(screen + "/arm_lock_text"), "Not open yet, stay tuned");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
+#include "platform/app_settings.hpp"
 #include "run_fixture.hpp"
 #include "survivor/survivor_summon.hpp"
 
@@ -171,9 +172,20 @@ TEST_F(talents_test, a_drone_talent_brings_a_drone_to_the_player_and_the_mechani
 }
 
 TEST_F(talents_test, the_debug_key_grants_every_talent_and_refills_the_pool) {
+  // Players press P to pause: without --debug the key does nothing.
   start_run();
   world->input().keys_down.insert("p");
   frames(1);
+  EXPECT_TRUE(player()->player_deskill.empty());
+  EXPECT_EQ(speed(), 1);
+
+  platform::app_settings debug = platform::settings();
+  debug.debug_keys = true;
+  platform::set_settings(debug);
+  world->input().keys_down.insert("p");
+  frames(1);
+  debug.debug_keys = false;
+  platform::set_settings(debug);
   std::vector<int32_t> held = player()->player_deskill;
   ASSERT_EQ(held.size(), 49u);
   for (int32_t id = 0; id <= 48; ++id) EXPECT_EQ(held[static_cast<size_t>(id)], id);

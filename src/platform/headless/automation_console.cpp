@@ -16,6 +16,7 @@
 #include "platform/ui_dropdown.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_system.hpp"
+#include "platform/ui_text.hpp"
 
 namespace platform {
 namespace {
@@ -209,6 +210,25 @@ automation_console::result automation_console::dump(const std::string& path) {
   return r;
 }
 
+// What the screen shows as text, in drawing order: texts, and the choices of drop-downs (all of them
+// while a list is open), world-space canvases included.
+automation_console::result automation_console::drawn_texts() const {
+  result out = result::array();
+  std::vector<game_object*> order, roots;
+  engine_.ui().collect_draw_order(order);
+  engine_.ui().collect_world_canvases(roots);
+  for (auto* root : roots) ui_system::collect_tree(*root, order);
+  for (game_object* o : order) {
+    if (auto* t = o->get_component<ui_text>(); t && t->enabled() && !t->text.empty())
+      out.push_back({{"path", o->path()}, {"text", t->text}});
+    if (auto* d = o->get_component<ui_dropdown>(); d && d->enabled())
+      for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
+        if (d->expanded || i == d->value())
+          out.push_back({{"path", o->path()}, {"text", d->options[static_cast<size_t>(i)]}});
+  }
+  return out;
+}
+
 automation_console::result automation_console::dispatch(const std::string& name, const std::vector<std::string>& a) {
   result r = result::object();
   input_state& in = engine_.input();
@@ -290,6 +310,11 @@ automation_console::result automation_console::dispatch(const std::string& name,
     for (auto* b : engine_.behaviours())
       if (!b->removed() && b->type_name() == a[0]) paths.push_back(b->owner().path());
     r["paths"] = paths;
+  } else if (name == "focus") {
+    game_object* f = engine_.ui().focused();
+    r["focus"] = f ? result(f->path()) : result(nullptr);
+  } else if (name == "texts") {
+    r["texts"] = drawn_texts();
   } else if (auto it = extra_.find(name); it != extra_.end()) {
     r = it->second(a);
   } else {

@@ -36,6 +36,7 @@ class automation_console {
   result dispatch(const std::string& name, const std::vector<std::string>& args);
   void frames(int n);
   result dump(const std::string& path);
+  result drawn_texts() const;
   engine& engine_;
   std::map<std::string, command> extra_;
   bool fire_ = false;

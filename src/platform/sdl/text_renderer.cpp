@@ -135,7 +135,12 @@ void text_renderer::emit(const placed& p, vec2 offset, color tint) {
 void text_renderer::draw(const std::string& text, const rect& r, const text_style& st) {
   if (text.empty() || !glyphs_.is_open()) return;
   layout_result lay = layout(text, r, st);
-  if (st.shadow) {
+  if (st.outline) {
+    const float d = std::max(1.5f, st.size * 0.07f);
+    static constexpr vec2 rim[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    for (const vec2& o : rim)
+      for (auto& p : lay.glyphs) emit(p, o * d, {0.05f, 0.04f, 0.06f, p.tint.a * 0.9f});
+  } else if (st.shadow) {
     float d = std::max(1.5f, st.size * 0.06f);
     for (auto& p : lay.glyphs) emit(p, {d, -d}, {0, 0, 0, p.tint.a * 0.7f});
   }

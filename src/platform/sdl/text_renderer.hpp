@@ -21,6 +21,7 @@ struct text_style {
   text_align align = text_align::center;
   bool wrap = true;
   bool shadow = false;
+  bool outline = false;  // a dark rim: the glyphs drawn dark at eight offsets first
 };
 
 // Lays out marked-up text in canvas pixels (lines broken at '\n' and at the rectangle's width,

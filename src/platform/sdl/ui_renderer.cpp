@@ -25,7 +25,7 @@ namespace {
 constexpr color track_color{0.12f, 0.13f, 0.16f, 0.9f};
 constexpr color fill_color{0.35f, 0.72f, 1.0f, 1};
 constexpr color box_color{0.18f, 0.2f, 0.25f, 0.96f};
-constexpr color row_color{0.13f, 0.14f, 0.18f, 0.98f};
+constexpr color row_color{0.13f, 0.14f, 0.18f, 1};
 constexpr color picked_color{0.26f, 0.42f, 0.62f, 1};
 constexpr color focus_color{1.0f, 0.84f, 0.2f, 1};
 constexpr color icon_outline{0.08f, 0.08f, 0.1f, 1};
@@ -252,7 +252,7 @@ void ui_renderer::draw_joystick(const ui_joystick& j, const rect& r) {
 }
 
 void ui_renderer::draw_text(const ui_text& t, const rect& r, const space& sp) {
-  text_style st{t.font_size * sp.scale, t.tint, t.align, true, sp.world};
+  text_style st{t.font_size * sp.scale, t.tint, t.align, true, sp.world, t.outline};
   text_.draw(t.text, r, st);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/line_renderer.hpp"
+#include "platform/rigidbody2d.hpp"
 #include "platform/sdl/draw_batch.hpp"
 #include "platform/sdl/icon_atlas.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
@@ -63,6 +64,7 @@ bool world_renderer::visible(vec2 c, float r) const {
 
 void world_renderer::draw(const engine& e, const camera& cam, color level) {
   level_ = level;
+  game_time_ = e.time().time;
   collect(e);
   drawn_ = 0;
   double t = e.time().real_time_since_startup;
@@ -103,6 +105,17 @@ void world_renderer::draw_sprite(const sprite_renderer& s, const camera& cam, do
   vec3 sc = o.lossy_scale();
   float w = s.size.x * std::fabs(sc.x) * ppu, h = s.size.y * std::fabs(sc.y) * ppu;
   vec2 center = cam.world_to_screen(o.position());
+  float turn = o.rotation();
+  if (s.along_motion)
+    if (auto* body = o.get_component<rigidbody2d>()) {
+      const vec2 v = body->velocity();
+      if (v.sqr_magnitude() > 1e-6f) {
+        // A bolt: long along its flight, thin across it.
+        turn = std::atan2(v.y, v.x) * 57.29578f;
+        w *= 2.2f;
+        h *= 0.5f;
+      }
+    }
   if (auto* a = o.get_component_in_parent<animator>()) {
     float phase = static_cast<float>(time) * 12.0f * a->speed;
     if (a->get_bool("move")) center.y += std::fabs(std::sin(phase)) * 0.06f * h;
@@ -110,15 +123,20 @@ void world_renderer::draw_sprite(const sprite_renderer& s, const camera& cam, do
   }
   if (!visible(center, 0.75f * (w + h))) return;
   ++drawn_;
-  vec2 half_x = rotate_degrees({w / 2, 0}, o.rotation()), half_y = rotate_degrees({0, h / 2}, o.rotation());
+  vec2 half_x = rotate_degrees({w / 2, 0}, turn), half_y = rotate_degrees({0, h / 2}, turn);
   bool mirror_x = (sc.x < 0) != s.flip_icon, mirror_y = sc.y < 0;
   if (mirror_x) half_x = -half_x;
   if (mirror_y) half_y = -half_y;
   const vec2 p[4] = {center - half_x + half_y, center + half_x + half_y, center + half_x - half_y,
                      center - half_x - half_y};
-  const color tint = lit(s.tint);
+  color tint = lit(s.tint);
+  if (game_time_ < s.flash_until) {
+    // A hit: most of the way to white for a moment.
+    constexpr float k = 0.75f;
+    tint = {tint.r + (1 - tint.r) * k, tint.g + (1 - tint.g) * k, tint.b + (1 - tint.b) * k, tint.a};
+  }
   color outline = times_alpha(lit(s.outline), s.tint.a);
-  if (images_ && draw_image(s, tint, center, w, h, o.rotation(), mirror_x, mirror_y, outline)) return;
+  if (!s.along_motion && images_ && draw_image(s, tint, center, w, h, turn, mirror_x, mirror_y, outline)) return;
   if (s.shape == sprite_shape::icon) {
     const icon_entry* icon = icons_.find(s.icon);
     if (icon) {

@@ -50,6 +50,7 @@ class world_renderer {
   runtime_atlas& shapes_;
   sprite_cache* images_ = nullptr;
   color level_{1, 1, 1, 1};
+  double game_time_ = 0;  // for hit flashes
   std::vector<item> items_;
   int drawn_ = 0;
 };
