@@ -44,8 +44,10 @@ asset_file table(fs::path relative) {
 std::vector<asset_file> survivor_tables() {
   const fs::path d = fs::path("tables") / "survivor";
   return {table<survivor_player_data_textasset>(d / "player_data.json"),
+          table<survivor_player_data_textasset>(d / "player_data_en.json"),
           table<survivor_enemy_data_textasset>(d / "enemy_data.json"),
           table<survivor_arm_data_textasset>(d / "arm_data.json"),
+          table<survivor_arm_data_textasset>(d / "arm_data_en.json"),
           table<survivor_deskill>(d / "deskill.json"),
           table<survivor_deskill>(d / "deskill_en.json"),
           table<survivor_summon_data_textasset>(d / "summon_data.json")};
@@ -69,11 +71,8 @@ std::string without_table_name(const table_error& e) {
   return what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
 }
 
-}  // namespace
-
-std::string asset_check::first_problem() {
+std::vector<asset_file> all_files(std::string (&ui_texts)[2]) {
   std::vector<asset_file> all;
-  std::string ui_texts[2];
   for (int i = 0; i < 2; ++i) {
     const fs::path rel = fs::path("text") / (table_files::language_folder(i) + ".txt");
     all.push_back({rel, [&ui_texts, i](const std::string& text, const std::string& name) {
@@ -84,7 +83,21 @@ std::string asset_check::first_problem() {
   for (auto& f : survivor_tables()) all.push_back(std::move(f));
   for (const char* l : {"zh", "en"})
     for (auto& f : defense_tables(l)) all.push_back(std::move(f));
+  return all;
+}
 
+}  // namespace
+
+std::vector<std::string> asset_check::checked_files() {
+  std::string ui_texts[2];
+  std::vector<std::string> names;
+  for (const auto& f : all_files(ui_texts)) names.push_back(f.relative.generic_string());
+  return names;
+}
+
+std::string asset_check::first_problem() {
+  std::string ui_texts[2];
+  const std::vector<asset_file> all = all_files(ui_texts);
   const fs::path root = platform::files::assets_path();
   for (const auto& f : all) {
     const fs::path file = root / f.relative;

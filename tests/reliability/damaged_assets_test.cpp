@@ -2,10 +2,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/asset_check.hpp"
 #include "app/game_app.hpp"
 #include "data/table_files.hpp"
 #include "game_process.hpp"
@@ -98,6 +100,23 @@ TEST_F(damaged_assets_test, every_mode_refuses_to_start_with_one_line_naming_the
       EXPECT_EQ(r.out, "") << "the mode started";
     }
   }
+}
+
+// A table or UI text added to the assets is checked at start too.
+TEST(asset_check, every_table_and_text_of_the_assets_is_checked) {
+  std::vector<std::string> shipped;
+  const fs::path root = platform::files::assets_path();
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const fs::path rel = fs::relative(e.path(), root);
+    const std::string top = rel.begin()->string();
+    if ((top == "tables" && rel.extension() == ".json") || (top == "text" && rel.extension() == ".txt"))
+      shipped.push_back(rel.generic_string());
+  }
+  std::vector<std::string> checked = asset_check::checked_files();
+  std::sort(shipped.begin(), shipped.end());
+  std::sort(checked.begin(), checked.end());
+  EXPECT_EQ(checked, shipped);
+  EXPECT_EQ(asset_check::first_problem(), "");
 }
 
 TEST_F(damaged_assets_test, the_intact_copy_starts_in_every_headless_mode) {
