@@ -167,7 +167,7 @@ int game_app::run_script(const command_line& c) {
 }
 
 int game_app::run_screenshot(const command_line& c) {
-#if RINGFALL_HAVE_SDL
+  // A scene that does not exist is a command-line error in every build.
   engine world(c.seed);
   register_all_scenes(world);
   std::string scene = world.scenes().front().name;
@@ -179,6 +179,7 @@ int game_app::run_screenshot(const command_line& c) {
       return 2;
     }
   }
+#if RINGFALL_HAVE_SDL
   auto notices = recover_saves();
   sdl::sdl_frontend f;
   sdl::sdl_frontend::options o;
@@ -206,7 +207,6 @@ int game_app::run_screenshot(const command_line& c) {
   std::cout << c.screenshot_file << "\n";
   return 0;
 #else
-  (void)c;
   std::cerr << "ringfall: this build has no SDL frontend\n";
   return 1;
 #endif

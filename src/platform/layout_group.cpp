@@ -17,12 +17,12 @@ void layout_group::arrange() {
   if (kind == grid) {
     int cols = columns > 0 ? columns : 1;
     int rows = (static_cast<int>(items.size()) + cols - 1) / cols;
-    float total_w = cols * cell_size.x + (cols - 1) * spacing;
-    float total_h = rows * cell_size.y + (rows - 1) * spacing;
+    float total_w = static_cast<float>(cols) * cell_size.x + static_cast<float>(cols - 1) * spacing;
+    float total_h = static_cast<float>(rows) * cell_size.y + static_cast<float>(rows - 1) * spacing;
     for (size_t i = 0; i < items.size(); ++i) {
       int c = static_cast<int>(i) % cols, r = static_cast<int>(i) / cols;
-      float x = -total_w / 2 + cell_size.x / 2 + c * (cell_size.x + spacing);
-      float y = total_h / 2 - cell_size.y / 2 - r * (cell_size.y + spacing);
+      float x = -total_w / 2 + cell_size.x / 2 + static_cast<float>(c) * (cell_size.x + spacing);
+      float y = total_h / 2 - cell_size.y / 2 - static_cast<float>(r) * (cell_size.y + spacing);
       items[i]->set_center_size({x, y}, cell_size);
     }
     return;

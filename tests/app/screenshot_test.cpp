@@ -88,7 +88,7 @@ class screen_image {
     const int y0 = std::max(0, static_cast<int>((540 - r.y - r.h / 2) * s));
     const int y1 = std::min(h, static_cast<int>((540 - r.y + r.h / 2) * s));
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) f(static_cast<size_t>(y) * w + x);
+      for (int x = x0; x < x1; ++x) f(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
   }
   template <class F>
   void each(const canvas_rect& r, F f) const {
@@ -344,7 +344,8 @@ std::vector<char32_t> code_points(const std::string& s) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-    for (int k = 1; k < n && i + k < s.size(); ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (size_t k = 1; k < static_cast<size_t>(n) && i + k < s.size(); ++k)
+      c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out.push_back(c);
     i += static_cast<size_t>(n);
   }

@@ -57,6 +57,7 @@
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_mode_exp_circle.hpp"
@@ -167,6 +168,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(ordinary_bullet_object_pool_survivor_mode),
       LISTED(survivor_arm),
       LISTED(survivor_enemy),
+      LISTED(survivor_hud_listener),
       LISTED(survivor_mode_change_bullet),
       LISTED(survivor_mode_enemy_object_pool),
       LISTED(survivor_mode_exp_circle),
@@ -231,7 +233,9 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    EXPECT_FALSE(members.empty() && c.name != "textmesh_duel") << "no public fields found in " << c.name;
+    // Two classes have no fields: a text widget's pairing and the HUD's interface to gameplay.
+    const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener";
+    EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)
       EXPECT_TRUE(listed.fields.count(m)) << c.name << "::" << m << " is public but not in the field list of " << c.name
