@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/asset_check.hpp"
 #include "app/autoplay_runner.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
@@ -132,6 +133,13 @@ int game_app::run(const command_line& c) {
   }
   data_folder_lock lock;
   if (needs_lock(c) && !lock_data_folder(lock)) return 2;
+  if (c.run != command_line::mode::help && c.run != command_line::mode::save_dump) {
+    const std::string problem = asset_check::first_problem();
+    if (!problem.empty()) {
+      std::cerr << "ringfall: " << problem << "\n";
+      return 2;
+    }
+  }
   switch (c.run) {
     case command_line::mode::help: std::cout << command_line::help_text(); return 0;
     case command_line::mode::save_dump: return save_dump_command::save_dump(std::cout, std::cerr);
@@ -231,7 +239,12 @@ int game_app::run_screenshot(const command_line& c) {
   world.load_scene_now(scene);
   show_recovery_notices(notices);
   world.set_frontend(&f);
-  for (int i = 0; i < c.frames; ++i) world.frame(1.0f / 60);
+  try {
+    for (int i = 0; i < c.frames; ++i) world.frame(1.0f / 60);
+  } catch (const std::exception& e) {
+    std::cerr << "ringfall: " << e.what() << "\n";
+    return 2;
+  }
   f.render(world);
   if (!f.save_png(c.screenshot_file, err)) {
     std::cerr << "ringfall: " << err << "\n";
@@ -245,8 +258,23 @@ int game_app::run_screenshot(const command_line& c) {
 #endif
 }
 
+void game_app::frame_failed(engine& world, const std::exception& e) {
+  log::exception(e.what(), "frame");
+  data_transform::global_tips(std::string("出错了：") + e.what());
+  // A scene that could not be built leaves nothing to play: back to the menu, which the player
+  // can always use (unless the menu itself is what failed).
+  if (world.active_scene_name() != menu_scene && world.has_scene(menu_scene)) world.load_scene(menu_scene);
+}
+
 int game_app::run_window(const command_line& c) {
 #if RINGFALL_HAVE_SDL
+  std::string why;
+  if (!sdl::sdl_frontend::display_available(why)) {
+    std::cerr << "ringfall: no display to open the game window on (" << why
+              << "); run it headless: ringfall --headless --autoplay, --headless --script FILE, or --screenshot "
+                 "FILE.png (SDL_VIDEODRIVER=offscreen forces a window without a display)\n";
+    return 2;
+  }
   auto notices = recover_saves();
   engine world(c.seed_given ? c.seed : static_cast<uint64_t>(std::time(nullptr)));
   if (c.touch) world.input().android = true;
@@ -258,12 +286,12 @@ int game_app::run_window(const command_line& c) {
   std::string err;
   if (!f.open(o, err)) {
     std::cerr << "ringfall: " << err << "\n";
-    return 1;
+    return 2;
   }
   world.set_frontend(&f);
   world.load_scene_now(world.scenes().front().name);
   show_recovery_notices(notices);
-  return f.run_loop(world);
+  return f.run_loop(world, [&world](const std::exception& e) { frame_failed(world, e); });
 #else
   (void)c;
   std::cerr << "ringfall: this build has no SDL frontend\n";

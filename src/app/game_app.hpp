@@ -1,15 +1,23 @@
 #pragma once
+#include <exception>
 #include <string>
 
 #include "app/command_line.hpp"
 
 class data_folder_lock;
+namespace platform {
+class engine;
+}
 
 // Sets up the process (settings, data folder, scenes) and runs the mode the command line asks for.
 class game_app {
  public:
   // Returns the process exit code.
   static int run(const command_line& c);
+  // An error that escaped a frame of the window game: logged, shown to the player as a notice, and
+  // a scene that could not be built is left for the main menu. The game goes on.
+  static void frame_failed(platform::engine& world, const std::exception& e);
+  static constexpr const char* menu_scene = "main_menu";
 
  private:
   static void apply_settings(const command_line& c);
