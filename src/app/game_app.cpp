@@ -16,6 +16,7 @@
 #include "save/player_data.hpp"
 #include "save/save_dump_command.hpp"
 #include "save/save_recovery.hpp"
+#include "session/local_manager.hpp"
 #include "save/w_data.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/data_transform.hpp"
@@ -44,7 +45,7 @@ void show_recovery_notices(const std::vector<std::string>& notices) {
   std::string text;
   for (auto& n : notices) {
     log::warning(n);
-    text += (text.empty() ? "" : "\n") + n;
+    text += (text.empty() ? "" : "\n") + local_manager::pick(n, save_recovery::in_english(n));
   }
   data_transform::global_tips(text);
 }
@@ -260,7 +261,7 @@ int game_app::run_screenshot(const command_line& c) {
 
 void game_app::frame_failed(engine& world, const std::exception& e) {
   log::exception(e.what(), "frame");
-  data_transform::global_tips(std::string("出错了：") + e.what());
+  data_transform::global_tips(local_manager::pick("出错了：", "Something went wrong: ") + e.what());
   // A scene that could not be built leaves nothing to play: back to the menu, which the player
   // can always use (unless the menu itself is what failed).
   if (world.active_scene_name() != menu_scene && world.has_scene(menu_scene)) world.load_scene(menu_scene);

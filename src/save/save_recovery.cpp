@@ -41,6 +41,29 @@ std::vector<std::string> save_recovery::check_at_startup(const date_time& now) {
   return notices;
 }
 
+namespace {
+constexpr const char* restored_head = "存档无法读取，已恢复上一次的存档（损坏的文件已备份为 ";
+constexpr const char* restored_tail = "）";
+constexpr const char* fresh_head = "存档无法读取，已备份为 ";
+constexpr const char* fresh_tail = " 并重新开始";
+
+// The name between a notice's known head and tail, or nothing when it is not that notice.
+std::optional<std::string> between(const std::string& s, const std::string& head, const std::string& tail) {
+  if (s.size() < head.size() + tail.size() || s.compare(0, head.size(), head) != 0 ||
+      s.compare(s.size() - tail.size(), tail.size(), tail) != 0)
+    return std::nullopt;
+  return s.substr(head.size(), s.size() - head.size() - tail.size());
+}
+}  // namespace
+
+std::string save_recovery::in_english(const std::string& notice) {
+  if (auto name = between(notice, restored_head, restored_tail))
+    return "A save could not be read; the last good save was restored (the damaged file was kept as " + *name + ")";
+  if (auto name = between(notice, fresh_head, fresh_tail))
+    return "A save could not be read; it was kept as " + *name + " and the game starts afresh";
+  return notice;
+}
+
 std::filesystem::path save_recovery::backup_path(const std::filesystem::path& file, const date_time& now) {
   const std::string base = file.string() + ".damaged-" + stamp(now);
   std::filesystem::path candidate = base;
@@ -67,8 +90,8 @@ void save_recovery::check_file(const date_time& now, std::vector<std::string>& n
   const std::optional<std::filesystem::path> aside = move_aside(file, now);
   if (!aside) return;
   if (good_backup<T>(backup_name) && restore(base_save::file_path(backup_name), file))
-    notices.push_back("存档无法读取，已恢复上一次的存档（损坏的文件已备份为 " + aside->filename().string() + "）");
-  else notices.push_back("存档无法读取，已备份为 " + aside->filename().string() + " 并重新开始");
+    notices.push_back(restored_head + aside->filename().string() + restored_tail);
+  else notices.push_back(fresh_head + aside->filename().string() + fresh_tail);
 }
 
 template <class T>

@@ -20,6 +20,9 @@ class save_recovery {
   static std::vector<std::string> check_at_startup();
   static std::vector<std::string> check_at_startup(const date_time& now);
 
+  // One of the notices above in English, for a player who chose English (the file name kept).
+  static std::string in_english(const std::string& notice);
+
   // The first free backup name for `file` at `now`.
   static std::filesystem::path backup_path(const std::filesystem::path& file, const date_time& now);
 

@@ -509,12 +509,13 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     bool command_line;
     const char* skill_title;   // hero 2, skill 2
     const char* soldier_name;  // soldier 0
+    const char* back;          // the confirm button's word in soldier mode
   };
   const canvas_rect list{-620, 0, 590, 756}, info{340, 330, 1120, 276}, skills{440, 100, 840, 120},
       stats{330, -36, 1160, 110}, first_slot{48, -350, 80, 80}, last_slot{832, -350, 80, 80};
   std::vector<screen_image> heroes, soldiers;
-  for (const language_case& l :
-       {language_case{"zh", 0, false, "建造兵营", "步枪兵"}, language_case{"en", 1, true, "Barracks", "Rifleman"}}) {
+  for (const language_case& l : {language_case{"zh", 0, false, "建造兵营", "步枪兵", "返回"},
+                                 language_case{"en", 1, true, "Barracks", "Rifleman", "Back"}}) {
     change_save([&](player_data& p) { p.language = l.language; });
     std::vector<std::string> args{"--data-dir", data_.string(), "--seed", "11"};
     if (l.command_line) args.push_back("--defense-open");
@@ -551,7 +552,7 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     EXPECT_EQ(z.value("now_type", 0), 2) << l.name;
     EXPECT_EQ(z.value("items", json::array()).at(0), l.soldier_name);
     EXPECT_EQ(z["texts"].value("data1", ""), "100");
-    EXPECT_EQ(z["texts"].value("sure_select_hero_text", ""), "返回");
+    EXPECT_EQ(z["texts"].value("sure_select_hero_text", ""), l.back);
     soldiers.push_back(shoot(c, std::string("preparation_soldiers_") + l.name + ".png"));
   }
   for (const auto* group : {&heroes, &soldiers})

@@ -170,3 +170,19 @@ TEST_F(save_recovery_test, backup_names_carry_the_local_start_time) {
 }
 
 }  // namespace
+
+// A player who chose English reads the same notice in English, with the file name kept.
+TEST(save_recovery_english, both_notices_read_in_english_and_others_pass_through) {
+  const struct {
+    std::string zh, en;
+  } cases[] = {
+      {"存档无法读取，已恢复上一次的存档（损坏的文件已备份为 playerdata.bin.damaged-1）",
+       "A save could not be read; the last good save was restored (the damaged file was kept as "
+       "playerdata.bin.damaged-1)"},
+      {"存档无法读取，已备份为 wdata.bin.damaged-2 并重新开始",
+       "A save could not be read; it was kept as wdata.bin.damaged-2 and the game starts afresh"},
+      {"存档无法读取", "存档无法读取"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(save_recovery::in_english(c.zh), c.en) << c.zh;
+}
