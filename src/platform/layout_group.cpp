@@ -1,5 +1,7 @@
 #include "platform/layout_group.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <vector>
 
 #include "platform/game_object.hpp"
@@ -38,6 +40,14 @@ void layout_group::arrange() {
     else it->set_center_size({0, -(cur + len / 2)}, size);
     cur += len + spacing;
   }
+}
+
+// A laid-out child's anchored_position and size_delta are overwritten by arrange() every frame.
+void layout_group::reflect(reflector& r) {
+  r.field("kind", kind, {0, 2});
+  r.field("spacing", spacing);
+  r.field("cell_size", cell_size);
+  r.field("columns", columns, {1, 1000});
 }
 
 }  // namespace platform

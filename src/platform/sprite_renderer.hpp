@@ -2,11 +2,16 @@
 #include <string>
 
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 
 namespace platform {
 
 enum class sprite_shape { icon, circle, rect, ring };
+template <>
+struct field_limits<sprite_shape> {
+  static constexpr field_range range{0, 3};
+};
 
 // What the renderer draws for an object: an atlas icon tinted with a dark outline, or a shape.
 // Mirroring comes from a negative x scale, turning from the rotation.
@@ -22,6 +27,7 @@ class sprite_renderer : public component {
   bool along_motion = false;  // drawn turned to its body's velocity and stretched that way (a bolt)
   double flash_until = -1;    // game time until which it is drawn nearly white (a hit); drawing only
   const char* type_name() const override { return "sprite_renderer"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

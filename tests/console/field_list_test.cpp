@@ -26,10 +26,21 @@
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
 #include "defense/zhanbei_UI.hpp"
+#include "platform/animator.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/layout_group.hpp"
+#include "platform/light2d.hpp"
+#include "platform/line_renderer.hpp"
 #include "platform/nav_agent.hpp"
+#include "platform/rect_transform.hpp"
 #include "platform/reflector.hpp"
+#include "platform/rigidbody2d.hpp"
+#include "platform/sprite_renderer.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_canvas.hpp"
 #include "platform/ui_dropdown.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_joystick.hpp"
@@ -139,6 +150,19 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(platform::ui_slider),
       LISTED(platform::ui_dropdown),
       LISTED(platform::ui_joystick),
+      LISTED(platform::rect_transform),
+      LISTED(platform::layout_group),
+      LISTED(platform::ui_canvas),
+      // The engine's world components (a collider's own fields come with its shape's).
+      LISTED(platform::rigidbody2d),
+      LISTED(platform::circle_collider2d),
+      LISTED(platform::box_collider2d),
+      LISTED(platform::camera),
+      LISTED(platform::sprite_renderer),
+      LISTED(platform::audio_source),
+      LISTED(platform::light2d),
+      LISTED(platform::line_renderer),
+      LISTED(platform::animator),
       LISTED(platform::nav_agent),
       // Session.
       LISTED(data_transform),
