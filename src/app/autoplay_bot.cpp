@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/talent.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -20,6 +21,7 @@
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 namespace {
 constexpr float crowd_radius = 9.0f;   // monsters closer than this push the bot away
@@ -162,9 +164,55 @@ void autoplay_bot::steer(survivor_player& p, survivor_mode_manager& m) {
 
 // Lower ranks are taken first; talents that cost damage or health come last.
 int32_t autoplay_bot::talent_rank(int32_t id) {
-  static const int32_t order[] = {26, 31, 8,  7,  16, 22, 17, 28, 27, 32, 29, 12, 14, 15, 1,  9,  0,
-                                  10, 40, 39, 18, 21, 13, 37, 41, 42, 23, 46, 47, 44, 34, 33, 30, 11,
-                                  5,  2,  48, 36, 35, 25, 45, 3,  6,  19, 38, 43, 24, 20, 4};
+  static const int32_t order[] = {talent::drone,
+                                  talent::extra_drone,
+                                  talent::heavy_rounds,
+                                  talent::attack_plus_two,
+                                  talent::rapid_fire,
+                                  talent::fast_bullets,
+                                  talent::robust_body,
+                                  talent::drone_upgrade,
+                                  talent::drone_triple_burst,
+                                  talent::drone_overclock,
+                                  talent::drone_crit,
+                                  talent::burning_hits,
+                                  talent::hotter_burn,
+                                  talent::longer_burn,
+                                  talent::pierce_keeps_damage,
+                                  talent::armor_piercer,
+                                  talent::crit_fan_shot,
+                                  talent::big_bullets,
+                                  talent::experience_shockwave,
+                                  talent::stronger_shockwave,
+                                  talent::wider_pickup,
+                                  talent::toughness,
+                                  talent::contact_armor,
+                                  talent::second_life,
+                                  talent::vulnerability_aura,
+                                  talent::slowing_aura,
+                                  talent::spider_nest,
+                                  talent::more_spiders,
+                                  talent::spider_chance_up,
+                                  talent::summon_kills_call_spiders,
+                                  talent::summon_ram,
+                                  talent::drone_power_surge,
+                                  talent::drone_back_shot,
+                                  talent::last_round_bonus,
+                                  talent::free_shot_chance,
+                                  talent::death_burst,
+                                  talent::experience_pull,
+                                  talent::low_hp_speed,
+                                  talent::unyielding,
+                                  talent::pain_resonance,
+                                  talent::hard_shell,
+                                  talent::reload_kills_monster,
+                                  talent::hp_regen,
+                                  talent::light_gear,
+                                  talent::perfect_crit,
+                                  talent::longer_invulnerability,
+                                  talent::long_lived_summons,
+                                  talent::second_choice,
+                                  talent::crit_or_nothing};
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(order)); ++i)
     if (order[i] == id) return i;
   return 100;

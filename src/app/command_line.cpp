@@ -74,8 +74,11 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else if (a == "--debug") c.debug = true;
     else if (a == "--defense-open") c.defense_open = true;
     else if (a == "--invulnerable") c.invulnerable = true;
-    else if (a == "--data-dir") c.data_dir = value("a folder");
-    else if (a == "--seed")
+    else if (a == "--data-dir") {
+      c.data_dir = value("a folder");
+      // An empty name would quietly fall back to the player's own data folder.
+      if (c.data_dir->empty()) fail("--data-dir needs a folder name, not an empty one");
+    } else if (a == "--seed")
       c.seed = static_cast<uint64_t>(number("a number of 0 or more", 0, (1LL << 62))), c.seed_given = true;
     else if (a == "--runs") c.runs = static_cast<int>(number("a number of runs from 1 to 100000", 1, 100000));
     else if (a == "--character") c.character = static_cast<int>(number("a character 0 to 2", 0, 2));

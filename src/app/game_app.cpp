@@ -1,18 +1,22 @@
 #include "app/game_app.hpp"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "app/asset_check.hpp"
 #include "app/autoplay_runner.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/automation_console.hpp"
 #include "platform/log.hpp"
+#include "save/data_folder_lock.hpp"
 #include "save/player_data.hpp"
 #include "save/save_dump_command.hpp"
 #include "save/save_recovery.hpp"
+#include "session/local_manager.hpp"
 #include "save/w_data.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/data_transform.hpp"
@@ -41,7 +45,7 @@ void show_recovery_notices(const std::vector<std::string>& notices) {
   std::string text;
   for (auto& n : notices) {
     log::warning(n);
-    text += (text.empty() ? "" : "\n") + n;
+    text += (text.empty() ? "" : "\n") + local_manager::pick(n, save_recovery::in_english(n));
   }
   data_transform::global_tips(text);
 }
@@ -83,13 +87,64 @@ void game_app::apply_settings(const command_line& c) {
   if (c.data_dir) files::set_persistent_data_path(*c.data_dir);
 }
 
+bool game_app::needs_lock(const command_line& c) {
+  switch (c.run) {
+    case command_line::mode::help: return false;
+    // The dump only reads, and every save is replaced whole by a rename: it may look while the game runs.
+    case command_line::mode::save_dump: return false;
+    // Without --data-dir the runs play in a fresh temporary folder of their own.
+    case command_line::mode::autoplay: return c.data_dir.has_value();
+    case command_line::mode::script:
+    case command_line::mode::screenshot:
+    case command_line::mode::play: return true;
+  }
+  return true;
+}
+
+bool game_app::lock_data_folder(data_folder_lock& lock) {
+  const std::filesystem::path folder = files::persistent_data_path();
+  std::string why;
+  switch (lock.acquire(folder, why)) {
+    case data_folder_lock::result::held: return true;
+    case data_folder_lock::result::in_use:
+      std::cerr << "ringfall: the data folder " << folder.string() << " is in use by another copy of the game\n";
+      return false;
+    case data_folder_lock::result::unavailable:
+      // Nothing can be written there either; the saves say so when they fail.
+      log::warning("no lock on the data folder: " + why);
+      return true;
+  }
+  return true;
+}
+
+std::string game_app::check_script(const command_line& c) {
+  if (c.run != command_line::mode::script || c.script_file == "-") return {};
+  std::error_code ec;
+  if (std::filesystem::is_directory(c.script_file, ec))
+    return "--script " + c.script_file + " is a folder, not a script";
+  if (!std::ifstream(c.script_file)) return "cannot read script " + c.script_file;
+  return {};
+}
+
 int game_app::run(const command_line& c) {
   apply_settings(c);
+  if (const std::string e = check_script(c); !e.empty()) {
+    std::cerr << "ringfall: " << e << "\n";
+    return 2;
+  }
+  data_folder_lock lock;
+  if (needs_lock(c) && !lock_data_folder(lock)) return 2;
+  if (c.run != command_line::mode::help && c.run != command_line::mode::save_dump) {
+    const std::string problem = asset_check::first_problem();
+    if (!problem.empty()) {
+      std::cerr << "ringfall: " << problem << "\n";
+      return 2;
+    }
+  }
   switch (c.run) {
     case command_line::mode::help: std::cout << command_line::help_text(); return 0;
     case command_line::mode::save_dump: return save_dump_command::save_dump(std::cout, std::cerr);
     case command_line::mode::autoplay:
-      // Without --data-dir the runs play in a fresh temporary folder: nothing to recover there.
       if (c.data_dir) report_recovery(std::cerr);
       return autoplay_runner::run(c, std::cout, std::cerr);
     case command_line::mode::script: return run_script(c);
@@ -151,7 +206,7 @@ int game_app::run_script(const command_line& c) {
     std::ifstream in(c.script_file);
     if (!in) {
       std::cerr << "ringfall: cannot read script " << c.script_file << "\n";
-      return 1;
+      return 2;
     }
     failures = console.run(in, std::cout);
   }
@@ -159,7 +214,7 @@ int game_app::run_script(const command_line& c) {
 }
 
 int game_app::run_screenshot(const command_line& c) {
-#if RINGFALL_HAVE_SDL
+  // A scene that does not exist is a command-line error in every build.
   engine world(c.seed);
   register_all_scenes(world);
   std::string scene = world.scenes().front().name;
@@ -171,6 +226,7 @@ int game_app::run_screenshot(const command_line& c) {
       return 2;
     }
   }
+#if RINGFALL_HAVE_SDL
   auto notices = recover_saves();
   sdl::sdl_frontend f;
   sdl::sdl_frontend::options o;
@@ -184,7 +240,12 @@ int game_app::run_screenshot(const command_line& c) {
   world.load_scene_now(scene);
   show_recovery_notices(notices);
   world.set_frontend(&f);
-  for (int i = 0; i < c.frames; ++i) world.frame(1.0f / 60);
+  try {
+    for (int i = 0; i < c.frames; ++i) world.frame(1.0f / 60);
+  } catch (const std::exception& e) {
+    std::cerr << "ringfall: " << e.what() << "\n";
+    return 2;
+  }
   f.render(world);
   if (!f.save_png(c.screenshot_file, err)) {
     std::cerr << "ringfall: " << err << "\n";
@@ -193,14 +254,28 @@ int game_app::run_screenshot(const command_line& c) {
   std::cout << c.screenshot_file << "\n";
   return 0;
 #else
-  (void)c;
   std::cerr << "ringfall: this build has no SDL frontend\n";
   return 1;
 #endif
 }
 
+void game_app::frame_failed(engine& world, const std::exception& e) {
+  log::exception(e.what(), "frame");
+  data_transform::global_tips(local_manager::pick("出错了：", "Something went wrong: ") + e.what());
+  // A scene that could not be built leaves nothing to play: back to the menu, which the player
+  // can always use (unless the menu itself is what failed).
+  if (world.active_scene_name() != menu_scene && world.has_scene(menu_scene)) world.load_scene(menu_scene);
+}
+
 int game_app::run_window(const command_line& c) {
 #if RINGFALL_HAVE_SDL
+  std::string why;
+  if (!sdl::sdl_frontend::display_available(why)) {
+    std::cerr << "ringfall: no display to open the game window on (" << why
+              << "); run it headless: ringfall --headless --autoplay, --headless --script FILE, or --screenshot "
+                 "FILE.png (SDL_VIDEODRIVER=offscreen forces a window without a display)\n";
+    return 2;
+  }
   auto notices = recover_saves();
   engine world(c.seed_given ? c.seed : static_cast<uint64_t>(std::time(nullptr)));
   if (c.touch) world.input().android = true;
@@ -212,12 +287,12 @@ int game_app::run_window(const command_line& c) {
   std::string err;
   if (!f.open(o, err)) {
     std::cerr << "ringfall: " << err << "\n";
-    return 1;
+    return 2;
   }
   world.set_frontend(&f);
   world.load_scene_now(world.scenes().front().name);
   show_recovery_notices(notices);
-  return f.run_loop(world);
+  return f.run_loop(world, [&world](const std::exception& e) { frame_failed(world, e); });
 #else
   (void)c;
   std::cerr << "ringfall: this build has no SDL frontend\n";

@@ -12,5 +12,10 @@ int main(int argc, char** argv) {
     std::cerr << "ringfall: " << c.error << "\n";
     return 2;
   }
-  return game_app::run(c);
+  try {
+    return game_app::run(c);
+  } catch (const std::exception& e) {  // the last stop: one line, never an abort
+    std::cerr << "ringfall: " << e.what() << "\n";
+    return 2;
+  }
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace game_library {
@@ -37,6 +37,21 @@ struct survivor_arm_data_textasset {
     f("max_bullet_num", s.max_bullet_num);
   }
 
+  // Ranges of the fields that feed the weapon's arithmetic: f(key, value, lowest, highest).
+  // A magazine of 1 to 10000 keeps the talents' multiples of it inside an int.
+  template <class F>
+  static void limits(const survivor_arm_data_textasset& s, F&& f) {
+    f("attack", s.attack, 0, 1e6);
+    f("attack_speed", s.attack_speed, 0.01, 60);
+    f("speed", s.speed, 0.1, 1000);
+    f("through_num", s.through_num, 0, 1000);
+    f("during_time", s.during_time, 0.01, 60);
+    f("crit", s.crit, 1, 100);
+    f("crit_pro", s.crit_pro, 0, 1);
+    f("change_bullet_time", s.change_bullet_time, 0, 60);
+    f("stability", s.stability, 0, 180);
+    f("max_bullet_num", s.max_bullet_num, 1, 10000);
+  }
   bool operator==(const survivor_arm_data_textasset&) const = default;
 };
 

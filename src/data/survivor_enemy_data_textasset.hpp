@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace game_library {
@@ -23,6 +23,14 @@ struct survivor_enemy_data_textasset {
     f("attack_speed", s.attack_speed);
   }
 
+  // Ranges of the fields that feed a monster's arithmetic: f(key, value, lowest, highest).
+  template <class F>
+  static void limits(const survivor_enemy_data_textasset& s, F&& f) {
+    f("max_hp", s.max_hp, 1, 1e8);
+    f("attack", s.attack, 0, 1e6);
+    f("movespeed", s.movespeed, 0, 1000);
+    f("attack_speed", s.attack_speed, 0.01, 3600);
+  }
   bool operator==(const survivor_enemy_data_textasset&) const = default;
 };
 

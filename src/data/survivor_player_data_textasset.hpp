@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace game_library {
@@ -21,6 +21,11 @@ struct survivor_player_data_textasset {
     f("ability2", s.ability2);
   }
 
+  // Ranges of the fields that feed the character's arithmetic: f(key, value, lowest, highest).
+  template <class F>
+  static void limits(const survivor_player_data_textasset& s, F&& f) {
+    f("max_hp", s.max_hp, 1, 1e8);
+  }
   bool operator==(const survivor_player_data_textasset&) const = default;
 };
 

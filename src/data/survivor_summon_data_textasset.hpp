@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace game_library {
@@ -21,6 +21,13 @@ struct survivor_summon_data_textasset {
     f("during", s.during);
   }
 
+  // Ranges of the fields that feed a summon's arithmetic: f(key, value, lowest, highest).
+  template <class F>
+  static void limits(const survivor_summon_data_textasset& s, F&& f) {
+    f("attack", s.attack, 0, 1e6);
+    f("attack_speed", s.attack_speed, 0.01, 60);
+    f("during", s.during, 0.01, 1e5);
+  }
   bool operator==(const survivor_summon_data_textasset&) const = default;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "data/table_cache.hpp"
@@ -25,6 +28,37 @@ inline nlohmann::ordered_json parse_table_array(const std::string& text, const s
   return doc;
 }
 
+// A record type that lists the ranges of its fields with `static void limits(const T&, f)`, calling
+// f(key, value, lowest, highest) per field, is checked after it is read. Only the values the row
+// holds are checked: an absent key keeps the record's default, as everywhere in the tables.
+template <class T>
+concept has_field_limits = requires(const T& r) {
+  T::limits(r, [](const char*, auto, double, double) {});
+};
+
+// A number as the shortest text that reads back to it (2147483647, 0.3, 1e+08).
+template <class N>
+std::string limit_text(N n) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+// Throws std::invalid_argument naming the first field of `record` (read from `row`) outside its range.
+template <class T>
+void check_field_limits(const nlohmann::ordered_json& row, const T& record) {
+  if constexpr (has_field_limits<T>) {
+    T::limits(record, [&](const char* key, auto value, double lowest, double highest) {
+      const auto it = row.find(key);
+      if (it == row.end() || it->is_null()) return;
+      const double v = static_cast<double>(value);
+      if (v >= lowest && v <= highest) return;  // NaN is outside every range
+      throw std::invalid_argument("field " + std::string(key) + ": " + limit_text(value) + " is out of range (" +
+                                  limit_text(lowest) + " to " + limit_text(highest) + ")");
+    });
+  }
+}
+
 // The records of a table's array.
 template <class T>
 std::vector<T> table_rows(const nlohmann::ordered_json& doc, const std::string& table_name) {
@@ -34,6 +68,7 @@ std::vector<T> table_rows(const nlohmann::ordered_json& doc, const std::string& 
     T record{};
     try {
       from_json(doc[i], record);
+      check_field_limits(doc[i], record);
     } catch (const std::exception& e) { throw table_error(table_name, "row " + std::to_string(i) + ": " + e.what()); }
     rows.push_back(std::move(record));
   }

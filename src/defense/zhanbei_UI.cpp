@@ -151,7 +151,7 @@ void zhanbei_UI::build_hero_list() {
       }
     });
   }
-  for (int32_t i = n; i < list_length; ++i) add_item(*box, not_open_label);
+  for (int32_t i = n; i < list_length; ++i) add_item(*box, local_manager::pick(not_open_label, not_open_label_en));
   if (n == 0) return;
   if (saved < 0 || saved >= n) {
     // An edited save: the screen still opens, on the first hero.
@@ -179,7 +179,7 @@ void zhanbei_UI::build_solider_list() {
       }
     });
   }
-  for (int32_t i = n; i < list_length; ++i) add_item(*box, not_open_label);
+  for (int32_t i = n; i < list_length; ++i) add_item(*box, local_manager::pick(not_open_label, not_open_label_en));
   // The unlock panel belongs to heroes; a hero shown before must not leave it up here.
   if (auto* p = unlock_plane.get()) p->set_active(false);
   if (n == 0) return;
@@ -208,7 +208,7 @@ void zhanbei_UI::select_hero(int32_t id) {
         if (auto* s = self.get()) s->unlock_hero(id);
       });
       if (ui_text* t = label_of(b->owner()))
-        t->text = replace_first(locked_text, "{0}", std::to_string(h.remove_legend_fragment));
+        t->text = replace_first(local_manager::pick(locked_text, locked_text_en), "{0}", std::to_string(h.remove_legend_fragment));
     }
   }
   set_text(info_text, h.info);
@@ -252,7 +252,7 @@ void zhanbei_UI::select_solider(int32_t id) {
       [self] {
         if (auto* s = self.get()) s->hide();
       },
-      back_label);
+      local_manager::pick(back_label, back_label_en));
   const std::vector<solider_textasset> soldiers = solider_list();
   const solider_textasset& k = row(soldiers, id, "soldiers_data");
   clear(skill_transform);
@@ -265,7 +265,7 @@ void zhanbei_UI::select_solider(int32_t id) {
   if (game_object* ups = update_transform.get()) {
     // Soldier levels have no titles of their own: they are numbered from 1.
     for (size_t i = 0; i < k.update_item.size(); ++i) {
-      const std::string title = upgrade_label + std::to_string(i + 1);
+      const std::string title = local_manager::pick(upgrade_label, upgrade_label_en) + std::to_string(i + 1);
       const std::string text = titled(title, k.update_item[i]);
       game_object& item = add_item(*ups, title);
       item.get_component<ui_button>()->add_listener([self, text] {
@@ -296,13 +296,13 @@ void zhanbei_UI::unlock_hero(int32_t id) {
   // A second tap must not charge again nor put a hero's level back to 0.
   if (p.hero_level.count(id) == 0) {
     if (p.legend_fragment < h.remove_legend_fragment) {
-      data_transform::global_tips(too_few_fragments_notice);
+      data_transform::global_tips(local_manager::pick(too_few_fragments_notice, too_few_fragments_notice_en));
       return;
     }
     p.legend_fragment -= h.remove_legend_fragment;
     p.hero_level[id] = 0;
     player_data::save(p);
-    data_transform::global_tips("解锁" + h.name + "成功");
+    data_transform::global_tips(local_manager::pick("解锁" + h.name + "成功", "Unlocked " + h.name));
   }
   select_hero(id);
 }

@@ -28,6 +28,12 @@ class zhanbei_UI : public platform::behaviour {
   static constexpr const char* too_few_fragments_notice = "传奇碎片不足无法解锁";
   static constexpr const char* back_label = "返回";
   static constexpr const char* upgrade_label = "升级";
+  // The same labels and notices when English is chosen.
+  static constexpr const char* not_open_label_en = "Not open";
+  static constexpr const char* locked_text_en = "Locked: {0} legend fragments unlock it";
+  static constexpr const char* too_few_fragments_notice_en = "Not enough legend fragments to unlock";
+  static constexpr const char* back_label_en = "Back";
+  static constexpr const char* upgrade_label_en = "Upgrade ";
 
   int32_t now_type = 0;  // 1 hero mode, 2 soldier mode; set by the opener before the screen is shown
   platform::object_ref<platform::game_object> unlock_plane;           // shown while the selected hero is locked

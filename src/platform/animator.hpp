@@ -14,6 +14,7 @@ class animator : public component {
  public:
   float speed = 1.0f;
   const char* type_name() const override { return "animator"; }
+  void reflect(reflector& r) override;
   // A controller holds a handful of flags and sets one every step: a short list beats a map.
   void set_bool(std::string_view flag, bool v) {
     for (auto& [name, value] : flags_)

@@ -1,10 +1,22 @@
 #include "platform/audio_source.hpp"
 
+#include "platform/reflector.hpp"
+
 namespace platform {
 
 void audio_source::play() {
   playing_ = true;
   ++play_count_;
+}
+
+void audio_source::reflect(reflector& r) {
+  r.shown("enabled", enabled(), [this](bool e) { set_enabled(e); });
+  r.field("clip", clip);
+  r.field("mixer_group", mixer_group);
+  r.field("volume", volume, {0, 1});
+  r.field("loop", loop);
+  r.shown("playing", playing_, [this](bool p) { p ? play() : stop(); });
+  r.shown("play_count", play_count_);
 }
 
 }  // namespace platform

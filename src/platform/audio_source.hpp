@@ -14,6 +14,7 @@ class audio_source : public component {
   float volume = 1.0f;
   bool loop = false;
   const char* type_name() const override { return "audio_source"; }
+  void reflect(reflector& r) override;
   void play();
   void stop() { playing_ = false; }
   bool is_playing() const { return playing_; }

@@ -1,5 +1,7 @@
 #include "platform/collider2d.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -144,6 +146,67 @@ bool box_collider2d::fill_shape(b2FixtureDef& def, vec2 c, float scale) {
 void box_collider2d::update_shape(b2Fixture& f, vec2 c, float scale) {
   auto* s = static_cast<b2PolygonShape*>(f.GetShape());
   s->SetAsBox(std::max(size.x * scale / 2, 1e-3f), std::max(size.y * scale / 2, 1e-3f), {c.x, c.y}, 0);
+}
+
+void collider2d::reshape() {
+  if (!fixture_) return;  // the next fixture reads the fields
+  vec2 center;
+  float scale;
+  placement(center, scale);
+  if (refuse_non_finite(center, scale)) return;
+  last_center_ = center;
+  last_scale_ = scale;
+  update_shape(*fixture_, center, scale);
+  fixture_->GetBody()->ResetMassData();
+}
+
+void collider2d::set_offset(vec2 o) {
+  offset = o;
+  reshape();
+}
+
+void collider2d::set_friction(float f) {
+  friction = f;
+  if (fixture_) fixture_->SetFriction(f);
+}
+
+void collider2d::set_density(float d) {
+  density = d;
+  if (!fixture_) return;
+  fixture_->SetDensity(d);
+  fixture_->GetBody()->ResetMassData();
+}
+
+void circle_collider2d::set_radius(float r) {
+  radius = r;
+  reshape();
+}
+
+void box_collider2d::set_size(vec2 s) {
+  size = s;
+  reshape();
+}
+
+// is_trigger is shown only: turning a live fixture between trigger and solid would report its
+// current contacts as the other kind (an enter of one, an exit of the other).
+void collider2d::reflect_collider(reflector& r) {
+  r.shown("enabled", enabled(), [this](bool e) { set_enabled(e); });
+  r.fixed("is_trigger", is_trigger);
+  r.field_via("offset", offset, [this](vec2 o) { set_offset(o); });
+  r.field_via("friction", friction, [this](float f) { set_friction(f); });
+  r.field_via("density", density, [this](float d) { set_density(d); });
+  r.shown("attached_rigidbody", static_cast<const component*>(attached_));
+  r.shown("in_world", fixture_ != nullptr);  // its shape is in the physics world
+}
+
+void circle_collider2d::reflect(reflector& r) {
+  reflect_collider(r);
+  r.field_via("radius", radius, [this](float v) { set_radius(v); });
+}
+
+void box_collider2d::reflect(reflector& r) {
+  reflect_collider(r);
+  r.field_via("size", size, [this](vec2 s) { set_size(s); });
 }
 
 }  // namespace platform

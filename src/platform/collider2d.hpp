@@ -26,6 +26,10 @@ class collider2d : public component {
   b2Fixture* fixture() const { return fixture_; }
   // Re-reads the shape after a change of size or scale.
   void refresh_shape();
+  // These change the live fixture too.
+  void set_offset(vec2 o);
+  void set_friction(float f);
+  void set_density(float d);
 
  protected:
   void activated() override;
@@ -36,6 +40,10 @@ class collider2d : public component {
   virtual void update_shape(b2Fixture& f, vec2 local_center, float scale) = 0;
   // Whether the shape's own sizes are finite numbers.
   virtual bool size_is_finite() const = 0;
+  // The fields every collider lists, before those of its shape.
+  void reflect_collider(reflector& r);
+  // Rebuilds the live shape from the current sizes (after a change of offset, radius or size).
+  void reshape();
 
  private:
   friend class physics_world;
@@ -57,6 +65,8 @@ class circle_collider2d : public collider2d {
  public:
   float radius = 0.5f;
   const char* type_name() const override { return "circle_collider2d"; }
+  void reflect(reflector& r) override;
+  void set_radius(float r);
 
  protected:
   bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) override;
@@ -68,6 +78,8 @@ class box_collider2d : public collider2d {
  public:
   vec2 size{1, 1};
   const char* type_name() const override { return "box_collider2d"; }
+  void reflect(reflector& r) override;
+  void set_size(vec2 s);
 
  protected:
   bool fill_shape(b2FixtureDef& def, vec2 local_center, float scale) override;

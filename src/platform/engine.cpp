@@ -425,7 +425,7 @@ void engine::load_scene(const std::string& name) {
 void engine::load_scene(int index) {
   if (index < 0 || index >= static_cast<int>(scenes_.size()))
     throw std::runtime_error("no scene with index " + std::to_string(index));
-  load_scene(scenes_[index].name);
+  load_scene(scenes_[static_cast<size_t>(index)].name);
 }
 
 int engine::active_scene_index() const {

@@ -37,10 +37,14 @@ std::filesystem::path assets_path() {
 void set_assets_path(const std::filesystem::path& p) { assets_override() = p; }
 
 std::string read_text(const std::filesystem::path& p) {
+  std::error_code ec;
+  // A folder opens as a stream on Linux and reads as empty: say what it is instead.
+  if (std::filesystem::is_directory(p, ec)) throw std::runtime_error("cannot read " + p.string() + ": it is a folder");
   std::ifstream in(p, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + p.string());
   std::ostringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read " + p.string() + ": read error");
   return ss.str();
 }
 

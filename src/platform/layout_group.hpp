@@ -16,6 +16,7 @@ class layout_group : public component {
   vec2 cell_size{300, 400};  // grid cells; rows and columns use each child's own size
   int columns = 3;           // grid only
   const char* type_name() const override { return "layout_group"; }
+  void reflect(reflector& r) override;
   void arrange();  // called by the ui system each frame before hit-tests and drawing
 
  private:

@@ -12,6 +12,7 @@ class light2d : public component {
   float point_light_outer_radius = 6.0f;  // world units
   color tint{1, 1, 0.9f, 1};
   const char* type_name() const override { return "light2d"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

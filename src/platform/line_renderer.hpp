@@ -14,6 +14,7 @@ class line_renderer : public component {
   color tint{1, 1, 1, 1};
   int sorting_order = 10;
   const char* type_name() const override { return "line_renderer"; }
+  void reflect(reflector& r) override;
   int position_count() const { return static_cast<int>(points.size()); }
   void set_position_count(int n) { points.resize(n > 0 ? static_cast<size_t>(n) : 0); }
   void set_position(int i, vec3 p) {

@@ -2,9 +2,15 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 
 namespace platform {
+
+class engine;
+
+// Whether the object in `slot` is still the one of `generation` (kept out of line so this header
+// does not pull in the engine's).
+bool object_slot_alive(const engine& e, uint32_t slot, uint32_t generation);
 
 // Weak handle to an object or one of its components: reads as empty once the object is destroyed.
 // Holds a slot index and a generation, never a raw pointer the caller could keep using.
@@ -32,7 +38,7 @@ class object_ref {
   }
 
   T* get() const {
-    if (!engine_ || !engine_->slot_alive(slot_, generation_)) return nullptr;
+    if (!engine_ || !object_slot_alive(*engine_, slot_, generation_)) return nullptr;
     if constexpr (!std::is_base_of_v<game_object, T>) {
       if (ptr_->removed()) return nullptr;
     }

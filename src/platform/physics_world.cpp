@@ -46,14 +46,14 @@ physics_world::physics_world(engine& e)
 physics_world::~physics_world() { world_->SetContactListener(nullptr); }
 
 void physics_world::set_layer_collision(int a, int b, bool collide) {
-  a &= 31;
-  b &= 31;
+  const auto la = static_cast<size_t>(a & 31);
+  const auto lb = static_cast<size_t>(b & 31);
   if (collide) {
-    matrix_[a] |= 1u << b;
-    matrix_[b] |= 1u << a;
+    matrix_[la] |= 1u << lb;
+    matrix_[lb] |= 1u << la;
   } else {
-    matrix_[a] &= ~(1u << b);
-    matrix_[b] &= ~(1u << a);
+    matrix_[la] &= ~(1u << lb);
+    matrix_[lb] &= ~(1u << la);
   }
 }
 

@@ -1,6 +1,10 @@
 #include "platform/rect_transform.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <cmath>
+#include <vector>
+
 #include "platform/camera.hpp"
 #include "platform/game_object.hpp"
 
@@ -29,6 +33,16 @@ void rect_transform::set_center_size(vec2 center, vec2 size) {
   anchor_min = anchor_max = pivot = {0.5f, 0.5f};
   anchored_position = center;
   size_delta = size;
+}
+
+void rect_transform::reflect(reflector& r) {
+  r.field("anchor_min", anchor_min);
+  r.field("anchor_max", anchor_max);
+  r.field("pivot", pivot);
+  r.field("anchored_position", anchored_position);
+  r.field("size_delta", size_delta);
+  const rect s = screen_rect();
+  r.shown("screen_rect", std::vector<float>{s.x, s.y, s.w, s.h});
 }
 
 }  // namespace platform

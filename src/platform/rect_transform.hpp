@@ -19,6 +19,7 @@ class rect_transform : public component {
   vec2 anchored_position{};   // pivot offset from the anchor point, pixels
   vec2 size_delta{100, 100};  // size beyond the anchor span, pixels
   const char* type_name() const override { return "rect_transform"; }
+  void reflect(reflector& r) override;
   // The widget's rectangle on the canvas, through its parents (scale of the objects applies).
   rect screen_rect() const;
   // Places the widget by centre and size with a centred anchor.

@@ -1,6 +1,7 @@
 #pragma once
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,12 @@ class game_object;
 //   r.field("hp", hp);                        any supported type, nested records and lists included
 //   r.field("creat_enemy_num", n, {1, 100});  a number with the values it can sensibly hold
 //   r.shown("shown_panel", panel_name(p));    a value worked out from private state: shown, never set
+//   r.field_via("bullet", bullet, [&](bool b) { set_bullet(b); });
+//                                             a field set through the class's own setter
+//   r.shown("velocity", velocity(), [&](vec2 v) { set_velocity(v); });
+//                                             worked out, and set through the class's own setter
+//   r.shown_record("flags", [&] { ... });     a record of worked-out values (r.shown inside)
+//   r.fixed("body_type", type);               a public field the console shows but must not write
 // Supported: bool, int32_t, uint32_t, float, double, std::string, enums (as numbers), vec2, vec3,
 // color, object_ref and component or object pointers (as paths), templates (as their names),
 // std::function (set or not), records with a static `visit(self, f)` (nested objects), maps and
@@ -44,6 +51,42 @@ class reflector {
     visit(name, copy, nullptr);
     --shown_;
   }
+  // A public field whose set goes through the class's setter (given a changed copy), so the live
+  // engine state follows it.
+  template <class T, class Apply>
+  void field_via(const char* name, const T& v, Apply&& apply) {
+    std::remove_cv_t<T> copy(v);
+    visit(name, copy, limits_of<std::remove_cv_t<T>>());
+    if (!same(copy, v)) apply(copy);
+  }
+  // A worked-out value that can be set: a changed copy goes to `apply`, the class's own setter, so
+  // the class keeps its state consistent (and may refuse the value).
+  template <class T, class Apply>
+  void shown(const char* name, const T& v, Apply&& apply) {
+    std::remove_cv_t<T> copy(v);
+    ++through_;
+    visit(name, copy, limits_of<std::remove_cv_t<T>>());
+    --through_;
+    if (!same(copy, v)) apply(copy);
+  }
+  // A record of worked-out values, each given by `each` with r.shown.
+  template <class Each>
+  void shown_record(const char* name, Each&& each) {
+    ++through_;
+    if (enter(name, kind::record)) {
+      each();
+      leave();
+    }
+    --through_;
+  }
+  // A public field shown but never set: writing it directly would leave the engine inconsistent.
+  template <class T>
+  void fixed(const char* name, const T& v) {
+    std::remove_cv_t<T> copy(v);
+    ++fixed_;
+    visit(name, copy, nullptr);
+    --fixed_;
+  }
 
   // What a concrete reflector implements: leaves, and records and lists it may step into.
   virtual void value(const char* name, bool& v) = 0;
@@ -63,8 +106,8 @@ class reflector {
   // Inside a value that cannot be set (a `shown` value, a map, an enum without a range, what a
   // pointer points to): setting it is refused.
   bool read_only() const { return shown_ + fixed_ > 0; }
-  // Inside a `shown` value: worked out, not a field.
-  bool showing() const { return shown_ > 0; }
+  // Inside a `shown` value (settable or not): worked out, not a field.
+  bool showing() const { return shown_ + through_ > 0; }
 
  private:
   template <class T>
@@ -78,6 +121,12 @@ class reflector {
   static const field_range* limits_of() {
     if constexpr (requires { field_limits<T>::range; }) return &field_limits<T>::range;
     else return nullptr;
+  }
+  // Bit for bit, so a NaN that nobody changed is not "changed".
+  template <class T>
+  static bool same(const T& a, const T& b) {
+    if constexpr (std::is_trivially_copyable_v<T>) return std::memcmp(&a, &b, sizeof(T)) == 0;
+    else return a == b;
   }
   template <class T>
   static const game_object* object_of(T* p) {
@@ -180,6 +229,7 @@ class reflector {
 
   int shown_ = 0;
   int fixed_ = 0;
+  int through_ = 0;  // inside a worked-out value with a setter
 };
 
 }  // namespace platform

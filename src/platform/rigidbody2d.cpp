@@ -1,5 +1,7 @@
 #include "platform/rigidbody2d.hpp"
 
+#include "platform/reflector.hpp"
+
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -114,6 +116,38 @@ void rigidbody2d::teleport_to_object() {
   }
   if (cur.x == p.x && cur.y == p.y && (fixed_rotation || body_->GetAngle() == a)) return;
   body_->SetTransform({p.x, p.y}, fixed_rotation ? body_->GetAngle() : a);
+}
+
+void rigidbody2d::set_fixed_rotation(bool f) {
+  fixed_rotation = f;
+  if (body_) body_->SetFixedRotation(f);
+}
+
+void rigidbody2d::set_linear_damping(float d) {
+  if (!std::isfinite(d)) {
+    log::warning("non-finite linear_damping for '" + owner().path() + "' ignored");
+    return;
+  }
+  linear_damping = d;
+  if (body_) body_->SetLinearDamping(d);
+}
+
+void rigidbody2d::set_bullet(bool b) {
+  bullet = b;
+  if (body_) body_->SetBullet(b);
+}
+
+// Each field goes through its setter, so the live body follows; the velocity is the body's own.
+void rigidbody2d::reflect(reflector& r) {
+  r.shown("enabled", enabled(), [this](bool e) { set_enabled(e); });
+  r.field_via("type", type, [this](body_type t) { set_body_type(t); });
+  r.field_via("fixed_rotation", fixed_rotation, [this](bool f) { set_fixed_rotation(f); });
+  r.field_via("linear_damping", linear_damping, [this](float d) { set_linear_damping(d); });
+  r.field("mass", mass);
+  r.field_via("bullet", bullet, [this](bool b) { set_bullet(b); });
+  r.shown("velocity", velocity(), [this](vec2 v) { set_velocity(v); });
+  r.shown("body_position", position());
+  r.shown("awake", body_ && body_->IsEnabled() && body_->IsAwake());
 }
 
 }  // namespace platform

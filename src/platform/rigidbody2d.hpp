@@ -1,11 +1,16 @@
 #pragma once
 #include <box2d/b2_body.h>
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 
 namespace platform {
 
 enum class body_type { static_body, kinematic, dynamic };
+template <>
+struct field_limits<body_type> {
+  static constexpr field_range range{0, 2};
+};
 
 // A Box2D body on this object. Colliders on the object and on children without a body of their own
 // become its fixtures.
@@ -18,11 +23,16 @@ class rigidbody2d : public component {
   bool bullet = false;
 
   const char* type_name() const override { return "rigidbody2d"; }
+  void reflect(reflector& r) override;
   vec2 velocity() const;
   void set_velocity(vec2 v);
   vec2 position() const;
   b2Body* body() const { return body_; }
   void set_body_type(body_type t);
+  // These change the live body too (a plain write waits for the body's next bring-up).
+  void set_fixed_rotation(bool f);
+  void set_linear_damping(float d);  // refuses a non-finite damping
+  void set_bullet(bool b);
   void teleport_to_object();  // moves the body to the object's transform
 
  protected:

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 
 namespace platform {
@@ -9,6 +10,10 @@ namespace platform {
 // cone: a flame tongue, narrow at the -x edge and wide at +x; stone: a rock, or a wall of blocks when
 // it is more than three times as long as it is thick.
 enum class sprite_shape { icon, circle, rect, ring, cone, stone };
+template <>
+struct field_limits<sprite_shape> {
+  static constexpr field_range range{0, 5};
+};
 
 // What the renderer draws for an object: an atlas icon tinted with a dark outline, or a shape.
 // Mirroring comes from a negative x scale, turning from the rotation.
@@ -26,6 +31,7 @@ class sprite_renderer : public component {
   float grow_seconds = 0;     // > 0: grows from a third of its size to full and fades over this long once shown
   double shown_at = 0;        // game time it was last shown (set by the engine)
   const char* type_name() const override { return "sprite_renderer"; }
+  void reflect(reflector& r) override;
 
  protected:
   void activated() override;

@@ -10,6 +10,7 @@ class ui_canvas : public component {
   int sort_order = 0;
   bool world_space = false;
   const char* type_name() const override { return "ui_canvas"; }
+  void reflect(reflector& r) override;
 };
 
 }  // namespace platform

@@ -42,9 +42,11 @@ bool base_save::file_exists(const std::string& filename) {
   return std::filesystem::exists(st);
 }
 
+std::string base_save::backup_name(const std::string& filename) { return filename + ".bak"; }
+
 std::string base_save::read_text(const std::string& filename) {
   const std::string path = file_path(filename).string();
-  const std::string bytes = safe_file::read(path);
+  const std::string bytes = safe_file::read(path, max_file_size);
   std::string base64;
   try {
     base64 = binary_record::read(bytes);
@@ -57,9 +59,24 @@ std::string base_save::read_text(const std::string& filename) {
   return *text;
 }
 
-void base_save::write_text(const std::string& json_text, const std::string& filename) {
+void base_save::keep_backup(const std::string& filename) {
+  try {
+    if (!file_exists(filename)) return;
+    const std::filesystem::path p = file_path(filename);
+    const std::string bytes = safe_file::read(p, max_file_size);
+    // Only a save that reads back becomes the backup: a damaged file never replaces the last good one.
+    const std::optional<std::string> text = mi_class::Decode(binary_record::read(bytes));
+    if (!text || !nlohmann::ordered_json::parse(*text).is_object()) return;
+    safe_file::replace(file_path(backup_name(filename)), bytes);
+  } catch (const std::exception& e) {
+    platform::log::warning(file_path(filename).string() + ": no backup kept: " + e.what());
+  }
+}
+
+void base_save::write_text(const std::string& json_text, const std::string& filename, backup b) {
   ensure_folder();
   const std::string bytes = binary_record::write(mi_class::Encode(json_text));
+  if (b == backup::keep) keep_backup(filename);
   try {
     safe_file::replace(file_path(filename), bytes);
   } catch (const save_error& e) {

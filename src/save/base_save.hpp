@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -17,18 +18,29 @@ class base_save {
   // learns that the progress was not kept. Set by the session object; empty when nobody listens.
   static std::function<void(const save_error&)> save_failure_listener;
 
+  // Saves larger than this are refused as damaged without being read: a real one is a few kilobytes.
+  static constexpr std::size_t max_file_size = 1024 * 1024;
+
+  // Whether a write also keeps the file it replaces as "<name>.bak".
+  enum class backup { keep, skip };
+
   // The record stored under `filename`, or a fresh one (saved at once) when there is no such file.
   // A file that cannot be read throws save_error and is left as it is.
   template <class T>
   static T load_data(const std::string& filename);
 
-  // Replaces the file with `data`; the old file stays whole until the new one is complete.
+  // Replaces the file with `data`; the old file stays whole until the new one is complete. A readable
+  // old file is first kept as "<name>.bak", the last good save to fall back on.
   template <class T>
   static void save_data(const T& data, const std::string& filename);
 
   // The stored record; save_error when the file is missing or cannot be read. Writes nothing.
   template <class T>
   static T read_data(const std::string& filename);
+
+  // The stored record, or a fresh one when there is no such file; writes nothing, not even the folder.
+  template <class T>
+  static T peek_data(const std::string& filename);
 
   // persistent data folder + "/game_data", and a file in it.
   static std::filesystem::path folder();
@@ -41,13 +53,21 @@ class base_save {
 
   // The JSON text stored in the file; save_error for every way the file can be unreadable.
   static std::string read_text(const std::string& filename);
-  static void write_text(const std::string& json_text, const std::string& filename);
+  // Replaces the file with the enveloped `json_text`; save_error (also told to the listener) on failure.
+  // With backup::keep the file it replaces is first copied to "<name>.bak" when it is a readable save;
+  // a backup that cannot be written is logged and the save goes on.
+  static void write_text(const std::string& json_text, const std::string& filename, backup b = backup::keep);
+
+  // "<filename>.bak".
+  static std::string backup_name(const std::string& filename);
+
+  // Tells the listener about `e`; a listener that fails itself is logged and the save error goes on.
+  static void report_failure(const save_error& e);
 
  private:
   template <class T>
   static std::string record_name();
-  // Tells the listener about `e`; a listener that fails itself is logged and the save error goes on.
-  static void report_failure(const save_error& e);
+  static void keep_backup(const std::string& filename);
 };
 
 template <class T>
@@ -76,6 +96,12 @@ T base_save::load_data(const std::string& filename) {
     save_data(fresh, filename);
     return fresh;
   }
+  return read_data<T>(filename);
+}
+
+template <class T>
+T base_save::peek_data(const std::string& filename) {
+  if (!file_exists(filename)) return T{};
   return read_data<T>(filename);
 }
 

@@ -4,8 +4,9 @@
 // The save store's file operations on a POSIX system (Linux, Android).
 class posix_save_io : public save_io {
  public:
-  std::error_code read_all(const std::filesystem::path& p, std::string& out) override;
-  std::error_code open(const std::filesystem::path& p, handle& out) override;
+  std::error_code read_all(const std::filesystem::path& p, std::string& out, std::size_t max_size) override;
+  std::error_code create_temp(const std::filesystem::path& target, handle& out,
+                              std::filesystem::path& created) override;
   std::error_code write(handle h, const char* data, std::size_t size, std::size_t& written) override;
   std::error_code flush(handle h) override;
   std::error_code close(handle h) override;

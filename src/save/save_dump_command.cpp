@@ -1,31 +1,22 @@
 #include "save/save_dump_command.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <string>
 
+#include "save/base_save.hpp"
 #include "save/player_data.hpp"
+#include "save/printable_text.hpp"
 #include "save/w_data.hpp"
-
-namespace {
-
-std::string one_line(std::string s) {
-  std::replace(s.begin(), s.end(), '\n', ' ');
-  std::replace(s.begin(), s.end(), '\r', ' ');
-  return s;
-}
-
-}  // namespace
 
 int save_dump_command::save_dump(std::ostream& out, std::ostream& err) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   try {
-    j["playerdata"] = player_data::load();
-    j["wdata"] = w_data::load();
+    j["playerdata"] = base_save::peek_data<player_data>(player_data::file_name);
+    j["wdata"] = base_save::peek_data<w_data>(w_data::file_name);
   } catch (const std::exception& e) {
-    err << "save-dump: " << one_line(e.what()) << '\n';
+    // One line, and nothing from a crafted file reaches the terminal as a control character.
+    err << "save-dump: " << printable_text::escape(e.what()) << '\n';
     return 1;
   }
   out << j.dump(2) << '\n';

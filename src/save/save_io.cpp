@@ -9,6 +9,12 @@ save_io*& installed() {
   return io;
 }
 
+class save_io_category : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "save_io"; }
+  std::string message(int) const override { return "not a regular file"; }
+};
+
 }  // namespace
 
 save_io& save_io::instance() {
@@ -18,3 +24,8 @@ save_io& save_io::instance() {
 }
 
 void save_io::set_instance(save_io* io) { installed() = io; }
+
+std::error_code save_io::not_a_regular_file() {
+  static const save_io_category category;
+  return {1, category};
+}

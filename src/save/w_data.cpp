@@ -20,13 +20,17 @@ w_data w_data::load() { return base_save::load_data<w_data>(file_name); }
 
 void w_data::save(const w_data& p) { base_save::save_data(p, file_name); }
 
-void w_data::process_ward(int32_t code) {
-  player_data p = player_data::load();
+void w_data::add_ward(player_data& p, int32_t code) {
   const int32_t kind = code / 10000;
   const int32_t amount = code % 10000;
   if (kind == 3) p.legend_fragment = add_capped(p.legend_fragment, amount);
   if (kind == 2) p.four_speed_paper = add_capped(p.four_speed_paper, amount);
   if (kind == 1) p.glod_coin = add_capped(p.glod_coin, amount);
+}
+
+void w_data::process_ward(int32_t code) {
+  player_data p = player_data::load();
+  add_ward(p, code);
   player_data::save(p);
 }
 

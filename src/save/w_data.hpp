@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
+
+class player_data;
 
 // The lucky draw's two prize bags, kept in "wdata.bin": the prize codes still in each bag.
 // A prize code is kind * 10000 + amount: kind 1 coins, 2 four-speed coupons, 3 legend fragments.
@@ -19,6 +21,8 @@ class w_data {
   // Grants one prize code to the player (loads player_data, adds, saves). Any other kind, negative
   // codes included, adds nothing but the record is still saved. Totals stop at the int32 maximum.
   static void process_ward(int32_t code);
+  // The same grant on a record in hand, for an action that saves it together with other changes.
+  static void add_ward(player_data& p, int32_t code);
 };
 
 void to_json(nlohmann::ordered_json& j, const w_data& w);

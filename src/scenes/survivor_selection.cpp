@@ -78,7 +78,8 @@ void weapon_side(engine& e, game_object& screen, survivor_select_character_ui& s
   for (int i = 0; i < survivor_select_character_ui::carousel_slots; ++i) {
     const bool chosen = i == 1;
     const vec2 size = chosen ? vec2{170, 200} : vec2{130, 160};
-    game_object& slot = W::group(e, screen, "arm_" + std::to_string(i), {200 + 140.0f * i, 280}, size);
+    game_object& slot =
+        W::group(e, screen, "arm_" + std::to_string(i), {200 + 140.0f * static_cast<float>(i), 280}, size);
     // All names on one row, below the larger picture of the chosen weapon.
     W::text(e, slot, "name", {0, -120}, {170, 40}, "", chosen ? 32 : 26);
     icon(e, slot, "picture", {}, size * 0.8f, "");

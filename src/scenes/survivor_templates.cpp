@@ -220,9 +220,11 @@ game_object& build_scenery(engine& e, int index) {
 
 survivor_templates::survivor_templates() {
   for (int i = 0; i < 3; ++i)
-    players[i] = {"player_" + std::to_string(i), [i](engine& e) -> game_object& { return build_player(e, i); }};
+    players[static_cast<size_t>(i)] = {"player_" + std::to_string(i),
+                                       [i](engine& e) -> game_object& { return build_player(e, i); }};
   for (int i = 0; i < 13; ++i)
-    arms[i] = {"arm_" + std::to_string(i), [i](engine& e) -> game_object& { return build_arm(e, i); }};
+    arms[static_cast<size_t>(i)] = {"arm_" + std::to_string(i),
+                                    [i](engine& e) -> game_object& { return build_arm(e, i); }};
   boss_shot_aimed = {"boss_shot_4", [](engine& e) -> game_object& {
                        return build_projectile(e, "boss_shot_4", {0.9f, 0.3f, 0.2f, 1}, 0.25f, true, true, false);
                      }};
@@ -239,8 +241,8 @@ survivor_templates::survivor_templates() {
                                           &boss_shot_aimed, &boss_shot_fan, &boss_shot_rock};
   for (int k = 0; k < 7; ++k) {
     const object_template* shot = boss_shots[k];
-    enemies[k] = {std::string("enemy_") + std::to_string(k),
-                  [k, shot](engine& e) -> game_object& { return build_enemy(e, k, shot); }};
+    enemies[static_cast<size_t>(k)] = {std::string("enemy_") + std::to_string(k),
+                                       [k, shot](engine& e) -> game_object& { return build_enemy(e, k, shot); }};
   }
   exp_point = {"exp_point", build_exp_point};
   exp_circle = {"exp_circle", build_exp_circle};

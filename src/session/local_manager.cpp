@@ -3,10 +3,12 @@
 #include <stdexcept>
 
 #include "data/table_files.hpp"
+#include "data/ui_text_check.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "save/player_data.hpp"
+#include "save/save_error.hpp"
 #include "session/local_ui.hpp"
 
 using namespace platform;
@@ -15,7 +17,13 @@ local_manager* local_manager::instance = nullptr;
 
 void local_manager::load_assets() {
   using game_library::table_files;
-  for (int32_t l = 0; l < 2; ++l) ui_textassets[static_cast<size_t>(l)] = table_files::ui_text(l);
+  using game_library::ui_text_check;
+  auto file = [](int32_t l) { return "text/" + table_files::language_folder(l) + ".txt"; };
+  for (int32_t l = 0; l < 2; ++l) {
+    ui_textassets[static_cast<size_t>(l)] = table_files::ui_text(l);
+    ui_text_check::check(file(l), ui_textassets[static_cast<size_t>(l)]);
+  }
+  ui_text_check::check_same_lines(file(0), ui_textassets[0], file(1), ui_textassets[1]);
   auto load = [](int32_t l, const char* n) { return table_files::defense_table(l, n); };
   chinese_hero_text_asset = load(0, "hero");
   chinese_enemys_data_textasset = load(0, "enemys_data");
@@ -39,7 +47,12 @@ void local_manager::awake() {
   } else {
     instance = this;
   }
-  int32_t saved = player_data::load().language;
+  int32_t saved = 0;
+  try {
+    saved = player_data::load().language;
+  } catch (const save_error& e) {
+    log::error(e.what());  // a data folder that cannot give the record: the texts still show, in Chinese
+  }
   // A language value from the save that is not one of ours falls back to Chinese.
   language l = saved == 1 ? language::english : language::chinese;
   if (saved != 0 && saved != 1) log::warning("saved language " + std::to_string(saved) + " is unknown; using Chinese");
@@ -66,9 +79,13 @@ void local_manager::change_langage(language l) {
   now_use_ui_textasset = split_ui_text(ui_textassets.at(static_cast<size_t>(l)));
   for (auto* u : world().find_objects_of_type<local_ui>()) u->change_langage();
   copy_tables(l);
-  player_data p = player_data::load();
-  p.language = static_cast<int32_t>(l);
-  player_data::save(p);
+  try {
+    player_data p = player_data::load();
+    p.language = static_cast<int32_t>(l);
+    player_data::save(p);
+  } catch (const save_error& e) {
+    log::error(e.what());  // the store has told the player; the language switches for this session
+  }
 }
 
 std::vector<std::string> local_manager::split_ui_text(const std::string& text) {

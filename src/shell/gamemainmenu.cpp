@@ -6,6 +6,7 @@
 
 #include "platform/audio_mixer.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_image.hpp"
 #include "save/game_settings.hpp"
@@ -26,6 +27,17 @@ data_transform& session() {
 
 void set_image(game_object& o, const ui_sprite& s) {
   if (auto* img = o.get_component<ui_image>()) s.apply_to(*img);
+}
+
+// The saved record for what the menu shows; a fresh one when the data folder cannot give it (the
+// store has told the player already), so the menu still shows and answers.
+player_data shown_record() {
+  try {
+    return player_data::load();
+  } catch (const save_error& e) {
+    log::error(e.what());
+    return player_data{};
+  }
 }
 
 }  // namespace
@@ -69,17 +81,21 @@ void gamemainmenu::back_pressed() {
 }
 
 void gamemainmenu::show_glod_coin() {
-  if (auto* t = glod_coin_text.get()) t->text = std::to_string(player_data::load().glod_coin);
+  if (auto* t = glod_coin_text.get()) t->text = std::to_string(shown_record().glod_coin);
 }
 
 void gamemainmenu::reset_daily_ads() {
-  player_data p = player_data::load();
-  date_time day = today();
-  if (p.ad_time != day) {
-    p.ad_time = day;
-    p.ad_num = 0;
+  try {
+    player_data p = player_data::load();
+    date_time day = today();
+    if (p.ad_time != day) {
+      p.ad_time = day;
+      p.ad_num = 0;
+    }
+    player_data::save(p);
+  } catch (const save_error& e) {
+    log::error(e.what());  // the quota stays as saved; the menu is wired all the same
   }
-  player_data::save(p);
 }
 
 void gamemainmenu::wire(object_ref<ui_button>& b, std::function<void(gamemainmenu&)> action) {
@@ -91,7 +107,7 @@ void gamemainmenu::wire(object_ref<ui_button>& b, std::function<void(gamemainmen
 }
 
 void gamemainmenu::UI_start() {
-  player_data p = player_data::load();
+  player_data p = shown_record();
   auto notice = [](gamemainmenu&) {
     data_transform::global_tips(local_manager::pick(not_open_notice, not_open_notice_en));
   };
@@ -147,7 +163,7 @@ void gamemainmenu::UI_start() {
 }
 
 void gamemainmenu::show_map_state() {
-  const auto open = player_data::load().survivour_map_lock;
+  const auto open = shown_record().survivour_map_lock;
   for (size_t i = 0; i < map_lock_marks.size(); ++i)
     if (auto* lock = map_lock_marks[i].get())
       lock->set_active(std::find(open.begin(), open.end(), static_cast<int32_t>(i)) == open.end());
@@ -219,10 +235,13 @@ void gamemainmenu::tab_button_click(int32_t a) {
 }
 
 void gamemainmenu::save_volumes() {
-  player_data p = player_data::load();
-  if (auto* s = music_slider.get()) p.music_volume = s->value();
-  if (auto* s = music_effect_slider.get()) p.music_effect_volume = s->value();
-  player_data::save(p);
+  // A refused save has told the player; the slider and the tabs answer all the same.
+  try {
+    player_data p = player_data::load();
+    if (auto* s = music_slider.get()) p.music_volume = s->value();
+    if (auto* s = music_effect_slider.get()) p.music_effect_volume = s->value();
+    player_data::save(p);
+  } catch (const save_error& e) { log::error(e.what()); }
 }
 
 void gamemainmenu::show_tab(int32_t a) {

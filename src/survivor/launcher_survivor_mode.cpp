@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/my_create_function.hpp"
+#include "data/talent.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
@@ -15,6 +16,7 @@
 
 using namespace platform;
 using game_library::creature_team;
+namespace talent = game_library::talent;
 
 void launcher_survivor_mode::awake() {
   this_r = owner().get_component<rigidbody2d>();
@@ -84,7 +86,7 @@ sequence launcher_survivor_mode::object_pool_return() {
 // (the pickup circle) are passed by.
 void launcher_survivor_mode::touch_exp_point(collider2d& other) {
   survivor_player* p = survivor_player::instance;
-  if (p && p->has_deskill(48))
+  if (p && p->has_deskill(talent::experience_pull))
     if (auto* e = other.owner().get_component<exp_point>()) e->is_run = true;
 }
 
@@ -112,7 +114,7 @@ void launcher_survivor_mode::on_trigger_enter(collider2d& other) {
     return;
   }
   through_num -= 1;
-  attack *= p && p->has_deskill(1) ? 1.1f : 0.8f;
+  attack *= p && p->has_deskill(talent::pierce_keeps_damage) ? 1.1f : 0.8f;
 }
 
 void launcher_survivor_mode::hit_effect(game_object& hit_body) {

@@ -6,25 +6,28 @@
 
 #include "data/survivor_arm_data_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
+#include "platform/ui_joystick.hpp"
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 void survivor_arm::start() {
   main_camera = world().main_camera();
   game_manager = world().find_object_of_type<survivor_mode_manager>(true);
-  ui_manager = world().find_object_of_type<survivor_ui_manager>(true);
+  ui_manager = world().find_object_of_type<survivor_hud_listener>(true);
   player_ = owner().get_component_in_parent<survivor_player>();
   if (auto* m = game_manager.get()) arm_type = m->arm_type;
   set_arm_value();
@@ -58,7 +61,7 @@ const game_library::zengyi& survivor_arm::bonus() const {
   return p ? p->this_zengyi : none;
 }
 
-bool survivor_arm::talent(int32_t talent_id) const {
+bool survivor_arm::talent(talent::id talent_id) const {
   survivor_player* p = player_.get();
   return p && p->has_deskill(talent_id);
 }
@@ -72,13 +75,13 @@ int32_t survivor_arm::final_throughnum() const { return through_num + bonus().th
 float survivor_arm::final_speed() const { return speed * (1 + bonus().bullet_move_speed); }
 
 float survivor_arm::final_crit() const {
-  if (talent(38)) return 3;
-  if (talent(4)) return 2.5f;
+  if (talent(talent::perfect_crit)) return 3;
+  if (talent(talent::crit_or_nothing)) return 2.5f;
   return crit + bonus().crit;
 }
 
 float survivor_arm::final_crit_pro() const {
-  if (talent(38)) return 0.15f;
+  if (talent(talent::perfect_crit)) return 0.15f;
   return crit_pro + bonus().crit_pro;
 }
 
@@ -99,8 +102,8 @@ int32_t survivor_arm::final_bullet_num() const {
 // ---- every frame ----
 
 bool survivor_arm::auto_mode() const {
-  survivor_ui_manager* ui = ui_manager.get();
-  return ui && ui->is_auto_attack;
+  survivor_hud_listener* ui = ui_manager.get();
+  return ui && ui->auto_attack_on();
 }
 
 // A monster that went back to its pool or was culled is no target any more.
@@ -154,8 +157,9 @@ void survivor_arm::arm_rotate() {
     if (!t) return;  // no target: the gun keeps its aim
     aim = t->position().xy();
   } else if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    aim = here + (ui && ui->right_handle ? ui->right_handle->direction : vec2{});
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
+    aim = here + (stick ? stick->direction : vec2{});
   } else {
     camera* cam = main_camera.get();
     if (!cam) return;
@@ -173,8 +177,8 @@ void survivor_arm::to_attack() {
   const bool automatic = auto_mode();
   bool wish;
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    ui_joystick* stick = ui ? ui->right_handle.get() : nullptr;
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
     const bool pointed = stick && stick->direction.sqr_magnitude() >= 1e-10f;
     wish = automatic ? pointed || (stick && stick->is_use_handel) : pointed;
   } else {
@@ -194,7 +198,7 @@ void survivor_arm::to_attack() {
   }
   if (arm_timer > final_attack_speed()) {
     // Talent 5: one shot in ten is free.
-    if (!talent(5) || world().random().value() > 0.1f) now_bullet_num -= 1;
+    if (!talent(talent::free_shot_chance) || world().random().value() > 0.1f) now_bullet_num -= 1;
     gun_attack();
   }
 }
@@ -207,8 +211,9 @@ vec2 survivor_arm::fire_direction() const {
     return t ? t->position().xy() - here : vec2{};
   }
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    return ui && ui->right_handle ? ui->right_handle->direction : vec2{};
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
+    return stick ? stick->direction : vec2{};
   }
   camera* cam = main_camera.get();
   return cam ? cam->screen_to_world(in.mouse_position).xy() - here : vec2{};
@@ -218,7 +223,7 @@ void survivor_arm::gun_attack() {
   const vec2 dir = fire_direction();
   if (id >= 0 && id <= 4) {
     float damage = final_attack();
-    if (now_bullet_num == 0 && talent(11)) damage *= 1.5f;
+    if (now_bullet_num == 0 && talent(talent::last_round_bonus)) damage *= 1.5f;
     const float spread = final_stability();
     const float a = spread != 0 ? world().random().range_float(-spread, spread) : 0.0f;
     launch(rotate_degrees(dir, a).normalized(), a + signed_angle(dir), during_time, damage, true);
@@ -259,7 +264,7 @@ void survivor_arm::kill_random_monster() {
 sequence survivor_arm::change_bullet() {
   const float t = final_change_bullet_speed();
   can_change_bullet = false;
-  if (talent(3)) kill_random_monster();
+  if (talent(talent::reload_kills_monster)) kill_random_monster();
   survivor_player* p = player_.get();
   game_object* bar = p ? p->change_bullet_ui_gameobject.get() : nullptr;
   if (bar) {

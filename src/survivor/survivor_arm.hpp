@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/enums.hpp"
+#include "data/talent.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/camera.hpp"
@@ -12,7 +13,7 @@
 #include "platform/object_ref.hpp"
 #include "survivor/nearest_monster_search.hpp"
 
-class survivor_ui_manager;
+class survivor_hud_listener;
 class survivor_mode_manager;
 class survivor_player;
 class launcher_survivor_mode;
@@ -23,7 +24,7 @@ class launcher_survivor_mode;
 class survivor_arm : public platform::behaviour {
  public:
   game_library::survivor_mode_arm_type arm_type = game_library::survivor_mode_arm_type::Pistol;
-  platform::object_ref<survivor_ui_manager> ui_manager;
+  platform::object_ref<survivor_hud_listener> ui_manager;
   platform::object_ref<survivor_mode_manager> game_manager;
   float auto_target_timer = 0;  // frame time since the last target search
   platform::object_ref<platform::camera> main_camera;
@@ -86,7 +87,7 @@ class survivor_arm : public platform::behaviour {
 
  private:
   const game_library::zengyi& bonus() const;
-  bool talent(int32_t id) const;
+  bool talent(game_library::talent::id id) const;
   platform::vec2 fire_direction() const;
   void mirror(bool left);
   void kill_random_monster();

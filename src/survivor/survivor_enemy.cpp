@@ -6,6 +6,7 @@
 
 #include "data/survivor_enemy_data_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
@@ -15,13 +16,14 @@
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor/whole_part.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 namespace {
 
@@ -138,7 +140,7 @@ void survivor_enemy::die() {
   m->enemy_count -= 1;
   m->kill_monster_num += 1;
   survivor_player* p = survivor_player::instance;
-  if (p && p->has_deskill(2)) death_burst();
+  if (p && p->has_deskill(talent::death_burst)) death_burst();
   if (is_boss())
     if (auto* ui = m->hud()) ui->open_soldier_deskill_plane();
   if (auto* pool = survivor_mode_enemy_object_pool::instance) pool->return_enemy(id, owner());
@@ -171,10 +173,10 @@ void survivor_enemy::burn_step() {
   if (effect) effect->set_active(true);
   survivor_player* p = survivor_player::instance;
   ++burn_timer;
-  if (burn_timer >= (p && p->has_deskill(15) ? 300 : 150)) is_burn = false;
+  if (burn_timer >= (p && p->has_deskill(talent::longer_burn) ? 300 : 150)) is_burn = false;
   // The tick belongs to the burning branch: a monster that is not burning never takes it.
   if (burn_timer % 50 == 0) {
-    const float tick = p && p->has_deskill(14) ? 4.0f : 3.0f;
+    const float tick = p && p->has_deskill(talent::hotter_burn) ? 4.0f : 3.0f;
     hp -= tick;
     if (survivor_mode_manager* m = game_manager.get())
       if (auto* ui = m->hud()) ui->pain_num_creat(owner(), whole_part(tick), false);
@@ -186,16 +188,16 @@ void survivor_enemy::pain_player(survivor_player& player) {
   survivor_mode_manager* m = game_manager.get();
   float damage = attack;
   if (m && m->player_id == 2) damage -= 5;
-  if (player.has_deskill(13)) damage -= 10;
-  if (player.has_deskill(21)) damage *= 0.9f;
-  if (player.has_deskill(45) && id == 1) damage *= 0.5f;
+  if (player.has_deskill(talent::contact_armor)) damage -= 10;
+  if (player.has_deskill(talent::toughness)) damage *= 0.9f;
+  if (player.has_deskill(talent::hard_shell) && id == 1) damage *= 0.5f;
   player.hp -= damage;
-  if (player.has_deskill(35) && player.hp < 1) player.hp = 1;
+  if (player.has_deskill(talent::unyielding) && player.hp < 1) player.hp = 1;
   player.wudi_timer = 0;
   if (auto* s = player.owner().get_component<sprite_renderer>()) s->tint = {1, 1, 1, 0.75f};
   if (m)
     if (auto* ui = m->hud()) ui->pain_num_creat(player.owner(), whole_part(attack), false);
-  if (player.has_deskill(25) && player.d_25_timer <= 11) {
+  if (player.has_deskill(talent::pain_resonance) && player.d_25_timer <= 11) {
     if (m) m->summoner_zengyi.attack_speed += 0.05f;
     player.d_25_timer += 1;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/talent.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
 #include "survivor/survivor_enemy.hpp"
@@ -9,6 +10,7 @@
 #include "survivor/survivor_player.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 void survivor_mode_exp_circle::awake() {
   auto* m = world().find_object_of_type<survivor_mode_manager>(true);
@@ -28,8 +30,8 @@ void survivor_mode_exp_circle::apply_aura(collider2d& other, float sign) {
   survivor_player* p = survivor_player::instance;
   auto* e = other.body_object().get_component<survivor_enemy>();
   if (!p || !e) return;
-  if (p->has_deskill(42)) e->movespeedzengyi -= sign * aura;
-  if (p->has_deskill(41)) e->zengshang += sign * aura;
+  if (p->has_deskill(talent::slowing_aura)) e->movespeedzengyi -= sign * aura;
+  if (p->has_deskill(talent::vulnerability_aura)) e->zengshang += sign * aura;
 }
 
 void survivor_mode_exp_circle::on_trigger_enter(collider2d& other) { apply_aura(other, 1); }

@@ -11,9 +11,9 @@
 #include "platform/reflector.hpp"
 #include "session/data_transform.hpp"
 #include "survivor/camera_flower.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_player.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
 
@@ -34,7 +34,7 @@ vec2 player_position() {
 
 void survivor_mode_manager::awake() {
   // The HUD stays hidden while the character is being chosen.
-  if (auto* ui = world().find_object_of_type<survivor_ui_manager>(true)) {
+  if (auto* ui = world().find_object_of_type<survivor_hud_listener>(true)) {
     ui_manager_object = &ui->owner();
     ui->owner().set_active(false);
   }
@@ -119,10 +119,10 @@ void survivor_mode_manager::timer_add() {
   if (game_time % 120 == 0) grow_multipliers();
 }
 
-survivor_ui_manager* survivor_mode_manager::hud() const {
+survivor_hud_listener* survivor_mode_manager::hud() const {
   if (game_object* o = ui_manager_object.get())
-    if (auto* ui = o->get_component<survivor_ui_manager>()) return ui;
-  return world().find_object_of_type<survivor_ui_manager>(true);
+    if (auto* ui = o->get_component<survivor_hud_listener>()) return ui;
+  return world().find_object_of_type<survivor_hud_listener>(true);
 }
 
 void survivor_mode_manager::set_wave(int32_t max_num, int32_t batch) {

@@ -11,7 +11,7 @@
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
 
-class survivor_ui_manager;
+class survivor_hud_listener;
 
 // Owns one survival run: starts it, keeps the run clock, spawns monsters on a ring around the
 // player and carries the fixed schedule of caps, batch sizes, monster kinds and bosses.
@@ -57,7 +57,7 @@ class survivor_mode_manager : public platform::behaviour {
   void fixed_update() override;
   void reflect(platform::reflector& r) override;
   // The HUD of the scene (hidden or not), or null.
-  survivor_ui_manager* hud() const;
+  survivor_hud_listener* hud() const;
 
   void game_start();
   void map_start();

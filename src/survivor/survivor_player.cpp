@@ -6,6 +6,7 @@
 
 #include "data/survivor_player_data_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -13,37 +14,40 @@
 #include "platform/reflector.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/ui_joystick.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_summon.hpp"
 #include "survivor/whole_part.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 survivor_player* survivor_player::instance = nullptr;
 
 void survivor_player::awake() {
   instance = this;
-  ui_manager = world().find_object_of_type<survivor_ui_manager>(true);
+  ui_manager = world().find_object_of_type<survivor_hud_listener>(true);
   game_manager = world().find_object_of_type<survivor_mode_manager>(true);
   body_ = owner().get_component<rigidbody2d>();
   sprite_ = owner().get_component<sprite_renderer>();
   animator_ = owner().get_component<animator>();
   for (int32_t i = 0; i < 3; ++i)
     for (int32_t j = 0; j < 3; ++j) {
-      woods_list[i][j].clear();
-      set_area_woods(woods_list[i][j],
-                     {static_cast<int32_t>(area_width) * (i - 1), static_cast<int32_t>(area_height) * (j - 1)});
+      auto& area = woods_list[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      area.clear();
+      set_area_woods(area, {static_cast<int32_t>(area_width) * (i - 1), static_cast<int32_t>(area_height) * (j - 1)});
     }
   set_base_value();
   survivor_mode_manager* m = game_manager.get();
   const auto arm = static_cast<int32_t>(m->arm_type);
-  if (arm < 0 || static_cast<size_t>(arm) >= m->arm_gameobjects.size() || !m->arm_gameobjects[arm])
+  if (arm < 0 || static_cast<size_t>(arm) >= m->arm_gameobjects.size() || !m->arm_gameobjects[static_cast<size_t>(arm)])
     throw std::out_of_range("no weapon template " + std::to_string(arm) + " (" +
                             std::to_string(m->arm_gameobjects.size()) + " templates)");
-  game_object* gun = world().instantiate(*m->arm_gameobjects[arm], owner().position(), 0, &owner());
+  game_object* gun =
+      world().instantiate(*m->arm_gameobjects[static_cast<size_t>(arm)], owner().position(), 0, &owner());
   gun->set_local_position({0, -0.17f, 0});
   this_arm = gun->get_component<survivor_arm>();
 }
@@ -52,7 +56,7 @@ void survivor_player::on_destroy() {
   if (instance == this) instance = nullptr;
 }
 
-bool survivor_player::has_deskill(int32_t id) const {
+bool survivor_player::has_deskill(talent::id id) const {
   return std::find(player_deskill.begin(), player_deskill.end(), id) != player_deskill.end();
 }
 
@@ -95,8 +99,8 @@ void survivor_player::move() {
   auto& in = world().input();
   vec2 dir;
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    if (ui && ui->left_handle) dir = ui->left_handle->direction;
+    survivor_hud_listener* ui = ui_manager.get();
+    if (ui_joystick* stick = ui ? ui->move_stick() : nullptr) dir = stick->direction;
   } else {
     dir = {in.get_axis_raw("Horizontal"), in.get_axis_raw("Vertical")};
   }
@@ -115,7 +119,7 @@ void survivor_player::second_pre_funtion() {
 void survivor_player::once_a_second() {
   float regen = final_recovery_hp();
   if (regen > 0) recovery(regen);
-  if (has_deskill(35)) {
+  if (has_deskill(talent::unyielding)) {
     if (hp < 10) {
       d_35_timer += 1;
       if (d_35_timer >= 10) dead();
@@ -123,8 +127,8 @@ void survivor_player::once_a_second() {
       d_35_timer = 0;
     }
   }
-  if (has_deskill(37)) d_37_timer -= 1;
-  if (has_deskill(36)) talent_36_second();
+  if (has_deskill(talent::second_life)) d_37_timer -= 1;
+  if (has_deskill(talent::low_hp_speed)) talent_36_second();
 }
 
 // Talent 36: a movement bonus while the final maximum hp is below 100.
@@ -166,11 +170,10 @@ void survivor_player::add_exp() {
   exp += 1;
   if (exp >= static_cast<float>(7 * level + 5)) {
     exp = 0;
-    if (auto* ui = ui_manager.get())
-      if (auto* bar = ui->exp_slider.get()) bar->max_value = static_cast<float>(7 * level + 12);
+    if (auto* ui = ui_manager.get()) ui->set_exp_max(static_cast<float>(7 * level + 12));
     add_level();
   }
-  if (has_deskill(40) && d_40_timer > 0.5f) {
+  if (has_deskill(talent::experience_shockwave) && d_40_timer > 0.5f) {
     d_40_timer = 0;
     blast_around();
   }
@@ -187,7 +190,7 @@ void survivor_player::blast_around() {
   for (collider2d* c : query_)
     if (auto* e = c->body_object().get_component<survivor_enemy>())
       if (std::find(hit_list_.begin(), hit_list_.end(), e) == hit_list_.end()) hit_list_.push_back(e);
-  const float damage = has_deskill(39) ? 15.0f : 10.0f;
+  const float damage = has_deskill(talent::stronger_shockwave) ? 15.0f : 10.0f;
   for (survivor_enemy* e : hit_list_) pain_enemy(*e, damage);
 }
 
@@ -219,18 +222,18 @@ void survivor_player::pain_enemy(survivor_enemy& enemy, float attack) {
   const bool is_crit = rnd.value() < arm->final_crit_pro();
   if (is_crit) {
     attack *= arm->final_crit();
-    if (has_deskill(0) && rnd.value() < 0.2f) fire_crit_fan();
+    if (has_deskill(talent::crit_fan_shot) && rnd.value() < 0.2f) fire_crit_fan();
   }
-  if (has_deskill(12)) {
+  if (has_deskill(talent::burning_hits)) {
     enemy.is_burn = true;
     enemy.burn_timer = 0;
   }
-  float d = has_deskill(4) && !is_crit ? 0.0f : attack;
+  float d = has_deskill(talent::crit_or_nothing) && !is_crit ? 0.0f : attack;
   d *= 1 + enemy.zengshang;
   if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
-  if (enemy.hp < 0 && has_deskill(23)) {
-    const float chance = has_deskill(47) ? 0.6f : 0.4f;
+  if (enemy.hp < 0 && has_deskill(talent::spider_nest)) {
+    const float chance = has_deskill(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (rnd.value() < chance) call_spider();
   }
   survivor_mode_manager* m = game_manager.get();
@@ -240,8 +243,9 @@ void survivor_player::pain_enemy(survivor_enemy& enemy, float attack) {
 vec2 survivor_player::aim_direction() const {
   auto& in = world().input();
   if (in.is_android()) {
-    survivor_ui_manager* ui = ui_manager.get();
-    return ui && ui->right_handle ? ui->right_handle->direction : vec2{};
+    survivor_hud_listener* ui = ui_manager.get();
+    ui_joystick* stick = ui ? ui->aim_stick() : nullptr;
+    return stick ? stick->direction : vec2{};
   }
   camera* cam = world().main_camera();
   if (!cam) return {};
@@ -285,8 +289,8 @@ void survivor_player::destroy_woods(woods& list) {
 }
 
 void survivor_player::shift_columns(bool to_right) {
-  const int32_t gone = to_right ? 0 : 2;
-  const int32_t fresh = to_right ? 2 : 0;
+  const size_t gone = to_right ? 0 : 2;
+  const size_t fresh = to_right ? 2 : 0;
   const int32_t step = to_right ? 1 : -1;
   for (auto& list : woods_list[gone]) destroy_woods(list);
   if (to_right) {
@@ -298,19 +302,20 @@ void survivor_player::shift_columns(bool to_right) {
   }
   const int32_t column = ev_x + 2 * step;
   for (int32_t j = 0; j < 3; ++j) {
-    woods_list[fresh][j] = {};
-    set_area_woods(woods_list[fresh][j],
+    auto& area = woods_list[fresh][static_cast<size_t>(j)];
+    area = {};
+    set_area_woods(area,
                    {static_cast<int32_t>(area_width) * column, static_cast<int32_t>(area_height) * (ev_y - 1 + j)});
   }
   ev_x += step;
 }
 
 void survivor_player::shift_rows(bool up, int32_t c) {
-  const int32_t gone = up ? 0 : 2;
-  const int32_t fresh = up ? 2 : 0;
+  const size_t gone = up ? 0 : 2;
+  const size_t fresh = up ? 2 : 0;
   const int32_t step = up ? 1 : -1;
   for (int32_t i = 0; i < 3; ++i) {
-    auto& col = woods_list[i];
+    auto& col = woods_list[static_cast<size_t>(i)];
     destroy_woods(col[gone]);
     if (up) {
       col[0] = std::move(col[1]);

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/talent.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 
-class survivor_ui_manager;
+class survivor_hud_listener;
 class survivor_mode_manager;
 class survivor_arm;
 class survivor_enemy;
@@ -31,7 +32,7 @@ class survivor_player : public platform::behaviour {
 
   static survivor_player* instance;  // the one player of the run
 
-  platform::object_ref<survivor_ui_manager> ui_manager;
+  platform::object_ref<survivor_hud_listener> ui_manager;
   platform::object_ref<survivor_mode_manager> game_manager;
   platform::object_ref<platform::game_object> change_bullet_ui_gameobject;  // reload bar
   float exp = 0;
@@ -69,7 +70,7 @@ class survivor_player : public platform::behaviour {
   void on_destroy() override;
   void reflect(platform::reflector& r) override;
 
-  bool has_deskill(int32_t id) const;
+  bool has_deskill(game_library::talent::id id) const;
   float final_movespeed() const;
   float final_max_hp() const;
   float final_recovery_hp() const;

@@ -6,6 +6,7 @@
 
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics_world.hpp"
@@ -15,12 +16,13 @@
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor/whole_part.hpp"
-#include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 int32_t survivor_summon::spider_num = 0;
 int32_t survivor_summon::spider_max_num = survivor_summon::spider_cap;
@@ -43,7 +45,7 @@ void survivor_summon::awake() { this_r = owner().get_component<rigidbody2d>(); }
 
 void survivor_summon::start() {
   game_manager = world().find_object_of_type<survivor_mode_manager>(true);
-  ui_manager = world().find_object_of_type<survivor_ui_manager>(true);
+  ui_manager = world().find_object_of_type<survivor_hud_listener>(true);
   survivor_mode_manager* m = game_manager.get();
   if (!m) throw std::runtime_error("a summon found no run manager");
   auto record = game_library::table_record<game_library::survivor_summon_data_textasset>(m->summon_data_textasset, id,
@@ -58,7 +60,7 @@ void survivor_summon::start() {
   }
 }
 
-bool survivor_summon::talent(int32_t t) const {
+bool survivor_summon::talent(talent::id t) const {
   survivor_player* p = survivor_player::instance;
   return p && p->has_deskill(t);
 }
@@ -68,8 +70,8 @@ bool survivor_summon::talent(int32_t t) const {
 float survivor_summon::final_attack_speed() const {
   const survivor_mode_manager* m = game_manager.get();
   float factor = 1 - (m ? m->summoner_zengyi.attack_speed : 0.0f);
-  if (talent(28)) factor -= 0.05f;
-  if (talent(32)) factor -= 0.3f;
+  if (talent(talent::drone_upgrade)) factor -= 0.05f;
+  if (talent(talent::drone_overclock)) factor -= 0.3f;
   return attack_speed * std::max(0.2f, factor);
 }
 
@@ -78,7 +80,7 @@ float survivor_summon::final_attack() const {
   return attack * (1 + (m ? m->summoner_zengyi.attack : 0.0f));
 }
 
-float survivor_summon::final_crit_pro() const { return is_drone() && talent(29) ? 0.3f : 0.0f; }
+float survivor_summon::final_crit_pro() const { return is_drone() && talent(talent::drone_crit) ? 0.3f : 0.0f; }
 
 float survivor_summon::final_crit() const { return 1.5f; }
 
@@ -113,7 +115,7 @@ void survivor_summon::fixed_update() {
 
 void survivor_summon::orbit() {
   if (this_r) this_r->set_velocity({});
-  _angle += talent(32) ? 1.3f : 1.0f;
+  _angle += talent(talent::drone_overclock) ? 1.3f : 1.0f;
   survivor_player* p = survivor_player::instance;
   const vec2 centre = p ? p->owner().position().xy() : vec2{};
   const float a = _angle * deg_to_rad;
@@ -148,10 +150,10 @@ void survivor_summon::to_attack() {
 
 void survivor_summon::drone_attack() {
   if (!live_target()) return;  // nothing to shoot at: the next monster in sight is shot at once
-  float c = talent(28) ? 0.3f : 0.0f;
+  float c = talent(talent::drone_upgrade) ? 0.3f : 0.0f;
   survivor_player* p = survivor_player::instance;
-  if (talent(33) && p && p->final_max_hp() > 150) c += 0.3f;
-  if (talent(27)) start_sequence(wurenji_attack(3, c - 0.3f));
+  if (talent(talent::drone_power_surge) && p && p->final_max_hp() > 150) c += 0.3f;
+  if (talent(talent::drone_triple_burst)) start_sequence(wurenji_attack(3, c - 0.3f));
   else start_sequence(wurenji_attack(1, c));
 }
 
@@ -186,7 +188,7 @@ bool survivor_summon::drone_shot(float attack_zengyi) {
   const vec2 dir = direction_towards(muzzle(), t->position().xy());
   const float damage = final_attack() * (1 + attack_zengyi);
   fire_projectile(dir, damage);
-  if (talent(30)) fire_projectile(-dir, damage);
+  if (talent(talent::drone_back_shot)) fire_projectile(-dir, damage);
   return true;
 }
 
@@ -213,8 +215,8 @@ void survivor_summon::pain_enemy(survivor_enemy& enemy, float attack_value) {
   const float d = attack_value * (1 + enemy.zengshang);
   if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
-  if (enemy.hp < 0 && talent(23) && talent(44)) {
-    const float chance = talent(47) ? 0.6f : 0.4f;
+  if (enemy.hp < 0 && talent(talent::spider_nest) && talent(talent::summon_kills_call_spiders)) {
+    const float chance = talent(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (world().random().value() < chance)
       if (survivor_mode_manager* m = game_manager.get()) call_spider(*m, owner().position());
   }
@@ -222,7 +224,7 @@ void survivor_summon::pain_enemy(survivor_enemy& enemy, float attack_value) {
 
 // Talent 34: a summon that touches a monster hits it as the player would, with the gun's damage.
 void survivor_summon::touch_monster(game_object& other) {
-  if (ended_ || other.tag != "enemy" || !talent(34)) return;
+  if (ended_ || other.tag != "enemy" || !talent(talent::summon_ram)) return;
   survivor_player* p = survivor_player::instance;
   auto* e = other.get_component<survivor_enemy>();
   if (!p || !e) return;

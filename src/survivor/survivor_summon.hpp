@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/talent.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
@@ -10,7 +11,7 @@
 #include "survivor/nearest_monster_search.hpp"
 
 class survivor_mode_manager;
-class survivor_ui_manager;
+class survivor_hud_listener;
 class survivor_enemy;
 namespace platform {
 class rigidbody2d;
@@ -25,7 +26,7 @@ class survivor_summon : public platform::behaviour {
   static constexpr int32_t drone_id = 1;
 
   platform::object_ref<survivor_mode_manager> game_manager;
-  platform::object_ref<survivor_ui_manager> ui_manager;
+  platform::object_ref<survivor_hud_listener> ui_manager;
   int32_t id = 0;  // 0 spider, 1 drone; row of the summon table (set by the creator)
   std::string summon_name;
   float max_hp = 0;                                         // not used in survival runs
@@ -83,7 +84,7 @@ class survivor_summon : public platform::behaviour {
   bool is_drone() const { return id == drone_id; }
 
  private:
-  bool talent(int32_t t) const;
+  bool talent(game_library::talent::id t) const;
   void orbit();
   void chase();
   void drone_attack();

@@ -5,6 +5,7 @@
 #include "platform/engine.hpp"
 #include "platform/random_source.hpp"
 #include "save/player_data.hpp"
+#include "save/save_transaction.hpp"
 #include "save/w_data.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
@@ -49,39 +50,47 @@ void draw_reward::draw_three(std::vector<int32_t>& bag, const std::array<bag_row
 
 int32_t draw_reward::granted_code(int32_t code) { return code == odd_ten_coins_code ? ten_coins_code : code; }
 
-void draw_reward::grant_and_tell(const std::vector<int32_t>& codes) {
+void draw_reward::grant_and_tell(const w_data& bag_before, const w_data& bag, const player_data& player_before,
+                                 player_data& player, const std::vector<int32_t>& codes) {
   const bool en = local_manager::english();
   std::string notice = en ? "Got " : "获得了";
   for (size_t i = 0; i < codes.size(); ++i) {
-    w_data::process_ward(granted_code(codes[i]));
+    w_data::add_ward(player, granted_code(codes[i]));
     if (i > 0) notice += en ? ", " : ",";
     notice += en ? reward_string_en(codes[i]) : get_reward_string(codes[i]);
   }
+  // The bag, the coin spent and the prizes reach the disk together or not at all.
+  save_transaction t;
+  t.add(w_data::file_name, bag_before, bag);
+  t.add(player_data::file_name, player_before, player);
+  t.commit();
   data_transform::global_tips(notice);
 }
 
 void draw_reward::timespace_draw() {
-  w_data w = w_data::load();
+  const w_data bag_before = w_data::load();
+  const player_data player_before = player_data::load();
+  w_data bag = bag_before;
+  player_data player = player_before;
   std::vector<int32_t> codes;
-  draw_three(w.timespace_draw_pool, timespace_bag, codes);
-  w_data::save(w);
-  grant_and_tell(codes);
+  draw_three(bag.timespace_draw_pool, timespace_bag, codes);
+  grant_and_tell(bag_before, bag, player_before, player, codes);
 }
 
 void draw_reward::coin_draw() {
-  w_data w = w_data::load();
-  player_data p = player_data::load();
-  if (p.glod_coin <= 0) {
+  const w_data bag_before = w_data::load();
+  const player_data player_before = player_data::load();
+  if (player_before.glod_coin <= 0) {
     data_transform::global_tips(local_manager::instance ? local_manager::instance->line(not_enough_coins_line)
                                                         : std::string("金币不足"));
     return;
   }
-  p.glod_coin -= 1;
-  player_data::save(p);
+  w_data bag = bag_before;
+  player_data player = player_before;
+  player.glod_coin -= 1;
   std::vector<int32_t> codes;
-  draw_three(w.coin_draw_pool, coin_bag, codes);
-  w_data::save(w);
-  grant_and_tell(codes);
+  draw_three(bag.coin_draw_pool, coin_bag, codes);
+  grant_and_tell(bag_before, bag, player_before, player, codes);
 }
 
 std::string draw_reward::reward_string_en(int32_t code) {

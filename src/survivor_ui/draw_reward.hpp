@@ -11,6 +11,8 @@
 namespace platform {
 class random_source;
 }
+class player_data;
+class w_data;
 
 // The lucky-draw panel: a free draw and a coin draw (one coin). Each press draws three prizes out of
 // a saved bag of 1000, so a bag pays out all its contents, rare prizes included, before it refills.
@@ -70,5 +72,7 @@ class draw_reward : public platform::behaviour {
  private:
   template <size_t N>
   void draw_three(std::vector<int32_t>& bag, const std::array<bag_row, N>& rows, std::vector<int32_t>& out);
-  void grant_and_tell(const std::vector<int32_t>& codes);
+  // Adds the prizes to the player, saves bag and player as one action, then shows what was won.
+  void grant_and_tell(const w_data& bag_before, const w_data& bag, const player_data& player_before,
+                      player_data& player, const std::vector<int32_t>& codes);
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics_world.hpp"
@@ -23,6 +24,7 @@
 #include "survivor/survivor_summon.hpp"
 
 using namespace platform;
+namespace talent = game_library::talent;
 
 namespace {
 bool contains(const std::vector<int32_t>& list, int32_t v) {
@@ -189,6 +191,10 @@ void survivor_ui_manager::display_exp_slider() {
   set_text(level_text, "LV " + std::to_string(p.level));
 }
 
+void survivor_ui_manager::set_exp_max(float max) {
+  if (ui_slider* s = exp_slider.get()) s->max_value = max;
+}
+
 void survivor_ui_manager::display_time() { set_text(timer_ui, time_text(run_seconds - run_manager().game_time)); }
 
 void survivor_ui_manager::display_bullet_num() {
@@ -199,17 +205,41 @@ void survivor_ui_manager::display_bullet_num() {
 // ---- talents ----
 
 const std::vector<int32_t>& survivor_ui_manager::deskill_held_back() {
-  static const std::vector<int32_t> ids{14, 15, 24, 25, 44, 27, 28, 29, 30, 31, 32,
-                                        33, 34, 39, 45, 46, 47, 3,  6,  19, 38, 43};
+  static const std::vector<int32_t> ids{talent::hotter_burn,
+                                        talent::longer_burn,
+                                        talent::long_lived_summons,
+                                        talent::pain_resonance,
+                                        talent::summon_kills_call_spiders,
+                                        talent::drone_triple_burst,
+                                        talent::drone_upgrade,
+                                        talent::drone_crit,
+                                        talent::drone_back_shot,
+                                        talent::extra_drone,
+                                        talent::drone_overclock,
+                                        talent::drone_power_surge,
+                                        talent::summon_ram,
+                                        talent::stronger_shockwave,
+                                        talent::hard_shell,
+                                        talent::more_spiders,
+                                        talent::spider_chance_up,
+                                        talent::reload_kills_monster,
+                                        talent::hp_regen,
+                                        talent::light_gear,
+                                        talent::perfect_crit,
+                                        talent::longer_invulnerability};
   return ids;
 }
 
 std::vector<int32_t> survivor_ui_manager::deskill_children(int32_t id) {
   switch (id) {
-    case 12: return {14, 15};
-    case 23: return {24, 25, 44, 46, 47};
-    case 26: return {27, 28, 29, 30, 31, 32, 33, 34};
-    case 40: return {39};
+    case talent::burning_hits: return {talent::hotter_burn, talent::longer_burn};
+    case talent::spider_nest:
+      return {talent::long_lived_summons, talent::pain_resonance, talent::summon_kills_call_spiders,
+              talent::more_spiders, talent::spider_chance_up};
+    case talent::drone:
+      return {talent::drone_triple_burst, talent::drone_upgrade,   talent::drone_crit,        talent::drone_back_shot,
+              talent::extra_drone,        talent::drone_overclock, talent::drone_power_surge, talent::summon_ram};
+    case talent::experience_shockwave: return {talent::stronger_shockwave};
     default: return {};
   }
 }
@@ -219,7 +249,7 @@ void survivor_ui_manager::deskill_start() {
   for (int32_t id = 0; id < n; ++id) deskill_pool.push_back(id);
   for (int32_t id : deskill_held_back()) remove_one(deskill_pool, id);
   // The heavy's own talent.
-  if (run_manager().player_id == 2) deskill_pool.push_back(45);
+  if (run_manager().player_id == 2) deskill_pool.push_back(talent::hard_shell);
 }
 
 void survivor_ui_manager::clear_cards() {
@@ -292,7 +322,7 @@ void survivor_ui_manager::sure_select_deskill() {
   use_deskill(now_select_deskill_id);
   set_text(deskill_info, "");
   now_select_deskill_id = -1;
-  if (player().has_deskill(20) && !is_second_select_deskill) {
+  if (player().has_deskill(talent::second_choice) && !is_second_select_deskill) {
     // Talent 20: a second choice for the same level-up.
     is_second_select_deskill = true;
     open_soldier_deskill_plane();
@@ -325,52 +355,52 @@ void survivor_ui_manager::use_deskill(int32_t id) {
   auto& z = p.this_zengyi;
   auto& summoner = run_manager().summoner_zengyi;
   switch (id) {
-    case 4: z.crit_pro += 0.3f; break;
-    case 6: p.recovery_hp += 0.1f; break;
-    case 7: z.attack_value += 2; break;
-    case 8:
+    case talent::crit_or_nothing: z.crit_pro += 0.3f; break;
+    case talent::hp_regen: p.recovery_hp += 0.1f; break;
+    case talent::attack_plus_two: z.attack_value += 2; break;
+    case talent::heavy_rounds:
       z.attack += 0.2f;
       z.stability += 3;
       break;
-    case 9:
+    case talent::armor_piercer:
       z.attack -= 0.1f;
       z.through_num += 3;
       break;
-    case 10: z.bullet_size += 0.25f; break;
-    case 16:
+    case talent::big_bullets: z.bullet_size += 0.25f; break;
+    case talent::rapid_fire:
       z.attack_speed += 0.1f;
       z.crit += 0.2f;
       break;
-    case 17:
+    case talent::robust_body:
       z.hp += 0.3f;
       p.hp += 0.3f * p.final_max_hp();
       break;
-    case 18: p.change_exp_circle_size(0.5f); break;
-    case 19:
+    case talent::wider_pickup: p.change_exp_circle_size(0.5f); break;
+    case talent::light_gear:
       p.change_exp_circle_size(-0.3f);
       z.move_speed += 0.15f;
       break;
-    case 20:
+    case talent::second_choice:
       z.move_speed -= 0.3f;
       z.attack_speed -= 0.3f;
       z.hp -= 0.3f;
       p.hp -= 0.3f * p.final_max_hp();
       break;
-    case 21: z.move_speed += 0.05f; break;
-    case 22:
+    case talent::toughness: z.move_speed += 0.05f; break;
+    case talent::fast_bullets:
       z.attack_speed += 0.1f;
       z.bullet_move_speed += 0.3f;
       break;
-    case 24:
+    case talent::long_lived_summons:
       z.attack -= 0.4f;
       summoner.during += 15;
       break;
-    case 26:
-    case 31: spawn_drone(); break;
-    case 37: p.d_37_timer = 300; break;
-    case 39: p.change_exp_circle_size(0.5f); break;
-    case 43: p.wudi_during += 0.5f; break;
-    case 46: survivor_summon::spider_max_num += 4; break;
+    case talent::drone:
+    case talent::extra_drone: spawn_drone(); break;
+    case talent::second_life: p.d_37_timer = 300; break;
+    case talent::stronger_shockwave: p.change_exp_circle_size(0.5f); break;
+    case talent::longer_invulnerability: p.wudi_during += 0.5f; break;
+    case talent::more_spiders: survivor_summon::spider_max_num += 4; break;
     default: break;
   }
   for (int32_t child : deskill_children(id)) add_to_pool(child);

@@ -17,6 +17,7 @@
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
 #include "shell/ui_sprite.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 
 class survivor_mode_manager;
 class survivor_player;
@@ -25,7 +26,7 @@ class survivor_enemy;
 // The HUD of a survival run: health, experience, level, time left and magazine; the level-up talent
 // choice with the effect of every talent; the push-back burst after a choice or a revive; damage
 // numbers; the reload, auto-aim and pause buttons; and the end-of-run, revive and ad panels.
-class survivor_ui_manager : public platform::behaviour {
+class survivor_ui_manager : public survivor_hud_listener {
  public:
   struct pain_num {
     platform::object_ref<platform::game_object> target;
@@ -140,7 +141,7 @@ class survivor_ui_manager : public platform::behaviour {
 
   // Talents.
   void deskill_start();
-  void open_soldier_deskill_plane();
+  void open_soldier_deskill_plane() override;
   void sure_select_deskill();
   void use_deskill(int32_t id);
   void deskill_card_click(int32_t position);
@@ -153,7 +154,13 @@ class survivor_ui_manager : public platform::behaviour {
   static const std::vector<int32_t>& deskill_held_back();
 
   // A floating damage number over `target`.
-  void pain_num_creat(platform::game_object& target, int32_t pain, bool is_crit);
+  void pain_num_creat(platform::game_object& target, int32_t pain, bool is_crit) override;
+
+  // What gameplay reads and sets.
+  void set_exp_max(float max) override;
+  bool auto_attack_on() const override { return is_auto_attack; }
+  platform::ui_joystick* move_stick() const override { return left_handle.get(); }
+  platform::ui_joystick* aim_stick() const override { return right_handle.get(); }
 
   // Buttons.
   void auto_attack_toggle();
@@ -169,7 +176,7 @@ class survivor_ui_manager : public platform::behaviour {
   void back_pressed();
 
   // End of run, revive, ads.
-  void reward();
+  void reward() override;
   void get_reward(int32_t count);
   void open_relif_plane();
   void open_ad_plane();

@@ -33,6 +33,8 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
       {{"--headless", "--autoplay", "--mode", "tower"}, command_line::mode::autoplay, false},
       {{"--headless", "--autoplay", "--hero", "4"}, command_line::mode::autoplay, false},
       {{"--headless", "--autoplay", "--waves", "0"}, command_line::mode::autoplay, false},
+      {{"--data-dir", ""}, command_line::mode::play, false},
+      {{"save", "dump", "--data-dir", ""}, command_line::mode::save_dump, false},
       {{"--headless", "--autoplay", "--weapon", "4"}, command_line::mode::autoplay, true},
       {{"--headless", "--autoplay", "--weapon", "5"}, command_line::mode::autoplay, false},
       {{"--headless", "--autoplay", "--weapon", "12"}, command_line::mode::autoplay, false},
@@ -82,7 +84,7 @@ TEST(command_line_test, help_and_bad_option_exit_codes) {
   EXPECT_NE(bad.err.find("unknown option"), std::string::npos);
 }
 
-TEST(command_line_test, save_dump_creates_defaults_and_reports_damage) {
+TEST(command_line_test, save_dump_only_reads_and_reports_damage) {
   fs::path dir = fs::temp_directory_path() / ("rf_dump_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   auto r = run_ringfall("save dump --data-dir " + dir.string());
@@ -90,8 +92,8 @@ TEST(command_line_test, save_dump_creates_defaults_and_reports_damage) {
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["playerdata"]["four_speed_paper"], 2);
   EXPECT_EQ(j["wdata"]["coin_draw_pool"].size(), 0u);
-  EXPECT_TRUE(fs::exists(dir / "game_data" / "playerdata.bin"));
-  EXPECT_TRUE(fs::exists(dir / "game_data" / "wdata.bin"));
+  EXPECT_FALSE(fs::exists(dir)) << "the dump wrote to the data folder";
+  fs::create_directories(dir / "game_data");
   std::ofstream(dir / "game_data" / "playerdata.bin", std::ios::binary) << "garbage";
   auto bad = run_ringfall("save dump --data-dir " + dir.string());
   EXPECT_EQ(bad.exit_code, 1);
@@ -105,7 +107,7 @@ TEST(command_line_test, a_fresh_save_decodes_with_openssl) {
   if (std::system("command -v openssl > /dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
   fs::path dir = fs::temp_directory_path() / ("rf_openssl_" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  ASSERT_EQ(run_ringfall("save dump --data-dir " + dir.string()).exit_code, 0);
+  ASSERT_EQ(run_ringfall("--headless --script - --data-dir " + dir.string()).exit_code, 0);  // the first start
   std::ifstream in(dir / "game_data" / "playerdata.bin", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // 22 bytes of record header, then the 7-bit length of the Base64 text, the text and the end byte.

@@ -171,6 +171,6 @@ TEST(console_test, errors_name_the_line_and_the_console_goes_on) {
 
   auto missing =
       run_ringfall("--headless --script " + (data.path / "none.txt").string() + " --data-dir " + data.path.string());
-  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
 }

@@ -88,7 +88,7 @@ class screen_image {
     const int y0 = std::max(0, static_cast<int>((540 - r.y - r.h / 2) * s));
     const int y1 = std::min(h, static_cast<int>((540 - r.y + r.h / 2) * s));
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) f(static_cast<size_t>(y) * w + x);
+      for (int x = x0; x < x1; ++x) f(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
   }
   template <class F>
   void each(const canvas_rect& r, F f) const {
@@ -207,7 +207,7 @@ class screenshot_test : public ::testing::Test {
     // wait, hidden, for reuse.
     std::string newest;
     const json hud_object = must(c, "dump Canvas");
-    for (const std::string& child : hud_object["children"])
+    for (const std::string child : hud_object["children"])
       if (child.rfind("pain_num_text", 0) == 0) {
         newest = child;
         break;
@@ -344,7 +344,8 @@ std::vector<char32_t> code_points(const std::string& s) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-    for (int k = 1; k < n && i + k < s.size(); ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (size_t k = 1; k < static_cast<size_t>(n) && i + k < s.size(); ++k)
+      c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out.push_back(c);
     i += static_cast<size_t>(n);
   }
@@ -508,12 +509,13 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     bool command_line;
     const char* skill_title;   // hero 2, skill 2
     const char* soldier_name;  // soldier 0
+    const char* back;          // the confirm button's word in soldier mode
   };
   const canvas_rect list{-620, 0, 590, 756}, info{340, 330, 1120, 276}, skills{440, 100, 840, 120},
       stats{330, -36, 1160, 110}, first_slot{48, -350, 80, 80}, last_slot{832, -350, 80, 80};
   std::vector<screen_image> heroes, soldiers;
-  for (const language_case& l :
-       {language_case{"zh", 0, false, "建造兵营", "步枪兵"}, language_case{"en", 1, true, "Barracks", "Rifleman"}}) {
+  for (const language_case& l : {language_case{"zh", 0, false, "建造兵营", "步枪兵", "返回"},
+                                 language_case{"en", 1, true, "Barracks", "Rifleman", "Back"}}) {
     change_save([&](player_data& p) { p.language = l.language; });
     std::vector<std::string> args{"--data-dir", data_.string(), "--seed", "11"};
     if (l.command_line) args.push_back("--defense-open");
@@ -550,7 +552,7 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     EXPECT_EQ(z.value("now_type", 0), 2) << l.name;
     EXPECT_EQ(z.value("items", json::array()).at(0), l.soldier_name);
     EXPECT_EQ(z["texts"].value("data1", ""), "100");
-    EXPECT_EQ(z["texts"].value("sure_select_hero_text", ""), "返回");
+    EXPECT_EQ(z["texts"].value("sure_select_hero_text", ""), l.back);
     soldiers.push_back(shoot(c, std::string("preparation_soldiers_") + l.name + ".png"));
   }
   for (const auto* group : {&heroes, &soldiers})

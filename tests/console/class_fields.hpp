@@ -123,8 +123,8 @@ inline std::vector<json> clang_ast(const std::vector<fs::path>& headers, const s
 
 inline std::map<std::string, std::set<std::string>> public_members_of(const std::vector<std::string>& names);
 
-// Whether `decls` hold the definition of the class `name`.
-inline bool defines_class(const std::vector<json>& decls, const std::string& name) {
+// Whether `decls` hold the complete definition of the class `name`.
+inline bool declares(const std::vector<json>& decls, const std::string& name) {
   for (const json& d : decls)
     if (d.value("kind", "") == "CXXRecordDecl" && d.value("name", "") == last_part(name) &&
         d.value("completeDefinition", false))
@@ -154,10 +154,8 @@ inline std::set<std::string> members_in(const std::vector<json>& decls, const st
       const std::string base = b["type"].value("qualType", "");
       if (b.value("access", "") != "public" || last_part(base) == "behaviour" || last_part(base) == "component")
         continue;
-      // A base of the game (a creature's `creature`) lies outside the declarations read for the
-      // class: read it by its own name.
-      auto inherited = defines_class(decls, base) ? members_in(decls, base) : std::set<std::string>{};
-      if (inherited.empty()) inherited = public_members_of({base})[base];
+      // A base outside this run's filter is read in a run of its own.
+      auto inherited = declares(decls, base) ? members_in(decls, base) : public_members_of({base})[base];
       members.insert(inherited.begin(), inherited.end());
     }
     break;

@@ -192,6 +192,60 @@ TEST_F(console_dump_test, set_reaches_nested_fields_and_refuses_what_a_field_can
   must(c, "steps 50");  // the largest batch the console allows still plays
 }
 
+// A monster and the player show their body, collider, sprite and animator; a set goes through the
+// component (the body's velocity is read back from the physics body) and what would break the
+// engine is refused.
+TEST_F(console_dump_test, a_dump_shows_the_engine_components_and_set_reaches_them) {
+  console_process c({"--data-dir", data.string(), "--seed", "3"});
+  enter_menu(c);
+  const std::string player = start_run(c);
+  ASSERT_FALSE(player.empty());
+  const auto monsters = paths(c, "survivor_enemy");
+  ASSERT_FALSE(monsters.empty());
+  for (const std::string& path : {monsters[0], player}) {
+    const json parts = must(c, "dump " + path)["components"];
+    EXPECT_EQ(parts["rigidbody2d"]["velocity"].size(), 2u) << path << ": " << parts;
+    EXPECT_EQ(parts["rigidbody2d"]["type"], 2) << "a dynamic body";
+    EXPECT_EQ(parts["circle_collider2d"]["attached_rigidbody"], path);
+    EXPECT_EQ(parts["circle_collider2d"]["in_world"], true);
+    EXPECT_TRUE(parts["circle_collider2d"]["radius"].is_number());
+    EXPECT_EQ(parts["sprite_renderer"]["tint"].size(), 4u);
+    EXPECT_TRUE(parts["animator"]["flags"].contains("move")) << parts["animator"];
+  }
+  const std::string monster = monsters[0];
+  auto parts = [&] { return must(c, "dump " + monster)["components"]; };
+  EXPECT_EQ(must(c, "set " + monster + " velocity[0] 7").value("component", ""), "rigidbody2d");
+  EXPECT_EQ(parts()["rigidbody2d"]["velocity"][0], 7.0);
+  must(c, "set " + monster + " tint[1] 0.25");
+  EXPECT_EQ(parts()["sprite_renderer"]["tint"][1], 0.25);
+  must(c, "set " + monster + " radius 0.5");
+  EXPECT_EQ(parts()["circle_collider2d"]["radius"], 0.5);
+  must(c, "set " + monster + " flags.move false");
+  EXPECT_EQ(parts()["animator"]["flags"]["move"], false);
+
+  const json before = parts();
+  struct row {
+    std::string line, error;
+  };
+  const std::vector<row> rows = {
+      {"set " + monster + " velocity[1] nan", "'nan' is not a finite number"},
+      {"set " + monster + " type 3", "'3' is outside 0 to 2"},
+      {"set " + monster + " is_trigger true", "'is_trigger' is shown only and cannot be set"},
+      {"set " + monster + " awake false", "'awake' is shown only"},
+      {"set " + monster + " flags.nothing true", "has no field 'flags.nothing'"},
+  };
+  for (const row& r : rows) {
+    json a = c.send(r.line);
+    EXPECT_FALSE(a.value("ok", true)) << r.line;
+    EXPECT_NE(a.value("error", "").find(r.error), std::string::npos) << r.line << " -> " << a.value("error", "");
+  }
+  const json after = parts();
+  EXPECT_EQ(after["rigidbody2d"]["velocity"], before["rigidbody2d"]["velocity"]);
+  EXPECT_EQ(after["rigidbody2d"]["type"], 2);
+  EXPECT_EQ(after["circle_collider2d"]["is_trigger"], false);
+  must(c, "steps 20");  // the run goes on with the changed monster
+}
+
 // A line with bytes that are not UTF-8 gets an error answer of its own; the console goes on, and
 // texts in UTF-8 pass.
 TEST_F(console_dump_test, a_line_that_is_not_utf8_is_refused_and_the_console_goes_on) {

@@ -55,10 +55,21 @@
 #include "defense/game_manager.hpp"
 #include "defense/summon_solider_button.hpp"
 #include "defense/zhanbei_UI.hpp"
+#include "platform/animator.hpp"
+#include "platform/audio_source.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/layout_group.hpp"
+#include "platform/light2d.hpp"
+#include "platform/line_renderer.hpp"
 #include "platform/nav_agent.hpp"
+#include "platform/rect_transform.hpp"
 #include "platform/reflector.hpp"
+#include "platform/rigidbody2d.hpp"
+#include "platform/sprite_renderer.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_canvas.hpp"
 #include "platform/ui_dropdown.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_joystick.hpp"
@@ -89,6 +100,7 @@
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_mode_exp_circle.hpp"
@@ -170,6 +182,19 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(platform::ui_slider),
       LISTED(platform::ui_dropdown),
       LISTED(platform::ui_joystick),
+      LISTED(platform::rect_transform),
+      LISTED(platform::layout_group),
+      LISTED(platform::ui_canvas),
+      // The engine's world components (a collider's own fields come with its shape's).
+      LISTED(platform::rigidbody2d),
+      LISTED(platform::circle_collider2d),
+      LISTED(platform::box_collider2d),
+      LISTED(platform::camera),
+      LISTED(platform::sprite_renderer),
+      LISTED(platform::audio_source),
+      LISTED(platform::light2d),
+      LISTED(platform::line_renderer),
+      LISTED(platform::animator),
       LISTED(platform::nav_agent),
       // Session.
       LISTED(data_transform),
@@ -199,6 +224,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(ordinary_bullet_object_pool_survivor_mode),
       LISTED(survivor_arm),
       LISTED(survivor_enemy),
+      LISTED(survivor_hud_listener),
       LISTED(survivor_mode_change_bullet),
       LISTED(survivor_mode_enemy_object_pool),
       LISTED(survivor_mode_exp_circle),
@@ -301,7 +327,9 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    EXPECT_FALSE(members.empty() && c.name != "textmesh_duel") << "no public fields found in " << c.name;
+    // Two classes have no fields: a text widget's pairing and the HUD's interface to gameplay.
+    const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener";
+    EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)
       EXPECT_TRUE(listed.fields.count(m)) << c.name << "::" << m << " is public but not in the field list of " << c.name

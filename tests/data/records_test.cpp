@@ -108,7 +108,7 @@ T changed_record() {
   T::visit(r, [&n](const char*, auto& field) {
     using F = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<F, int32_t>) field = n * 7;
-    else if constexpr (std::is_same_v<F, float>) field = n * 0.1f;
+    else if constexpr (std::is_same_v<F, float>) field = static_cast<float>(n) * 0.1f;
     else if constexpr (std::is_same_v<F, bool>) field = true;
     else if constexpr (std::is_same_v<F, std::string>) field = "字段" + std::to_string(n);
     else if constexpr (std::is_enum_v<F>) field = static_cast<F>(enum_info<F>::count - 1);

@@ -25,6 +25,7 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/table_files.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(SurvivorTables, WeaponsCoverEveryWeaponTypeAndTheFiringOnesWork) {
   }
   // Weapons 0 to 4 are the ones that fire: they need damage, a shot interval, a magazine, a reload,
   // and projectiles that reach monsters coming in from the spawn ring.
-  for (int i = 0; i <= 4; ++i) {
+  for (size_t i = 0; i <= 4; ++i) {
     const auto& a = arms[i];
     EXPECT_GT(a.attack, 0.0f) << a.name;
     EXPECT_GT(a.attack_speed, 0.0f) << a.name;
@@ -99,7 +100,7 @@ TEST(SurvivorTables, MonstersDieInAFewPistolShotsAndBossesTakeAFight) {
   const auto arms = survivor<survivor_arm_data_textasset>("arm_data");
   ASSERT_EQ(monsters.size(), 7u);
   const float pistol = arms.at(0).attack;
-  for (int i = 0; i < 7; ++i) {
+  for (size_t i = 0; i < 7; ++i) {
     const auto& m = monsters[i];
     EXPECT_FALSE(m.name.empty());
     EXPECT_GE(m.attack, 8) << m.name;
@@ -108,12 +109,12 @@ TEST(SurvivorTables, MonstersDieInAFewPistolShotsAndBossesTakeAFight) {
     EXPECT_LE(m.movespeed, 40.0f) << m.name;  // below the player's 5 units/s
     EXPECT_GT(m.attack_speed, 0.0f) << m.name;
   }
-  for (int i = 0; i <= 3; ++i) {
+  for (size_t i = 0; i <= 3; ++i) {
     const float shots = std::ceil(static_cast<float>(monsters[i].max_hp) / pistol);
     EXPECT_GE(shots, 1.0f) << monsters[i].name;
     EXPECT_LE(shots, 4.0f) << monsters[i].name;
   }
-  for (int i = 4; i <= 6; ++i) {
+  for (size_t i = 4; i <= 6; ++i) {
     EXPECT_GE(monsters[i].max_hp, 1000) << monsters[i].name;
     EXPECT_LE(monsters[i].max_hp, 10000) << monsters[i].name;
   }
@@ -125,6 +126,8 @@ TEST(SurvivorTables, TalentsZeroToFortyEightInBothLanguages) {
   for (const char* name : {"deskill", "deskill_en"}) {
     const auto talents = survivor<survivor_deskill>(name);
     ASSERT_EQ(talents.size(), 49u) << name;
+    // The code names every talent of the table, the last one included.
+    EXPECT_EQ(talents.back().id, game_library::talent::experience_pull) << name;
     expect_ids_are_positions(talents, name);
     std::set<std::string> names;
     for (const auto& t : talents) {
@@ -215,8 +218,9 @@ TEST_P(DefenseTables, HeroesReferenceExistingWeaponsAndSoldiers) {
     for (const auto& [weapon, soldier] : h.add_solider) {
       ASSERT_TRUE(has_row(arms.size(), weapon)) << h.name << " weapon " << weapon;
       ASSERT_TRUE(has_row(soldiers.size(), soldier)) << h.name << " soldier " << soldier;
-      EXPECT_GT(arms[weapon].price, 0) << h.name << ": weapon " << weapon << " is sold and needs a price";
-      const auto& use = soldiers[soldier].use_arm;
+      EXPECT_GT(arms[static_cast<size_t>(weapon)].price, 0)
+          << h.name << ": weapon " << weapon << " is sold and needs a price";
+      const auto& use = soldiers[static_cast<size_t>(soldier)].use_arm;
       EXPECT_NE(std::find(use.begin(), use.end(), weapon), use.end())
           << "soldier " << soldier << " is sold with weapon " << weapon << " but does not list it";
     }
@@ -244,7 +248,7 @@ TEST_P(DefenseTables, HeroSkillsTheBattleEnablesHaveTheirActionIds) {
                              {2, &hero_textasset::skill_1, 1},
                              {3, &hero_textasset::skill_1, 1}};
   for (const auto& u : used) {
-    const skill& s = heroes.at(u.hero).*u.slot;
+    const skill& s = heroes.at(static_cast<size_t>(u.hero)).*u.slot;
     EXPECT_EQ(s.id, u.id) << "hero " << u.hero;
     EXPECT_FALSE(s.name.empty()) << "hero " << u.hero;
     EXPECT_GT(s.cd, 0.0f) << "hero " << u.hero;
@@ -261,15 +265,15 @@ TEST_P(DefenseTables, EnemiesWavesBossesAndSlimes) {
     EXPECT_GT(e.move_speed, 0.0f) << e.name;
     EXPECT_GE(e.reward_money, 0) << e.name;
   }
-  for (int boss : {4, 9}) EXPECT_EQ(enemies.at(boss).enemy_type, enemy_type::boss) << boss;
+  for (int boss : {4, 9}) EXPECT_EQ(enemies.at(static_cast<size_t>(boss)).enemy_type, enemy_type::boss) << boss;
   // Kinds the wave pool draws: ordinary, weight class 1 to 4.
   for (int kind : {0, 1, 2, 3, 5, 7}) {
-    EXPECT_EQ(enemies.at(kind).enemy_type, enemy_type::ordinary) << kind;
-    EXPECT_GE(enemies.at(kind).quanzhi, 1) << kind;
-    EXPECT_LE(enemies.at(kind).quanzhi, 4) << kind;
+    EXPECT_EQ(enemies.at(static_cast<size_t>(kind)).enemy_type, enemy_type::ordinary) << kind;
+    EXPECT_GE(enemies.at(static_cast<size_t>(kind)).quanzhi, 1) << kind;
+    EXPECT_LE(enemies.at(static_cast<size_t>(kind)).quanzhi, 4) << kind;
   }
-  for (int kind = 5; kind <= 9; ++kind) EXPECT_EQ(enemies.at(kind).race, race::slime) << kind;
-  for (int kind : {0, 1, 2, 3, 4}) EXPECT_EQ(enemies.at(kind).race, race::none) << kind;
+  for (int kind = 5; kind <= 9; ++kind) EXPECT_EQ(enemies.at(static_cast<size_t>(kind)).race, race::slime) << kind;
+  for (int kind : {0, 1, 2, 3, 4}) EXPECT_EQ(enemies.at(static_cast<size_t>(kind)).race, race::none) << kind;
   // Splitting slimes create kind id + 1 with weapon id + 29; the table agrees with that weapon.
   EXPECT_EQ(enemies.at(6).arm_id, 34);
   EXPECT_EQ(enemies.at(8).arm_id, 36);
@@ -314,7 +318,8 @@ TEST_P(DefenseTables, SoldiersSummonsAndBuildings) {
   for (const auto& s : summons) {
     EXPECT_TRUE(has_row(arms.size(), s.arm_id)) << s.name;
     EXPECT_GT(s.max_hp, 0.0f) << s.name;
-    EXPECT_NE(arms.at(s.arm_id).arm_type, ::arm_type::summon) << s.name << ": a summon must not summon";
+    EXPECT_NE(arms.at(static_cast<size_t>(s.arm_id)).arm_type, ::arm_type::summon)
+        << s.name << ": a summon must not summon";
   }
   // Hero 2 builds building 0 for 50 less from level 6: the price stays positive.
   EXPECT_GT(buildings.at(0).price, 50);
@@ -333,7 +338,7 @@ TEST_P(DefenseTables, SoldierTalentsHaveThreeOfEachRarity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefenseTables, ::testing::Values(0, 1),
-                         [](const auto& info) { return table_files::language_folder(info.param); });
+                         [](const auto& p) { return table_files::language_folder(p.param); });
 
 TEST(DefenseTablesChinese, NameRulesOfTheSlimeBossAndTheSniper) {
   const auto enemies = defense<enemy_textasset>(0, "enemys_data");

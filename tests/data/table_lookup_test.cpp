@@ -5,7 +5,10 @@
 #include <string>
 
 #include "data/enemy_textasset.hpp"
+#include "data/survivor_arm_data_textasset.hpp"
 #include "data/survivor_enemy_data_textasset.hpp"
+#include "data/survivor_player_data_textasset.hpp"
+#include "data/survivor_summon_data_textasset.hpp"
 #include "data/table_cache.hpp"
 #include "data/table_files.hpp"
 #include "data/table_lookup.hpp"
@@ -95,6 +98,53 @@ TEST_F(TableLookup, BadRowsNameTheRowAndTheField) {
   } catch (const std::runtime_error& e) {  // a table_error is a runtime_error for the engine's log
     EXPECT_EQ(dynamic_cast<const table_error&>(e).table_name(), "enemy_data");
   }
+}
+
+// Values that feed arithmetic (a magazine multiplied by a talent, a shot interval divided into time,
+// a speed into a velocity) are refused with the table, the row and the field.
+TEST_F(TableLookup, ValuesOutsideTheirRangeNameTheTableRowAndField) {
+  struct row {
+    const char* table;
+    std::string rows;
+    const char* error;
+  };
+  const std::string pistol = R"({"attack": 20, "attack_speed": 0.3, "speed": 16, "max_bullet_num": 15})";
+  const row rows[] = {
+      {"arm_data", "[" + pistol + R"(, {"max_bullet_num": 2147483647}])",
+       "row 1: field max_bullet_num: 2147483647 is out of range (1 to 10000)"},
+      {"arm_data", "[" + pistol + R"(, {"max_bullet_num": 0}])", "row 1: field max_bullet_num: 0 is out of range"},
+      {"arm_data", R"([{"max_bullet_num": -5}])", "row 0: field max_bullet_num: -5 is out of range"},
+      {"arm_data", R"([{"attack_speed": 0}])", "row 0: field attack_speed: 0 is out of range (0.01 to 60)"},
+      {"arm_data", R"([{"attack_speed": -0.3}])", "row 0: field attack_speed: -0.3 is out of range"},
+      {"arm_data", R"([{"speed": 0}])", "row 0: field speed: 0 is out of range"},
+      {"arm_data", R"([{"attack": -20}])", "row 0: field attack: -20 is out of range"},
+      {"arm_data", R"([{"crit_pro": 1.5}])", "row 0: field crit_pro: 1.5 is out of range (0 to 1)"},
+      {"arm_data", R"([{"through_num": -1}])", "row 0: field through_num: -1 is out of range"},
+      {"arm_data", R"([{"during_time": 1e30}])", "row 0: field during_time: 1e+30 is out of range"},
+      {"enemy_data", R"([{"max_hp": 0}])", "row 0: field max_hp: 0 is out of range"},
+      {"enemy_data", R"([{"max_hp": 10}, {"movespeed": -3}])", "row 1: field movespeed: -3 is out of range"},
+      {"enemy_data", R"([{"attack_speed": 0}])", "row 0: field attack_speed: 0 is out of range"},
+      {"player_data", R"([{"max_hp": -100}])", "row 0: field max_hp: -100 is out of range"},
+      {"summon_data", R"([{"attack_speed": 0}])", "row 0: field attack_speed: 0 is out of range"},
+      {"summon_data", R"([{"during": -1}])", "row 0: field during: -1 is out of range"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.rows);
+    const std::string table = r.table;
+    std::string error;
+    if (table == "arm_data") error = table_error_of([&] { parse_table<survivor_arm_data_textasset>(r.rows, table); });
+    if (table == "enemy_data")
+      error = table_error_of([&] { parse_table<survivor_enemy_data_textasset>(r.rows, table); });
+    if (table == "player_data")
+      error = table_error_of([&] { parse_table<survivor_player_data_textasset>(r.rows, table); });
+    if (table == "summon_data")
+      error = table_error_of([&] { parse_table<survivor_summon_data_textasset>(r.rows, table); });
+    EXPECT_EQ(error.rfind("table " + table + ": " + r.error, 0), 0u) << error;
+  }
+  // The bounds themselves are fine.
+  EXPECT_NO_THROW(
+      parse_table<survivor_arm_data_textasset>(R"([{"max_bullet_num": 10000, "crit_pro": 1}])", "arm_data"));
+  EXPECT_NO_THROW(parse_table<survivor_arm_data_textasset>(R"([{"max_bullet_num": 1, "crit_pro": 0}])", "arm_data"));
 }
 
 TEST_F(TableLookup, CacheParsesEachTextOncePerRecordType) {

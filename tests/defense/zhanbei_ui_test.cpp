@@ -340,7 +340,7 @@ TEST_F(zhanbei_ui_test, in_english_labels_are_split_by_characters) {
   const auto table = heroes();
   EXPECT_EQ(table[0].name, "Commander Ryan");
   EXPECT_EQ(labels("select_item_transform")[0], "Commander Ryan");
-  EXPECT_EQ(labels("select_item_transform")[4], "未开放");
+  EXPECT_EQ(labels("select_item_transform")[4], "Not open");
   EXPECT_EQ(screen->info_text->text, table[0].info);
   EXPECT_EQ(screen->data1->text, "None");
   EXPECT_EQ(confirm_text(), "Confirm");
@@ -349,7 +349,7 @@ TEST_F(zhanbei_ui_test, in_english_labels_are_split_by_characters) {
   tap("select_item_transform", 2);
   EXPECT_EQ(labels("update_transform")[1], "Lee\nch");
   tap("select_item_transform", 3);
-  EXPECT_EQ(unlock_text(), "未解锁，需要30传奇碎片解锁");
+  EXPECT_EQ(unlock_text(), "Locked: 30 legend fragments unlock it");
   // Four Chinese characters are twelve bytes: counted as characters they split 2 + 2.
   local_manager::instance->change_langage(local_manager::language::chinese);
   screen->select_hero(1);

@@ -30,7 +30,7 @@ game_object& rock(engine& w, vec2 center, vec2 size) {
   return o;
 }
 
-nav_agent& walker(engine& w, const std::string& name, vec2 at, bool with_body = true) {
+nav_agent& make_walker(engine& w, const std::string& name, vec2 at, bool with_body = true) {
   auto& o = w.create_object(name);
   o.layer = walker_layer;
   o.set_position(at);
@@ -86,7 +86,7 @@ struct crossing {
     for (int i = 0; i < 5; ++i)
       for (int j = 0; j < 10; ++j) {
         vec2 at{2.0f + 1.5f * static_cast<float>(i), 2.35f + 1.7f * static_cast<float>(j)};
-        nav_agent& a = walker(w, "walker" + std::to_string(agents.size()), at);
+        nav_agent& a = make_walker(w, "walker" + std::to_string(agents.size()), at);
         a.max_speed = 5;
         a.stopping_distance = 0.3f;
         goals.push_back(at + vec2{30, 0});
@@ -123,13 +123,14 @@ TEST_F(engine_fixture, fifty_walkers_cross_the_field_around_a_rock_without_enter
       if (distance(p, c.goals[k]) <= 0.35f) ++arrived;
     }
   }
-  EXPECT_EQ(arrived, 50) << "after " << frames_run * 0.02f << " s";
+  EXPECT_EQ(arrived, 50) << "after " << static_cast<float>(frames_run) * 0.02f << " s";
   EXPECT_LT(frames_run, 750);
   EXPECT_GT(closest, radius - 0.12f) << "a walker's centre came within " << closest << " of the rock";
   EXPECT_GT(widest_detour, 2.0f) << "walkers in line with the rock go round it";
   EXPECT_EQ(world.nav().agent_count(), 50);
   if (getenv("NAVDBG"))
-    printf("arrived in %.2f s, closest %.3f, detour %.2f\n", frames_run * 0.02f, closest, widest_detour);
+    printf("arrived in %.2f s, closest %.3f, detour %.2f\n", static_cast<float>(frames_run) * 0.02f, closest,
+           widest_detour);
 }
 
 TEST_F(engine_fixture, a_path_is_asked_for_only_when_the_destination_moves_more_than_half_a_unit) {
@@ -140,7 +141,7 @@ TEST_F(engine_fixture, a_path_is_asked_for_only_when_the_destination_moves_more_
     int64_t new_requests;
   } rows[] = {{0, 12, 0}, {0.125f, 12, 2}, {0.25f, 12, 4}, {0.5f, 12, 6}, {0.75f, 12, 12}};
   for (const row& r : rows) {
-    nav_agent& a = walker(world, "w", {-10, 0});
+    nav_agent& a = make_walker(world, "w", {-10, 0});
     a.set_destination({5, 0});
     frames(1);
     const int64_t first = world.nav().move_requests();
@@ -158,7 +159,7 @@ TEST_F(engine_fixture, a_path_is_asked_for_only_when_the_destination_moves_more_
 
 TEST_F(engine_fixture, a_stopped_agent_lets_a_knock_back_slide_its_body_and_resumes_from_there) {
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
-  nav_agent& a = walker(world, "w", {-10, 0});
+  nav_agent& a = make_walker(world, "w", {-10, 0});
   a.max_speed = 3;
   a.set_destination({10, 0});
   frames(50);
@@ -191,9 +192,9 @@ TEST_F(engine_fixture, agents_join_the_crowd_on_walkable_ground_and_follow_a_tel
   rock(world, {0, 0}, {4, 4});
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
   // Spawned inside the rock: placed on the nearest walkable point.
-  nav_agent& inside = walker(world, "inside", {0.5f, 1.5f});
+  nav_agent& inside = make_walker(world, "inside", {0.5f, 1.5f});
   // Without a body the agent moves its object.
-  nav_agent& bodiless = walker(world, "bodiless", {-10, -5}, false);
+  nav_agent& bodiless = make_walker(world, "bodiless", {-10, -5}, false);
   bodiless.set_destination({-10, 5});
   frames(1);
   EXPECT_EQ(inside.state(), nav_agent_state::walking);
@@ -203,7 +204,7 @@ TEST_F(engine_fixture, agents_join_the_crowd_on_walkable_ground_and_follow_a_tel
   EXPECT_TRUE(bodiless.arrived());
   EXPECT_LT(distance(bodiless.owner().position().xy(), {-10, 5}), 0.15f);
 
-  nav_agent& a = walker(world, "w", {-10, 0});
+  nav_agent& a = make_walker(world, "w", {-10, 0});
   a.set_destination({-10, -8});
   frames(20);
   a.owner().set_position({15, 0, 0});  // moved by code, far from where its agent is
@@ -217,7 +218,7 @@ TEST_F(engine_fixture, agents_join_the_crowd_on_walkable_ground_and_follow_a_tel
 TEST_F(engine_fixture, a_rebuilt_navmesh_sends_walking_agents_round_a_new_rock) {
   world.physics().set_layer_collision(walker_layer, obstacle_layer, false);
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
-  nav_agent& a = walker(world, "w", {-10, 0});
+  nav_agent& a = make_walker(world, "w", {-10, 0});
   a.set_destination({10, 0});
   frames(50);
   rock(world, {2, 0}, {2, 6});
@@ -237,7 +238,7 @@ TEST_F(engine_fixture, an_agent_the_full_crowd_refuses_is_logged_and_stands) {
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10}, 2)));
   std::vector<nav_agent*> agents;
   for (int i = 0; i < 3; ++i) {
-    agents.push_back(&walker(world, "w" + std::to_string(i), {-10, -4.0f + 4.0f * static_cast<float>(i)}));
+    agents.push_back(&make_walker(world, "w" + std::to_string(i), {-10, -4.0f + 4.0f * static_cast<float>(i)}));
     agents.back()->set_destination({10, agents.back()->owner().position().y});
   }
   agents[2]->owner().get_component<rigidbody2d>()->set_velocity({1, 0});
@@ -252,14 +253,14 @@ TEST_F(engine_fixture, an_agent_the_full_crowd_refuses_is_logged_and_stands) {
 
 TEST_F(engine_fixture, destroying_or_disabling_an_object_takes_its_agent_out_of_the_crowd) {
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10}, 2)));
-  nav_agent& a = walker(world, "a", {-5, 0});
-  nav_agent& b = walker(world, "b", {5, 0});
+  nav_agent& a = make_walker(world, "a", {-5, 0});
+  nav_agent& b = make_walker(world, "b", {5, 0});
   frames(1);
   ASSERT_EQ(world.nav().agent_count(), 2);
   world.destroy(a.owner());
   frames(1);
   EXPECT_EQ(world.nav().agent_count(), 1);
-  nav_agent& c = walker(world, "c", {0, 5});
+  nav_agent& c = make_walker(world, "c", {0, 5});
   c.set_destination({0, -5});
   frames(1);
   EXPECT_EQ(c.state(), nav_agent_state::walking) << "the freed place is taken";
@@ -279,8 +280,8 @@ TEST_F(engine_fixture, a_scene_load_tears_the_navmesh_down_and_kept_agents_wait_
   world.register_scene({"menu", [](engine& e) { e.create_object("title"); }});
   world.load_scene_now("battle");
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
-  walker(world, "enemy", {-5, 0});
-  nav_agent& kept = walker(world, "kept", {5, 0});
+  make_walker(world, "enemy", {-5, 0});
+  nav_agent& kept = make_walker(world, "kept", {5, 0});
   world.dont_destroy_on_load(kept.owner());
   frames(1);
   ASSERT_EQ(world.nav().agent_count(), 2);
@@ -311,7 +312,7 @@ TEST_F(engine_fixture, a_scene_load_tears_the_navmesh_down_and_kept_agents_wait_
 
 TEST_F(engine_fixture, agent_fields_show_in_the_console) {
   ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
-  nav_agent& a = walker(world, "w", {0, 0});
+  nav_agent& a = make_walker(world, "w", {0, 0});
   field_setter set("can_move", "false");
   a.reflect(set);
   EXPECT_TRUE(set.found && set.error.empty());

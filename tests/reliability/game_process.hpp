@@ -9,19 +9,22 @@
 #include <iterator>
 #include <string>
 
-// Runs the built game with arguments and a standard input; captures stdout and stderr.
+// Runs the built game with arguments and a standard input; captures stdout and stderr. `wrapper`
+// goes before the game on the command line (`timeout 20`, `env -u DISPLAY`).
 struct game_process {
   int exit_code = -1;
   std::string out;
   std::string err;
 
-  static game_process run(const std::string& args, const std::string& stdin_text = "") {
+  static game_process run(const std::string& args, const std::string& stdin_text = "",
+                          const std::string& wrapper = "") {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("ringfall_rel_proc_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path in = dir / "stdin.txt", err = dir / "stderr.txt";
     std::ofstream(in) << stdin_text;
-    const std::string cmd = std::string(RINGFALL_BINARY) + " " + args + " < " + in.string() + " 2> " + err.string();
+    const std::string cmd =
+        wrapper + " " + std::string(RINGFALL_BINARY) + " " + args + " < " + in.string() + " 2> " + err.string();
     game_process r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

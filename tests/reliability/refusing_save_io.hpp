@@ -15,9 +15,10 @@ class refusing_save_io : public posix_save_io {
 
   int refused = 0;  // writes turned away so far
 
-  std::error_code open(const std::filesystem::path& p, handle& out) override {
+  std::error_code create_temp(const std::filesystem::path& target, handle& out,
+                              std::filesystem::path& created) override {
     if (at_ == step::open) return refuse();
-    return posix_save_io::open(p, out);
+    return posix_save_io::create_temp(target, out, created);
   }
   std::error_code write(handle h, const char* data, std::size_t size, std::size_t& written) override {
     if (at_ == step::write) return refuse();

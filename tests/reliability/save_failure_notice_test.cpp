@@ -82,14 +82,16 @@ TEST_F(save_failure_notice_test, a_refused_lucky_draw_tells_the_player_and_keeps
     // The draw stops at the refused save, so nothing is granted; the click itself is logged, not thrown.
     log_lines log;
     EXPECT_NO_THROW(click("Canvas/draw_panel/timespace_draw_button"));
-    EXPECT_FALSE(log.errors_with({"wdata.bin"}).empty() && log.errors_with({"playerdata.bin"}).empty());
+    // The draw's first write (the journal that makes bag and prizes one action) is the one refused.
+    EXPECT_FALSE(log.errors_with({"/game_data/", "cannot write"}).empty());
     EXPECT_EQ(notice(), c.notice);
     EXPECT_GE(io.refused, 1);
     expect_game_goes_on();
     save_io::set_instance(nullptr);
     EXPECT_EQ(read_bytes(player_file()), player_before);
     EXPECT_EQ(read_bytes(wdata_file()), wdata_before);
-    EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin", "wdata.bin"}));
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"playerdata.bin", "playerdata.bin.bak", "wdata.bin", "wdata.bin.bak"}));
     // Once the storage takes writes again, the same button works.
     click("Canvas/draw_panel/timespace_draw_button");
     EXPECT_EQ(notice().rfind("获得了", 0), 0u) << notice();
@@ -157,7 +159,7 @@ TEST_F(save_failure_notice_test, a_tap_whose_save_is_refused_does_not_stop_the_g
   EXPECT_NO_THROW(tap("Canvas/draw_panel/timespace_draw_button"));
   EXPECT_EQ(notice(), "存档失败：存储空间已满");
   // The store's own error, with the file, is in the log for the developers.
-  EXPECT_FALSE(log.errors_with({"wdata.bin", "cannot write"}).empty());
+  EXPECT_FALSE(log.errors_with({"/game_data/", "cannot write"}).empty());
   EXPECT_NO_THROW(expect_game_goes_on());
   save_io::set_instance(nullptr);
   EXPECT_EQ(read_bytes(wdata_file()), wdata_before);

@@ -51,6 +51,26 @@ TEST_F(startup_recovery_test, autoplay_on_a_folder_with_a_damaged_save_moves_it_
   EXPECT_NE(lines[0]["result"], "unfinished");
 }
 
+TEST_F(startup_recovery_test, a_damaged_save_is_restored_from_the_last_good_one_and_the_player_told) {
+  player_data p;
+  p.glod_coin = 4000;
+  player_data::save(p);
+  p.glod_coin = 4100;
+  player_data::save(p);  // 4000 coins are the backup now
+  damage(player_file());
+  const game_process r = game_process::run("--headless --autoplay --seed 1 " + data_dir_arg());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto backups = backups_of("playerdata.bin");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_NE(r.err.find("ringfall: 存档无法读取，已恢复上一次的存档（损坏的文件已备份为 " + backups[0] + "）\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(read_bytes(game_data() / backups[0]), damaged_bytes);
+  const auto lines = json_lines(r.out);
+  ASSERT_FALSE(lines.empty()) << r.out;
+  EXPECT_EQ(player_data::load().glod_coin, 4000 + lines[0]["coins_granted"].get<int32_t>());
+}
+
 TEST_F(startup_recovery_test, autoplay_leaves_a_readable_folder_alone) {
   player_data::save(player_data{});
   const std::string before = read_bytes(player_file());

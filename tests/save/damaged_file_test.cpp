@@ -3,6 +3,8 @@
 #include <random>
 
 #include "damaged_files.hpp"
+#include "save/base_save.hpp"
+#include "save/binary_record.hpp"
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
 #include "save/w_data.hpp"
@@ -57,6 +59,46 @@ TEST_F(damaged_file_test, a_corrupted_byte_anywhere_is_caught_and_the_file_kept)
     ASSERT_EQ(read_bytes(player_file()), bad) << "byte " << at;
   }
   EXPECT_GT(caught, 350);  // a changed byte almost never leaves a readable record
+}
+
+// A save may hold up to 1 MB; a larger one is refused as damaged before it is read.
+TEST_F(damaged_file_test, a_save_over_the_size_limit_is_refused_unread) {
+  // The file size of a record whose JSON text has `n` bytes: DES pads to whole blocks, Base64 takes
+  // 4 characters for 3 bytes, the record adds its header, length and end byte.
+  const auto file_size = [](std::size_t n) {
+    const std::size_t b64 = 4 * (((n / 8 + 1) * 8 + 2) / 3);
+    return 22 + binary_record::encode_length(static_cast<uint32_t>(b64)).size() + b64 + 1;
+  };
+  // The largest record of sevens in a list whose file stays within `bytes`.
+  const auto record_of_size = [&](std::size_t bytes) {
+    player_data p;
+    p.unlock_survivor_character.clear();
+    const std::size_t base = nlohmann::ordered_json(p).dump().size() + 1;  // "7" then ",7" each
+    std::size_t n = 0;
+    while (file_size(base + 2 * (n + 1024)) <= bytes) n += 1024;
+    while (file_size(base + 2 * (n + 1)) <= bytes) ++n;
+    p.unlock_survivor_character.assign(n, 7);
+    return p;
+  };
+  const player_data fits = record_of_size(base_save::max_file_size);
+  player_data::save(fits);
+  ASSERT_LE(read_bytes(player_file()).size(), base_save::max_file_size);
+  EXPECT_EQ(player_data::load().unlock_survivor_character.size(), fits.unlock_survivor_character.size());
+
+  player_data over = fits;
+  over.unlock_survivor_character.resize(fits.unlock_survivor_character.size() + 8, 7);
+  const std::string too_big = envelope(nlohmann::ordered_json(over).dump());
+  ASSERT_GT(too_big.size(), base_save::max_file_size);
+  write_bytes(player_file(), too_big);
+  try {
+    player_data::load();
+    ADD_FAILURE() << "loaded";
+  } catch (const save_error& e) { EXPECT_EQ(e.reason(), "larger than 1048576 bytes"); }
+
+  // A sparse 8 GB file: refused at once, not read.
+  std::filesystem::resize_file(player_file(), 8ull << 30);
+  EXPECT_THROW(player_data::load(), save_error);
+  EXPECT_EQ(std::filesystem::file_size(player_file()), 8ull << 30);
 }
 
 TEST_F(damaged_file_test, a_damaged_file_also_stops_a_reward) {

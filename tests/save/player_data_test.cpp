@@ -113,7 +113,8 @@ TEST_F(player_data_test, saving_twice_gives_identical_bytes) {
   const std::string first = read_bytes(player_file());
   player_data::save(player_data::load());
   EXPECT_EQ(read_bytes(player_file()), first);
-  EXPECT_EQ(listing(), std::vector<std::string>{"playerdata.bin"});
+  EXPECT_EQ(read_bytes(game_data() / "playerdata.bin.bak"), first);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin", "playerdata.bin.bak"}));
 }
 
 TEST_F(player_data_test, absent_keys_keep_their_defaults_and_unknown_keys_are_ignored) {

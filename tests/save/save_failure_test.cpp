@@ -8,11 +8,10 @@
 #include "save/save_error.hpp"
 #include "save/save_recovery.hpp"
 #include "save/w_data.hpp"
+#include "save_envelope.hpp"
 #include "save_test_folder.hpp"
 
 namespace {
-
-using save_failure_test = save_test_folder;
 
 player_data with_coins(int32_t coins) {
   player_data p;
@@ -29,46 +28,86 @@ std::vector<std::string> steps_of_a_save(const player_data& p) {
   return counter.steps;
 }
 
-TEST_F(save_failure_test, a_save_takes_the_temporary_file_route) {
-  player_data::save(with_coins(111));
+// The calls of one replacement of a file through a temporary one.
+bool is_one_replacement(const std::vector<std::string>& steps) {
+  if (steps.size() < 5 || steps.front() != "open") return false;
+  const std::size_t n = steps.size();
+  if (steps[n - 3] != "flush" || steps[n - 2] != "close" || steps[n - 1] != "rename") return false;
+  return std::all_of(steps.begin() + 1, steps.end() - 3, [](const std::string& s) { return s == "write"; });
+}
+
+std::size_t first_rename(const std::vector<std::string>& steps) {
+  return static_cast<std::size_t>(std::find(steps.begin(), steps.end(), "rename") - steps.begin());
+}
+
+class save_failure_test : public save_test_folder {
+ protected:
+  std::filesystem::path backup_file() const { return game_data() / "playerdata.bin.bak"; }
+
+  // A save folder with a record of 111 coins whose backup holds 100 coins.
+  void two_saves_made() {
+    std::filesystem::remove_all(game_data());
+    player_data::save(with_coins(100));
+    player_data::save(with_coins(111));
+  }
+
+  int32_t coins_in(const std::filesystem::path& file) const {
+    return nlohmann::json::parse(open_envelope(read_bytes(file)))["glod_coin"].get<int32_t>();
+  }
+};
+
+TEST_F(save_failure_test, a_save_keeps_the_old_file_as_the_backup_then_takes_the_temporary_file_route) {
+  const auto first = steps_of_a_save(with_coins(111));
+  EXPECT_TRUE(is_one_replacement(first)) << "no backup without an old file";
+  const std::string old_bytes = read_bytes(player_file());
   const auto steps = steps_of_a_save(with_coins(222));
-  ASSERT_GE(steps.size(), 5u);
-  EXPECT_EQ(steps.front(), "open");
-  EXPECT_EQ(steps[steps.size() - 3], "flush");
-  EXPECT_EQ(steps[steps.size() - 2], "close");
-  EXPECT_EQ(steps.back(), "rename");
-  EXPECT_EQ(std::count(steps.begin(), steps.end(), "write"), static_cast<long>(steps.size()) - 4);
+  const std::size_t split = first_rename(steps) + 1;
+  ASSERT_LT(split, steps.size());
+  EXPECT_TRUE(is_one_replacement({steps.begin(), steps.begin() + static_cast<long>(split)}));
+  EXPECT_TRUE(is_one_replacement({steps.begin() + static_cast<long>(split), steps.end()}));
+  EXPECT_EQ(read_bytes(backup_file()), old_bytes);
+  EXPECT_EQ(coins_in(player_file()), 222);
 }
 
 TEST_F(save_failure_test, a_failure_at_any_step_keeps_the_old_file_whole) {
+  two_saves_made();
   const auto steps = steps_of_a_save(with_coins(222));
-  player_data::save(with_coins(111));
-  const std::string old_bytes = read_bytes(player_file());
+  const std::size_t backup_steps = first_rename(steps) + 1;
   for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
     SCOPED_TRACE("failing call " + std::to_string(k) + " (" + steps[static_cast<std::size_t>(k)] + ")");
+    two_saves_made();
     failing_save_io io;
     io.fail_at = k;
     save_io::set_instance(&io);
-    try {
-      player_data::save(with_coins(222));
-      ADD_FAILURE() << "saved";
-    } catch (const save_error& e) {
-      EXPECT_EQ(e.file(), player_file().string());
-      EXPECT_EQ(e.reason(), "cannot write: " + io.error.message());
+    if (static_cast<std::size_t>(k) < backup_steps) {
+      // A backup that cannot be kept is logged; the save itself goes through and the earlier backup stays.
+      EXPECT_NO_THROW(player_data::save(with_coins(222)));
+      save_io::set_instance(nullptr);
+      EXPECT_EQ(coins_in(player_file()), 222);
+      EXPECT_EQ(coins_in(backup_file()), 100);
+    } else {
+      try {
+        player_data::save(with_coins(222));
+        ADD_FAILURE() << "saved";
+      } catch (const save_error& e) {
+        EXPECT_EQ(e.file(), player_file().string());
+        EXPECT_EQ(e.reason(), "cannot write: " + io.error.message());
+      }
+      save_io::set_instance(nullptr);
+      EXPECT_EQ(coins_in(player_file()), 111);
+      EXPECT_EQ(coins_in(backup_file()), 111);
     }
-    save_io::set_instance(nullptr);
-    EXPECT_EQ(read_bytes(player_file()), old_bytes);
-    EXPECT_EQ(player_data::load().glod_coin, 111);
-    EXPECT_EQ(listing(), std::vector<std::string>{"playerdata.bin"});
+    EXPECT_EQ(player_data::load().glod_coin, static_cast<std::size_t>(k) < backup_steps ? 222 : 111);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin", "playerdata.bin.bak"}));
   }
 }
 
 TEST_F(save_failure_test, a_power_cut_at_any_step_leaves_the_old_or_the_new_record) {
-  player_data::save(with_coins(111));
+  two_saves_made();
   const auto steps = steps_of_a_save(with_coins(222));
   for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
     SCOPED_TRACE("power cut at call " + std::to_string(k));
-    player_data::save(with_coins(111));
+    two_saves_made();
     {
       failing_save_io io;
       io.fail_at = k;
@@ -78,9 +117,11 @@ TEST_F(save_failure_test, a_power_cut_at_any_step_leaves_the_old_or_the_new_reco
       save_io::set_instance(nullptr);
     }
     EXPECT_EQ(player_data::load().glod_coin, 111);  // the rename is the last step, so the old one
-    // The next start-up clears the unfinished temporary file and finds nothing to move aside.
+    const int32_t backup = coins_in(backup_file());
+    EXPECT_TRUE(backup == 100 || backup == 111) << backup;
+    // The next start-up clears the unfinished temporary files and finds nothing to move aside.
     EXPECT_TRUE(save_recovery::check_at_startup().empty());
-    EXPECT_EQ(listing(), std::vector<std::string>{"playerdata.bin"});
+    EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin", "playerdata.bin.bak"}));
   }
 }
 
@@ -102,6 +143,7 @@ TEST_F(save_failure_test, a_full_or_read_only_folder_is_a_save_error) {
     for (int k : {0, 1, 5}) {
       failing_save_io io;
       io.fail_at = k;
+      io.keep_failing = true;
       io.error = std::make_error_code(err);
       save_io::set_instance(&io);
       try {
@@ -155,7 +197,7 @@ TEST_F(save_failure_test, a_folder_flush_failure_after_the_rename_keeps_the_new_
   player_data::save(with_coins(222));
   platform::log::unsubscribe(token);
   save_io::set_instance(nullptr);
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(warnings, 2);  // the backup's rename and the save's
   EXPECT_EQ(player_data::load().glod_coin, 222);
 }
 
@@ -169,7 +211,7 @@ TEST_F(save_failure_test, authoring_files_are_replaced_the_same_safe_way) {
     EXPECT_THROW(editor_base_function::save(std::vector<int32_t>{9}, table), save_error);
     save_io::set_instance(nullptr);
     EXPECT_EQ(read_bytes(table), "[1,2,3]");
-    EXPECT_FALSE(std::filesystem::exists(root_ / "table.json.tmp"));
+    EXPECT_EQ(test_files::sorted_names(root_), std::vector<std::string>{"table.json"});
   }
 }
 

@@ -6,6 +6,7 @@
 #include "failing_save_io.hpp"
 #include "save/player_data.hpp"
 #include "save/w_data.hpp"
+#include "save_envelope.hpp"
 #include "save_test_folder.hpp"
 
 namespace {
@@ -35,6 +36,75 @@ TEST_F(save_recovery_test, an_unreadable_file_is_moved_aside_and_the_next_load_s
     EXPECT_EQ(player_data::load().four_speed_paper, 2);
     EXPECT_EQ(w_data::load().coin_draw_pool, w.coin_draw_pool);
   }
+}
+
+// The last good save kept beside each file takes the place of a damaged one.
+TEST_F(save_recovery_test, a_damaged_file_is_restored_from_its_backup_and_the_player_told) {
+  player_data p;
+  p.glod_coin = 10;
+  player_data::save(p);
+  p.glod_coin = 20;
+  player_data::save(p);  // the backup now holds 10 coins
+  w_data w;
+  w.coin_draw_pool = {10005};
+  w_data::save(w);
+  w.coin_draw_pool = {10005, 20001};
+  w_data::save(w);
+  write_bytes(player_file(), "damaged player");
+  write_bytes(wdata_file(), "damaged bag");
+
+  const auto notices = save_recovery::check_at_startup(start_time);
+
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{
+                "存档无法读取，已恢复上一次的存档（损坏的文件已备份为 playerdata.bin.damaged-20260314-091502）",
+                "存档无法读取，已恢复上一次的存档（损坏的文件已备份为 wdata.bin.damaged-20260314-091502）"}));
+  EXPECT_EQ(player_data::load().glod_coin, 10);
+  EXPECT_EQ(w_data::load().coin_draw_pool, std::vector<int32_t>{10005});
+  EXPECT_EQ(read_bytes(game_data() / "playerdata.bin.damaged-20260314-091502"), "damaged player");
+  EXPECT_EQ(read_bytes(game_data() / "wdata.bin.damaged-20260314-091502"), "damaged bag");
+}
+
+TEST_F(save_recovery_test, a_damaged_backup_is_not_used_and_never_replaces_a_good_one) {
+  player_data p;
+  p.glod_coin = 10;
+  player_data::save(p);
+  p.glod_coin = 20;
+  player_data::save(p);
+  // A damaged file is not kept as the backup by the next save: the last good one stays.
+  write_bytes(player_file(), "damaged");
+  p.glod_coin = 30;
+  player_data::save(p);
+  write_bytes(player_file(), "damaged again");
+  auto notices = save_recovery::check_at_startup(start_time);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(player_data::load().glod_coin, 10);
+
+  // Main file and backup both damaged: a fresh start, as without a backup.
+  write_bytes(player_file(), "damaged");
+  write_bytes(game_data() / "playerdata.bin.bak", "damaged too");
+  notices = save_recovery::check_at_startup(date_time{2026, 3, 15, 0, 0, 0});
+  EXPECT_EQ(notices,
+            std::vector<std::string>{"存档无法读取，已备份为 playerdata.bin.damaged-20260315-000000 并重新开始"});
+  EXPECT_EQ(player_data::load().glod_coin, 0);
+}
+
+// Text of a crafted file reaches the log with its control characters escaped.
+TEST_F(save_recovery_test, the_log_never_gets_raw_control_characters_from_a_file) {
+  write_bytes(player_file(), envelope("{\"ad_time\":\"\\u001b]0;owned\\u0007\\u001b[2J\"}"));
+  std::vector<std::string> lines;
+  const int token = platform::log::subscribe([&](const platform::log_message& m) { lines.push_back(m.text); });
+  save_recovery::check_at_startup(start_time);
+  platform::log::unsubscribe(token);
+  bool named = false;
+  for (const auto& l : lines) {
+    for (char ch : l) {
+      const auto c = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "raw control byte " << int(c) << " in " << l;
+    }
+    named = named || l.find("\\x1b]0;owned\\x07\\x1b[2J") != std::string::npos;
+  }
+  EXPECT_TRUE(named) << "the damaged date is not in the log";
 }
 
 TEST_F(save_recovery_test, an_earlier_backup_is_never_overwritten) {
@@ -100,3 +170,19 @@ TEST_F(save_recovery_test, backup_names_carry_the_local_start_time) {
 }
 
 }  // namespace
+
+// A player who chose English reads the same notice in English, with the file name kept.
+TEST(save_recovery_english, both_notices_read_in_english_and_others_pass_through) {
+  const struct {
+    std::string zh, en;
+  } cases[] = {
+      {"存档无法读取，已恢复上一次的存档（损坏的文件已备份为 playerdata.bin.damaged-1）",
+       "A save could not be read; the last good save was restored (the damaged file was kept as "
+       "playerdata.bin.damaged-1)"},
+      {"存档无法读取，已备份为 wdata.bin.damaged-2 并重新开始",
+       "A save could not be read; it was kept as wdata.bin.damaged-2 and the game starts afresh"},
+      {"存档无法读取", "存档无法读取"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(save_recovery::in_english(c.zh), c.en) << c.zh;
+}

@@ -27,14 +27,16 @@ class png_image {
     if (!c) return false;
     w = c->w;
     h = c->h;
-    px.resize(static_cast<size_t>(w) * h);
+    px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-      std::memcpy(&px[static_cast<size_t>(y) * w], static_cast<uint8_t*>(c->pixels) + y * c->pitch,
+      std::memcpy(&px[static_cast<size_t>(y) * static_cast<size_t>(w)], static_cast<uint8_t*>(c->pixels) + y * c->pitch,
                   static_cast<size_t>(w) * 4);
     SDL_FreeSurface(c);
     return true;
   }
-  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  uint32_t at(int x, int y) const {
+    return px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+  }
   static int r(uint32_t p) { return (p >> 16) & 255; }
   static int g(uint32_t p) { return (p >> 8) & 255; }
   static int b(uint32_t p) { return p & 255; }

@@ -2,9 +2,14 @@
 #if RINGFALL_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "demo_scene.hpp"
+#include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/sdl_runner.hpp"
 #include "png_image.hpp"
 #include "sdl_fixture.hpp"
@@ -44,6 +49,63 @@ TEST(sdl_runner, frame_time_comes_from_the_clock_and_is_capped) {
   };
   const row rows[] = {{1000, 60000, 1.0f / 60}, {50, 1000, 0.05f}, {2000, 1000, 0.1f}, {0, 1000, 0}, {5, 0, 0}};
   for (auto& r : rows) EXPECT_FLOAT_EQ(sdl::sdl_runner::frame_seconds(r.ticks, r.per_second), r.seconds) << r.ticks;
+}
+
+TEST(frame_pacer, waits_out_the_display_interval_and_trusts_vsync_only_when_the_present_waited) {
+  struct row {
+    int rate;
+    bool vsync;
+    double frame, wait;
+  };
+  const row rows[] = {
+      {60, false, 0.004, 1.0 / 60 - 0.004},    // a quick frame waits the rest of the interval
+      {144, false, 0.002, 1.0 / 144 - 0.002},  // at the display's own rate
+      {0, false, 0.001, 1.0 / 60 - 0.001},     // an unknown rate counts as 60 Hz
+      {-5, false, 0.0, 1.0 / 60},
+      {60, false, 0.02, 0},                 // a long frame does not wait
+      {60, true, 0.0166, 0},                // the present waited for the display
+      {60, true, 0.001, 0.9 / 60 - 0.001},  // vsync claimed, nothing waited: the loop waits itself
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.rate) + (r.vsync ? " vsync " : " ") + std::to_string(r.frame));
+    EXPECT_NEAR(sdl::frame_pacer(r.rate, r.vsync).wait_after(r.frame), r.wait, 1e-9);
+  }
+}
+
+// The offscreen video driver gives a window whose renderer claims vsync but never waits: the loop
+// must still hold the display's rate instead of spinning.
+TEST(sdl_runner_window, a_window_whose_vsync_does_not_wait_still_runs_at_the_display_rate) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine world(42);
+  sdl::sdl_frontend front;
+  sdl::sdl_frontend::options o;
+  o.width = 320;
+  o.height = 180;
+  o.audio = false;
+  std::string error;
+  if (!front.open(o, error)) GTEST_SKIP() << "no offscreen window: " << error;
+  const int rate = front.display_rate() > 0 ? front.display_rate() : sdl::frame_pacer::fallback_rate;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sdl::sdl_runner::run(world, front, 30), 30);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 0.8 * 30 * 0.9 / rate) << "30 frames in " << seconds << " s at " << rate << " Hz";
+  world.set_frontend(nullptr);
+  front.close();
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(sdl_fixture, an_error_out_of_a_frame_is_handed_over_and_the_loop_goes_on) {
+  open({});
+  world.register_scene(
+      {"broken", [](engine&) { throw std::runtime_error("cannot read tables/survivor/arm_data.json"); }});
+  world.load_scene("broken");
+  std::vector<std::string> errors;
+  int frames_run = 0;
+  EXPECT_NO_THROW(
+      frames_run = sdl::sdl_runner::run(world, front, 3, [&](const std::exception& e) { errors.push_back(e.what()); }));
+  EXPECT_EQ(frames_run, 3);
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot read tables/survivor/arm_data.json"});
 }
 
 #endif  // RINGFALL_HAVE_SDL

@@ -115,7 +115,8 @@ TEST_F(sprite_image_test, a_flat_dark_map_is_the_lit_picture_times_the_light) {
     const uint32_t p = lit.px[i], q = dim.px[i];
     const int want[3] = {png_image::r(p), png_image::g(p), png_image::b(p)};
     const int got[3] = {png_image::r(q), png_image::g(q), png_image::b(q)};
-    for (int c = 0; c < 3; ++c) off += std::abs(got[c] - static_cast<int>(std::lround(want[c] * k[c]))) > 3;
+    for (int c = 0; c < 3; ++c)
+      off += std::abs(got[c] - static_cast<int>(std::lround(static_cast<float>(want[c]) * k[c]))) > 3;
   }
   EXPECT_LT(static_cast<double>(off) / static_cast<double>(lit.px.size() * 3), 0.01);
 }

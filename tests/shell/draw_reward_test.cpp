@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "../save/failing_save_io.hpp"
 #include "platform/random_source.hpp"
 #include "save/player_data.hpp"
+#include "save/save_error.hpp"
+#include "save/save_recovery.hpp"
 #include "save/w_data.hpp"
 #include "scenes/session_objects.hpp"
 #include "shell_fixture.hpp"
@@ -216,6 +219,68 @@ TEST_F(draw_reward_test, buttons_are_wired_when_the_panel_starts) {
   EXPECT_EQ(w_data::load().timespace_draw_pool.size(), 997u);
   coin_button.click();
   EXPECT_EQ(w_data::load().coin_draw_pool.size(), 997u);
+}
+
+// A draw spends the coin, takes three prizes out of the bag and grants them: whichever write fails
+// or is cut off by a power cut, the saves after the next start hold all of it or none of it.
+TEST_F(draw_reward_test, a_draw_is_all_or_nothing_whichever_write_fails) {
+  struct draw_case {
+    const char* name;
+    void (draw_reward::*press)();
+    int32_t cost;
+  };
+  const draw_case draws[] = {{"coin draw", &draw_reward::coin_draw, 1}, {"free draw", &draw_reward::timespace_draw, 0}};
+  const std::vector<int32_t> bag = {10005, 20002, 30003};
+  for (const auto& d : draws) {
+    const auto start = [&] {
+      std::filesystem::remove_all(player_file().parent_path());
+      set_coins(5);
+      w_data w;
+      w.coin_draw_pool = w.timespace_draw_pool = bag;
+      w_data::save(w);
+    };
+    const totals before{5, 2, 0};
+    const totals after{5 - d.cost + 5, 2 + 2, 3};
+    // "before", "after" or what else is on disk.
+    const auto state = [&]() -> std::string {
+      const w_data w = w_data::load();
+      const std::size_t left = d.cost ? w.coin_draw_pool.size() : w.timespace_draw_pool.size();
+      const totals t = saved_totals();
+      if (t == before && left == 3) return "before";
+      if (t == after && left == 0) return "after";
+      return "mixed: " + std::to_string(t.coins) + " coins, " + std::to_string(t.coupons) + " coupons, " +
+             std::to_string(t.fragments) + " fragments, " + std::to_string(left) + " prizes in the bag";
+    };
+    start();
+    failing_save_io counter;
+    counter.write_size = 256;
+    save_io::set_instance(&counter);
+    (draw->*d.press)();
+    save_io::set_instance(nullptr);
+    ASSERT_EQ(state(), "after") << d.name;
+    for (bool power_cut : {false, true}) {
+      for (int k = 0; k < static_cast<int>(counter.steps.size()); ++k) {
+        SCOPED_TRACE(std::string(d.name) + (power_cut ? ", power cut at call " : ", failing call ") +
+                     std::to_string(k) + " (" + counter.steps[static_cast<std::size_t>(k)] + ")");
+        start();
+        failing_save_io io;
+        io.write_size = 256;
+        io.fail_at = k;
+        io.cut_power = power_cut;
+        save_io::set_instance(&io);
+        bool told_prizes = false;
+        try {
+          (draw->*d.press)();
+          told_prizes = true;
+        } catch (const save_error&) {
+        } catch (const failing_save_io::power_cut&) {}
+        save_io::set_instance(nullptr);
+        if (!power_cut) { EXPECT_EQ(state(), told_prizes ? "after" : "before"); }
+        save_recovery::check_at_startup();  // the next start of the game
+        EXPECT_EQ(state(), told_prizes ? "after" : "before");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
+#include "data/talent.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "survivor_fixture.hpp"
 
 using platform::vec2;
 using platform::vec3;
+namespace talent = game_library::talent;
 
 class enemy_test : public survivor_fixture {
  protected:
@@ -37,9 +39,9 @@ TEST_F(enemy_test, a_dead_monster_drops_experience_and_comes_back_restarted) {
   EXPECT_EQ(&again, &zombie) << "the parked monster is reused";
   EXPECT_TRUE(body->active_self());
   EXPECT_TRUE(parked(0).empty());
-  EXPECT_FLOAT_EQ(again.max_hp, 1.5f * monster_row(0).max_hp);
-  EXPECT_FLOAT_EQ(again.hp, 1.5f * monster_row(0).max_hp);
-  EXPECT_FLOAT_EQ(again.attack, 1.25f * monster_row(0).attack);
+  EXPECT_FLOAT_EQ(again.max_hp, 1.5f * static_cast<float>(monster_row(0).max_hp));
+  EXPECT_FLOAT_EQ(again.hp, 1.5f * static_cast<float>(monster_row(0).max_hp));
+  EXPECT_FLOAT_EQ(again.attack, 1.25f * static_cast<float>(monster_row(0).attack));
   EXPECT_EQ(again.movespeedzengyi, 0);
   EXPECT_EQ(again.zengshang, 0);
   EXPECT_FALSE(again.is_burn);
@@ -182,7 +184,7 @@ TEST_F(enemy_test, bosses_fire_an_aimed_shot_or_a_fan_of_three) {
   EXPECT_EQ(aimed[0]->launcher_from, game_library::creature_team::enemy);
   const vec2 base = platform::direction_towards({-10, 0}, player().owner().position().xy());
   const float turns[3] = {-15, 0, 15};
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     const vec2 want = platform::rotate_degrees(base, turns[i]);
     EXPECT_NEAR(fan[i]->director.x, want.x, 1e-4f);
     EXPECT_NEAR(fan[i]->director.y, want.y, 1e-4f);
@@ -204,7 +206,7 @@ TEST_F(enemy_test, a_monster_on_top_of_the_player_gets_no_direction_and_no_nan) 
 
 TEST_F(enemy_test, the_circle_auras_apply_on_entry_and_undo_on_exit_for_talents_held_then) {
   auto& m = spawn(0, {6, 0});
-  player().player_deskill = {41, 42};
+  player().player_deskill = {talent::vulnerability_aura, talent::slowing_aura};
   m.owner().set_position({1.5f, 0, 0});
   frames(2);
   EXPECT_FLOAT_EQ(m.movespeedzengyi, -0.2f);
@@ -213,7 +215,7 @@ TEST_F(enemy_test, the_circle_auras_apply_on_entry_and_undo_on_exit_for_talents_
   frames(2);
   EXPECT_FLOAT_EQ(m.movespeedzengyi, 0);
   EXPECT_FLOAT_EQ(m.zengshang, 0);
-  player().player_deskill = {42};
+  player().player_deskill = {talent::slowing_aura};
   m.owner().set_position({1.5f, 0, 0});
   frames(2);
   EXPECT_FLOAT_EQ(m.movespeedzengyi, -0.2f);

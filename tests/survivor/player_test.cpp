@@ -1,3 +1,4 @@
+#include "data/talent.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/light2d.hpp"
 #include "platform/rigidbody2d.hpp"
@@ -6,6 +7,7 @@
 #include "survivor_fixture.hpp"
 
 using platform::vec2;
+namespace talent = game_library::talent;
 
 class player_test : public survivor_fixture {};
 
@@ -70,7 +72,7 @@ TEST_F(player_test, a_monster_touching_the_player_hurts_it_through_the_contact) 
 
 TEST_F(player_test, talent_35_keeps_one_hp_and_ten_seconds_below_ten_kill) {
   start_run();
-  player().player_deskill = {35};
+  player().player_deskill = {talent::unyielding};
   auto& m = spawn(0, {9, 9});
   m.attack = 500;
   m.pain_player(player());
@@ -89,7 +91,7 @@ TEST_F(player_test, talent_35_keeps_one_hp_and_ten_seconds_below_ten_kill) {
 
 TEST_F(player_test, talent_35_forgets_time_spent_above_ten) {
   start_run();
-  player().player_deskill = {35};
+  player().player_deskill = {talent::unyielding};
   player().hp = 5;
   frames(450);
   player().hp = 50;
@@ -102,7 +104,7 @@ TEST_F(player_test, talent_35_forgets_time_spent_above_ten) {
 
 TEST_F(player_test, talent_37_gives_one_second_life) {
   start_run();
-  player().player_deskill = {37};
+  player().player_deskill = {talent::second_life};
   player().d_37_timer = 300;
   player().hp = 0;
   frames(1);
@@ -118,7 +120,7 @@ TEST_F(player_test, talent_37_gives_one_second_life) {
 
 TEST_F(player_test, talent_37_runs_out_after_300_seconds) {
   start_run();
-  player().player_deskill = {37};
+  player().player_deskill = {talent::second_life};
   player().d_37_timer = 2;
   frames(100);
   player().hp = 0;
@@ -206,7 +208,7 @@ TEST_F(player_test, regeneration_stops_at_the_maximum_and_negative_does_nothing)
 
 TEST_F(player_test, talent_36_bonus_depends_on_the_final_maximum_hp) {
   start_run(0);  // 100 hp
-  player().player_deskill = {36};
+  player().player_deskill = {talent::low_hp_speed};
   frames(100);
   EXPECT_EQ(player().this_zengyi.move_speed, 0) << "exactly 100 neither gains nor loses";
   player().this_zengyi.hp_value = -10;

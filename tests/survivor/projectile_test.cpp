@@ -1,8 +1,10 @@
+#include "data/talent.hpp"
 #include "survivor/survivor_summon.hpp"
 #include "survivor_fixture.hpp"
 
 using platform::vec2;
 using platform::vec3;
+namespace talent = game_library::talent;
 
 class projectile_test : public survivor_fixture {
  protected:
@@ -48,7 +50,7 @@ TEST_F(projectile_test, piercing_changes_the_damage_from_monster_to_monster) {
     reload();
     start_run();
     no_crit();
-    player().player_deskill = c.talent_1 ? std::vector<int32_t>{1} : std::vector<int32_t>{};
+    player().player_deskill = c.talent_1 ? std::vector<int32_t>{talent::pierce_keeps_damage} : std::vector<int32_t>{};
     survivor_enemy* row[3];
     for (int i = 0; i < 3; ++i) {
       row[i] = &spawn(0, {3.0f + static_cast<float>(i), 0});
@@ -62,7 +64,7 @@ TEST_F(projectile_test, piercing_changes_the_damage_from_monster_to_monster) {
       EXPECT_NE(row[0]->owner().find_child("attack_effect"), nullptr) << "the hit effect sits on the monster hit";
     }
     frames(60 - f);
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
       const auto shown = pain_numbers_on(row[i]->owner());
       if (c.numbers[i] == 0) {
         EXPECT_TRUE(shown.empty()) << "monster " << i;
@@ -133,7 +135,7 @@ TEST_F(projectile_test, third_boss_shots_split_in_four_whenever_they_end) {
     auto parts = fragments();
     ASSERT_EQ(parts.size(), 4u);
     const vec2 dirs[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
       EXPECT_NEAR(parts[i]->director.x, dirs[i].x, 1e-5f);
       EXPECT_NEAR(parts[i]->director.y, dirs[i].y, 1e-5f);
       EXPECT_EQ(parts[i]->attack, 40);
@@ -168,7 +170,7 @@ TEST_F(projectile_test, no_fragments_while_the_scene_is_torn_down) {
 TEST_F(projectile_test, the_damage_routine_applies_crit_burn_and_the_aura) {
   auto& m = spawn(0, {6, 6});
   m.hp = 1000;
-  player().player_deskill = {4, 12};
+  player().player_deskill = {talent::crit_or_nothing, talent::burning_hits};
   player().pain_enemy(m, 50);
   EXPECT_EQ(m.hp, 1000) << "with talent 4 a plain hit deals nothing";
   EXPECT_TRUE(m.is_burn) << "but still lights the burn";
@@ -185,7 +187,7 @@ TEST_F(projectile_test, talent_0_fans_three_shots_around_the_aim_on_some_crits) 
   auto& m = spawn(0, {6, 6});
   m.hp = 1e6f;
   arm().crit_pro = 1;
-  player().player_deskill = {0};
+  player().player_deskill = {talent::crit_fan_shot};
   input().mouse_position = {1460, 540};  // 5 units right of the player
   for (int i = 0; i < 40; ++i) player().pain_enemy(m, 1);
   auto shots = all<launcher_survivor_mode>();
@@ -193,7 +195,7 @@ TEST_F(projectile_test, talent_0_fans_three_shots_around_the_aim_on_some_crits) 
   EXPECT_EQ(shots.size() % 3, 0u);
   EXPECT_LT(shots.size(), 40u * 3 / 2) << "about one crit in five";
   const float turns[3] = {-15, 0, 15};
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     const vec2 want = platform::rotate_degrees({1, 0}, turns[i]);
     EXPECT_NEAR(shots[i]->director.x, want.x, 1e-4f);
     EXPECT_NEAR(shots[i]->director.y, want.y, 1e-4f);
@@ -202,12 +204,12 @@ TEST_F(projectile_test, talent_0_fans_three_shots_around_the_aim_on_some_crits) 
 }
 
 TEST_F(projectile_test, talent_2_bursts_a_dying_monster_into_three_shots) {
-  player().player_deskill = {2};
+  player().player_deskill = {talent::death_burst};
   spawn(0, {6, 6}).hp = 0;
   frames(1);
   auto shots = all<launcher_survivor_mode>();
   ASSERT_EQ(shots.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(shots[i]->attack, 0.2f * arm().final_attack());
     EXPECT_NEAR(shots[i]->during, 0.3f, 0.021f);
     const float a = platform::signed_angle(shots[i]->director);
@@ -222,7 +224,7 @@ TEST_F(projectile_test, talent_48_shots_send_experience_flying) {
   for (bool held : {false, true}) {
     reload();
     start_run();
-    if (held) player().player_deskill = {48};
+    if (held) player().player_deskill = {talent::experience_pull};
     auto* point = world.instantiate(*manager->exp_point, {0, 8, 0}, 0);
     shoot({0, 8}, {0, 0}, 1, 0, 0);
     frames(2);
@@ -232,7 +234,7 @@ TEST_F(projectile_test, talent_48_shots_send_experience_flying) {
 
 TEST_F(projectile_test, talent_23_may_call_a_spider_only_for_a_kill_below_zero) {
   survivor_summon::reset_run_counts();
-  player().player_deskill = {23, 47};
+  player().player_deskill = {talent::spider_nest, talent::spider_chance_up};
   auto& m = spawn(0, {6, 6});
   for (int i = 0; i < 20; ++i) {
     m.hp = 10;

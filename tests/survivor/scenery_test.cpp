@@ -17,7 +17,7 @@ class scenery_test : public survivor_fixture {
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) {
         const vec2 centre{36.0f * static_cast<float>(p.ev_x + i - 1), 20.0f * static_cast<float>(p.ev_y + j - 1)};
-        const auto& list = p.woods_list[i][j];
+        const auto& list = p.woods_list[static_cast<size_t>(i)][static_cast<size_t>(j)];
         EXPECT_GE(list.size(), 5u);
         EXPECT_LE(list.size(), 11u);
         for (const auto& w : list) {
@@ -64,7 +64,8 @@ TEST_F(scenery_test, both_shifts_in_one_step_use_the_new_centre_column) {
   std::vector<platform::object_ref<platform::game_object>> doomed, kept;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      for (auto& w : player().woods_list[i][j]) (i == 0 || j == 2 ? doomed : kept).push_back(w);
+      for (auto& w : player().woods_list[static_cast<size_t>(i)][static_cast<size_t>(j)])
+        (i == 0 || j == 2 ? doomed : kept).push_back(w);
   teleport({36.5f, -20.5f});
   frames(1);
   EXPECT_EQ(player().ev_x, 1);

@@ -86,8 +86,8 @@ TEST_P(multiplier_test, a_monster_takes_the_multipliers_of_its_start_and_keeps_t
   start_run(0, game_library::survivor_mode_arm_type::Pistol, map);
   auto& zombie = spawn(0, {8, 0});
   const float hp0 = zombie.max_hp, attack0 = zombie.attack;
-  EXPECT_NEAR(hp0, monster_row(0).max_hp * (map == 1 ? 1.2f : 1.0f), 1e-4f);
-  EXPECT_NEAR(attack0, monster_row(0).attack * (map == 1 ? 1.1f : 1.0f), 1e-4f);
+  EXPECT_NEAR(hp0, static_cast<float>(monster_row(0).max_hp) * (map == 1 ? 1.2f : 1.0f), 1e-4f);
+  EXPECT_NEAR(attack0, static_cast<float>(monster_row(0).attack) * (map == 1 ? 1.1f : 1.0f), 1e-4f);
   clock_to(120);
   EXPECT_EQ(zombie.max_hp, hp0);
   EXPECT_EQ(zombie.attack, attack0);

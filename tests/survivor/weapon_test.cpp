@@ -1,11 +1,13 @@
 #include <functional>
 
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor_fixture.hpp"
 
 using platform::vec2;
 using platform::vec3;
+namespace talent = game_library::talent;
 
 class weapon_test : public survivor_fixture {
  protected:
@@ -273,7 +275,7 @@ TEST_F(weapon_test, on_the_phone_the_right_stick_decides_the_fire_wish) {
 }
 
 TEST_F(weapon_test, reload_talent_3_and_last_round_talent_11) {
-  player().player_deskill = {3, 11};
+  player().player_deskill = {talent::reload_kills_monster, talent::last_round_bonus};
   auto& victim = spawn(0, {6, 0});
   victim.hp = 1e6f;
   arm().now_bullet_num = 1;

@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "data/talent.hpp"
 #include "run_fixture.hpp"
+namespace talent = game_library::talent;
 
 namespace {
 
@@ -75,7 +77,7 @@ TEST_F(choice_panel_test, a_small_pool_is_refilled_in_the_middle_of_the_draw) {
 
 TEST_F(choice_panel_test, talent_20_asks_twice_per_level_up) {
   start_run();
-  hud()->use_deskill(20);
+  hud()->use_deskill(talent::second_choice);
   for (int round = 0; round < 2; ++round) {
     level_up();
     click(cards + "/0");

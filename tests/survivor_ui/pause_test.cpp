@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "data/talent.hpp"
 #include "run_fixture.hpp"
+
+namespace talent = game_library::talent;
 
 namespace {
 
@@ -21,9 +24,9 @@ class pause_test : public run_fixture {
 // their counts; Resume, the same key or the button again goes back to the run.
 TEST_F(pause_test, the_overlay_stops_the_run_and_lists_the_talents_held) {
   start_run();
-  hud()->use_deskill(7);
-  hud()->use_deskill(7);
-  hud()->use_deskill(12);
+  hud()->use_deskill(talent::attack_plus_two);
+  hud()->use_deskill(talent::attack_plus_two);
+  hud()->use_deskill(talent::burning_hits);
   struct pause_case {
     const char* pause;   // a key, or "" for the button
     const char* resume;  // a key, "" for the button, "resume" for the overlay's Resume

@@ -128,7 +128,9 @@ TEST_F(presentation_test, hits_on_one_target_merge_then_stand_apart_and_flash_it
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->owner().get_component<platform::ui_text>()->text, c.newest_text);
     EXPECT_EQ(newest->offset.x, c.newest_offset) << c.newest_text;
-    if (std::string(c.newest_text) == "30") EXPECT_TRUE(newest->is_crit);
+    if (std::string(c.newest_text) == "30") {
+      EXPECT_TRUE(newest->is_crit);
+    }
   }
   EXPECT_EQ(hud()->pain_num_count, 5) << "every hit is counted";
   frames(5);

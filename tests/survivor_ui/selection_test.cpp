@@ -86,7 +86,7 @@ TEST_F(selection_test, the_weapon_carousel_stops_at_both_ends) {
     EXPECT_EQ(text_at(screen + "/arm_info_" + std::to_string(i)), pistol[i]) << "statistic " << i;
   for (int i = 0; i < last + 3; ++i) click(screen + "/right_button");
   EXPECT_EQ(s->select_arm_index, last);
-  EXPECT_EQ(text_at(screen + "/arm_0/name"), s->survivor_arm_data_textasset_list[last - 1].name);
+  EXPECT_EQ(text_at(screen + "/arm_0/name"), s->survivor_arm_data_textasset_list[static_cast<size_t>(last - 1)].name);
   EXPECT_EQ(picture(0)->tint.a, 1);
   for (int slot = 2; slot <= 4; ++slot) {
     EXPECT_EQ(text_at(screen + "/arm_" + std::to_string(slot) + "/name"), "") << slot;

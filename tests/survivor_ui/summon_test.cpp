@@ -1,16 +1,18 @@
 #include <cmath>
 #include <vector>
 
+#include "data/talent.hpp"
 #include "run_fixture.hpp"
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/survivor_summon.hpp"
+namespace talent = game_library::talent;
 
 namespace {
 
 class summon_test : public run_fixture {
  protected:
   survivor_summon& drone() {
-    hud()->use_deskill(31);
+    hud()->use_deskill(talent::extra_drone);
     frames(1);
     auto all = world->find_objects_of_type<survivor_summon>();
     EXPECT_FALSE(all.empty());
@@ -55,7 +57,7 @@ TEST_F(summon_test, spiders_are_capped_at_6_or_10_with_talent_46_and_counted_per
   for (bool talent_46 : {false, true}) {
     new_world();
     start_run();
-    if (talent_46) hud()->use_deskill(46);
+    if (talent_46) hud()->use_deskill(talent::more_spiders);
     const int cap = talent_46 ? 10 : 6;
     for (int i = 0; i < cap; ++i) {
       EXPECT_NE(spider_at({0, 0, 0}), nullptr) << "spider " << i;
@@ -93,7 +95,7 @@ TEST_F(summon_test, the_summon_bonus_lengthens_only_summons_made_after_it) {
   start_run();
   survivor_summon& before = drone();
   const float table_life = before.during;
-  hud()->use_deskill(24);
+  hud()->use_deskill(talent::long_lived_summons);
   survivor_summon& after = drone();
   EXPECT_NEAR(after.during - before.during, 15.0f + 0.02f, 1e-3);  // the first lived one step more
   EXPECT_GT(table_life, 0);

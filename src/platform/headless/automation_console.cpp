@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -183,6 +184,15 @@ void automation_console::frames(int n) {
   }
 }
 
+namespace {
+// The UI's own components (texts, images, buttons, their placement); the others are the world's
+// (bodies, colliders, sprites, sounds).
+bool is_widget(const component& c) {
+  const std::string_view n = c.type_name();
+  return n.starts_with("ui_") || n == "rect_transform" || n == "layout_group";
+}
+}  // namespace
+
 automation_console::result automation_console::dump(const std::string& path) {
   game_object& o = object_at(engine_, path);
   result r;
@@ -197,16 +207,21 @@ automation_console::result automation_console::dump(const std::string& path) {
   for (auto* c : o.children())
     if (!c->destroy_pending()) children.push_back(c->name);
   r["children"] = children;
-  result b = result::object(), w = result::object();
+  result b = result::object(), w = result::object(), e = result::object();
   for (auto& c : o.components()) {
     if (c->removed()) continue;
     json_reflector jr;
     c->reflect(jr);
-    if (c->is_behaviour()) b[c->type_name()] = jr.out;
-    else if (!jr.out.empty()) w[c->type_name()] = jr.out;
+    result& group = c->is_behaviour() ? b : is_widget(*c) ? w : e;
+    if (jr.out.empty() && !c->is_behaviour()) continue;
+    // A second component of one class on the object: "box_collider2d#2".
+    std::string key = c->type_name();
+    for (int n = 2; group.contains(key); ++n) key = std::string(c->type_name()) + "#" + std::to_string(n);
+    group[key] = jr.out;
   }
   r["behaviours"] = b;
   r["widgets"] = w;
+  r["components"] = e;
   return r;
 }
 
@@ -299,7 +314,7 @@ automation_console::result automation_console::dispatch(const std::string& name,
         if (!fs.found) continue;
         if (!fs.error.empty()) throw console_error(fs.error);
         done = true;
-        r[pass == 0 ? "behaviour" : "widget"] = c->type_name();
+        r[pass == 0 ? "behaviour" : is_widget(*c) ? "widget" : "component"] = c->type_name();
         break;
       }
     }

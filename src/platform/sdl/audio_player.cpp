@@ -49,13 +49,53 @@ bool audio_player::open() {
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(channels);
   Mix_ReserveChannels(1);  // channel 0 is the music's
+  int frequency = 0, device_channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &device_channels) != 0 && format == AUDIO_S16SYS) {
+    bus_ = std::make_unique<master_bus>(device_channels, frequency, channels);
+    Mix_SetPostMix(post_mix, bus_.get());
+  } else {
+    log::warning("audio: the device format is not 16-bit; effects are mixed without the limiter");
+  }
   open_ = true;
   return true;
+}
+
+// A channel's samples go to the bus at the channel's volume and leave silence behind for SDL_mixer's
+// own sum. Runs on the audio thread, inside the mixer's lock.
+void audio_player::capture(int channel, void* stream, int length, void* bus) {
+  Mix_Chunk* chunk = Mix_GetChunk(channel);
+  const float volume = static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME *
+                       (chunk ? static_cast<float>(Mix_VolumeChunk(chunk, -1)) / MIX_MAX_VOLUME : 1.0f) *
+                       static_cast<float>(Mix_MasterVolume(-1)) / MIX_MAX_VOLUME;
+  static_cast<master_bus*>(bus)->add(channel, static_cast<const int16_t*>(stream),
+                                     static_cast<std::size_t>(length) / sizeof(int16_t), volume);
+  SDL_memset(stream, 0, static_cast<size_t>(length));
+}
+
+void audio_player::post_mix(void* bus, Uint8* stream, int length) {
+  static_cast<master_bus*>(bus)->mix_into(reinterpret_cast<int16_t*>(stream),
+                                          static_cast<std::size_t>(length) / sizeof(int16_t));
+}
+
+// SDL_mixer drops a channel's effects when its clip ends or is replaced; the bus is attached
+// again before each play, on a channel that is not playing, so no buffer slips past it.
+void audio_player::attach_to_bus(int channel) {
+  if (!bus_) return;
+  Mix_UnregisterEffect(channel, capture);
+  Mix_RegisterEffect(channel, capture, nullptr, bus_.get());
+}
+
+int audio_player::free_effect_channel() const {
+  for (int ch = 1; ch < channels; ++ch)
+    if (!Mix_Playing(ch)) return ch;
+  return -1;
 }
 
 void audio_player::close() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (auto& [name, c] : clips_)
     if (c) Mix_FreeChunk(c);
   clips_.clear();
@@ -64,6 +104,7 @@ void audio_player::close() {
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  bus_.reset();
   open_ = false;
 }
 
@@ -96,8 +137,12 @@ void audio_player::start(const audio_source& s, tracked& t, float gain) {
   Mix_Chunk* c = clip(s.clip);
   if (!c) return;
   bool music = is_music(s);
-  int ch = Mix_PlayChannel(music ? 0 : -1, c, s.loop ? -1 : 0);
+  if (music) Mix_HaltChannel(0);  // a new theme replaces the old one
+  int ch = music ? 0 : free_effect_channel();
   if (ch < 0) return;  // every channel busy: this shot stays silent
+  attach_to_bus(ch);
+  ch = Mix_PlayChannel(ch, c, s.loop ? -1 : 0);
+  if (ch < 0) return;
   Mix_Volume(ch, mix_volume(s.volume * gain));
   t.channel = music || s.loop ? ch : -1;
   if (music)  // the music channel now belongs to this source alone

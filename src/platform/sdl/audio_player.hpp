@@ -2,7 +2,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/sdl/master_bus.hpp"
+
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -17,7 +20,8 @@ namespace platform::sdl {
 // Plays the scene's audio sources through SDL_mixer. A source played since the last frame (its
 // play count rose) starts its clip; music sources (mixer group "music_volume") share one channel,
 // so a new theme replaces the old. Volumes follow the mixer's dB levels every frame. Without an
-// audio device everything here is silently off.
+// audio device everything here is silently off. Every channel is summed on a master bus with a
+// limiter (master_bus), so sustained fire never clips.
 class audio_player {
  public:
   ~audio_player();
@@ -30,6 +34,7 @@ class audio_player {
   int music_channel() const { return 0; }
   bool channel_playing(int channel) const { return open_ && Mix_Playing(channel) != 0; }
   int channel_of(const audio_source& s) const;
+  bool limited() const { return bus_ != nullptr; }  // the master bus is in the output
 
  private:
   struct tracked {
@@ -40,7 +45,12 @@ class audio_player {
   };
   void start(const audio_source& s, tracked& t, float gain);
   void forget_unseen();
+  int free_effect_channel() const;
+  void attach_to_bus(int channel);
+  static void capture(int channel, void* stream, int length, void* bus);
+  static void post_mix(void* bus, Uint8* stream, int length);
   bool open_ = false;
+  std::unique_ptr<master_bus> bus_;  // null when the device format is not 16-bit
   std::unordered_map<const audio_source*, tracked> sources_;
   std::unordered_map<std::string, Mix_Chunk*> clips_;
   std::set<std::string> missing_;

@@ -198,8 +198,8 @@ void draw_batch::flush_images() {
     for (int y = y0; y < y1; ++y) {
       const int row = y - p.y;
       auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * target_->pitch);
-      const uint32_t* src = img.pixels.data() + static_cast<size_t>(row) * img.at.w;
-      for (uint32_t r = img.row_runs[row]; r < img.row_runs[row + 1]; ++r) {
+      const uint32_t* src = img.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(img.at.w);
+      for (uint32_t r = img.row_runs[static_cast<size_t>(row)]; r < img.row_runs[static_cast<size_t>(row) + 1]; ++r) {
         const sprite_cache::run& run = img.runs[r];
         const int x0 = std::max(p.x + run.x, cx0), x1 = std::min(p.x + run.x + run.length, cx1);
         if (x0 >= x1) continue;

@@ -107,7 +107,7 @@ bool glyph_cache::render(char32_t cp, int bucket, runtime_atlas& atlas, glyph& g
     g.h = crop->h;
     g.pixels.resize(static_cast<size_t>(g.w) * static_cast<size_t>(g.h));
     for (int y = 0; y < g.h; ++y)
-      std::memcpy(g.pixels.data() + static_cast<size_t>(y) * g.w,
+      std::memcpy(g.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(g.w),
                   static_cast<const uint8_t*>(crop->pixels) + y * crop->pitch, static_cast<size_t>(g.w) * 4);
     SDL_Rect at{};
     placed = atlas.add(crop, at);

@@ -211,8 +211,39 @@ void sdl_frontend::render(engine& e) {
   audio_.update(e);
 }
 
-int sdl_frontend::run_loop(engine& e) {
-  sdl_runner::run(e, *this);
+int sdl_frontend::display_rate() const {
+  if (!window_) return 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool sdl_frontend::display_available(std::string& why) {
+  auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
+  if (set("SDL_VIDEODRIVER")) return true;  // the caller chose the driver
+  // Without an X or Wayland display only the console's own display is left; asking for it alone
+  // keeps the other drivers from probing (and printing their complaints).
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set and there is no console display";
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) why = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (name == "offscreen" || name == "dummy" || name.empty()) {
+    why = "SDL fell back to its '" + name + "' video driver";
+    return false;
+  }
+  return true;
+}
+
+int sdl_frontend::run_loop(engine& e, const std::function<void(const std::exception&)>& on_error) {
+  sdl_runner::run(e, *this, -1, on_error);
   return 0;
 }
 

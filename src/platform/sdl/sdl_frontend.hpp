@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,7 +56,8 @@ class sdl_frontend : public platform::frontend {
   void render(engine& e) override;
   void sample_input(engine& e, input_state& in) override;
   // Runs the real-time loop (sdl_runner) until the window closes or the game quits; exit code 0.
-  int run_loop(engine& e);
+  // An error out of a frame goes to `on_error` (without one: the log) and the loop goes on.
+  int run_loop(engine& e, const std::function<void(const std::exception&)>& on_error = {});
   // The last rendered frame as a PNG (offscreen: the surface; a window: read back from the screen).
   bool save_png(const std::string& path, std::string& error);
 
@@ -64,6 +67,11 @@ class sdl_frontend : public platform::frontend {
   bool audio_open() const { return audio_.is_open(); }
   bool dark_map_drawn() const { return lights_.active_last_frame(); }
   bool vsync() const { return vsync_; }
+  // Refresh rate of the window's display in Hz; 0 when unknown (offscreen, or the driver does not say).
+  int display_rate() const;
+  // Whether a window can be shown: false when SDL found no display and fell back to a driver that
+  // draws nowhere (offscreen, dummy) without being asked for it through SDL_VIDEODRIVER.
+  static bool display_available(std::string& why);
   bool fullscreen() const { return fullscreen_; }
   void set_fullscreen(bool on);
   letterbox view() const;

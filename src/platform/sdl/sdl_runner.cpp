@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/sdl_frontend.hpp"
 
 namespace platform::sdl {
@@ -14,22 +16,26 @@ float sdl_runner::frame_seconds(uint64_t elapsed, uint64_t per_second) {
   return std::min(max_frame_time, static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(per_second)));
 }
 
-int sdl_runner::run(engine& e, sdl_frontend& f, int max_frames) {
+int sdl_runner::run(engine& e, sdl_frontend& f, int max_frames, const frame_error_handler& on_error) {
   e.set_frontend(&f);
   const uint64_t ticks = SDL_GetPerformanceFrequency();
   const double freq = static_cast<double>(ticks);
+  const frame_pacer pacer(f.display_rate(), f.vsync());
   Uint64 last = SDL_GetPerformanceCounter();
   int frames = 0;
   while ((max_frames < 0 || frames < max_frames) && f.pump(e) && !e.quit_requested()) {
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = frame_seconds(now - last, ticks);
     last = now;
-    e.frame(dt);
-    ++frames;
-    if (!f.vsync()) {  // without vsync, hold about 60 frames a second
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    try {
+      e.frame(dt);
+    } catch (const std::exception& ex) {
+      if (on_error) on_error(ex);
+      else log::exception(ex.what(), "frame");
     }
+    ++frames;
+    const double wait = pacer.wait_after(static_cast<double>(SDL_GetPerformanceCounter() - now) / freq);
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   return frames;
 }

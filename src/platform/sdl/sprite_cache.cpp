@@ -88,7 +88,7 @@ const sprite_cache::image_data* sprite_cache::add(const key& k, draw_batch& batc
   e.runs.clear();
   e.row_runs.assign(1, 0);
   for (int y = 0; y < at.h; ++y) {
-    const uint32_t* row = e.pixels.data() + static_cast<size_t>(y) * at.w;
+    const uint32_t* row = e.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(at.w);
     for (int x = 0; x < at.w;) {
       const uint32_t a = row[x] >> 24;
       if (a == 0) {

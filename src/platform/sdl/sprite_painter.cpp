@@ -75,7 +75,7 @@ void sprite_painter::icon(uint32_t* out, int w, int h, const SDL_Surface* atlas,
       const color fc = f.a > 0 ? color{tint.r * f.r / f.a, tint.g * f.g / f.a, tint.b * f.b / f.a, 1} : tint;
       const color oc =
           o.a > 0 ? color{outline.r * o.r / o.a, outline.g * o.g / o.a, outline.b * o.b / o.a, 1} : outline;
-      out[static_cast<size_t>(y) * w + x] = over(fc, fa, oc, oa);
+      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = over(fc, fa, oc, oa);
     }
   }
 }
@@ -90,7 +90,7 @@ void sprite_painter::shape(uint32_t* out, int w, int h, shape_kind kind, float f
       const float fa = coverage(kind, px, py, cx, cy, hw, hh) * tint.a;
       const float oa =
           with_outline ? coverage(kind, px, py, cx, cy, hw * outline_growth, hh * outline_growth) * outline.a : 0.0f;
-      out[static_cast<size_t>(y) * w + x] = over(tint, fa, outline, oa);
+      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = over(tint, fa, outline, oa);
     }
 }
 
@@ -101,19 +101,22 @@ void sprite_painter::quarter_disc(uint32_t* out, int w, int h, bool right, bool 
     for (int x = 0; x < w; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
       const float a = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f) * tint.a;
-      if (a > 0) out[static_cast<size_t>(y) * w + x] = to_pixel(tint.r, tint.g, tint.b, a);
+      if (a > 0)
+        out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+            to_pixel(tint.r, tint.g, tint.b, a);
     }
 }
 
 void sprite_painter::tinted(uint32_t* out, int w, int h, const uint32_t* src, int pitch, color tint) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const uint32_t p = src[static_cast<size_t>(y) * pitch + x];
+      const uint32_t p = src[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x)];
       const float a = static_cast<float>(p >> 24) / 255.0f * tint.a;
-      out[static_cast<size_t>(y) * w + x] = a > 0 ? to_pixel(tint.r * static_cast<float>((p >> 16) & 0xFF) / 255.0f,
-                                                             tint.g * static_cast<float>((p >> 8) & 0xFF) / 255.0f,
-                                                             tint.b * static_cast<float>(p & 0xFF) / 255.0f, a)
-                                                  : 0;
+      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+          a > 0 ? to_pixel(tint.r * static_cast<float>((p >> 16) & 0xFF) / 255.0f,
+                           tint.g * static_cast<float>((p >> 8) & 0xFF) / 255.0f,
+                           tint.b * static_cast<float>(p & 0xFF) / 255.0f, a)
+                : 0;
     }
 }
 
@@ -122,7 +125,7 @@ void sprite_painter::tinted_scaled(uint32_t* out, int w, int h, const uint32_t* 
   auto at = [&](int x, int y) {
     x = std::clamp(x, 0, sw - 1);
     y = std::clamp(y, 0, sh - 1);
-    const uint32_t p = src[static_cast<size_t>(y) * sw + x];
+    const uint32_t p = src[static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)];
     const float a = static_cast<float>(p >> 24) / 255.0f;
     return premul{static_cast<float>((p >> 16) & 0xFF) / 255.0f * a, static_cast<float>((p >> 8) & 0xFF) / 255.0f * a,
                   static_cast<float>(p & 0xFF) / 255.0f * a, a};
@@ -144,7 +147,8 @@ void sprite_painter::tinted_scaled(uint32_t* out, int w, int h, const uint32_t* 
       if (a <= 0) continue;
       const float r = mix(p00.r, p10.r, p01.r, p11.r) / a, g = mix(p00.g, p10.g, p01.g, p11.g) / a,
                   b = mix(p00.b, p10.b, p01.b, p11.b) / a;
-      out[static_cast<size_t>(y) * w + x] = to_pixel(tint.r * r, tint.g * g, tint.b * b, a * tint.a);
+      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+          to_pixel(tint.r * r, tint.g * g, tint.b * b, a * tint.a);
     }
   }
 }
