@@ -73,7 +73,7 @@ void enemy::dead_trigger() {
 
 void enemy::split(int32_t child_id, int32_t child_arm_id) {
   game_manager& gm = manager_of(*this);
-  for (int i = 0; i < 3; ++i) gm.creat_creature(child_id, creature_team::enemy, split_places[i], child_arm_id, true);
+  for (size_t i = 0; i < 3; ++i) gm.creat_creature(child_id, creature_team::enemy, split_places[i], child_arm_id, true);
 }
 
 std::vector<int32_t> enemy::slime_split_candidates() {

@@ -109,7 +109,7 @@ TEST_F(creature_arms, aiming) {
       {0, {-4, 0}, -1, 0}, {0, {-3, -3}, -1, 45}, {23, {3, 3}, 1, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arm * 1000 + c.target.x * 10 + c.target.y);
+    SCOPED_TRACE(static_cast<float>(c.arm * 1000) + c.target.x * 10 + c.target.y);
     player& s = spawn_soldier(0, {0, 0}, c.arm);
     s.move_speed = 0;
     s.now_arm->arm_timer = -100;  // it does not fire here
@@ -177,7 +177,9 @@ TEST_F(creature_arms, hero_passives_at_start) {
     player& s = spawn_soldier(c.soldier, {0, 0}, c.arm);
     EXPECT_EQ(s.now_arm->small_arm_type, c.weapon_class);
     EXPECT_EQ(s.private_zengyi, c.q);
-    if (c.q.move_speed == -0.5f) EXPECT_FLOAT_EQ(s.final_movespeed(), s.move_speed * 0.5f);
+    if (c.q.move_speed == -0.5f) {
+      EXPECT_FLOAT_EQ(s.final_movespeed(), s.move_speed * 0.5f);
+    }
     world.destroy(s.owner());
     frames(1);
   }

@@ -66,7 +66,9 @@ TEST_F(creature_battle, the_stalker_hides) {
   EXPECT_FALSE(stalker->can_find);
   EXPECT_FLOAT_EQ(stalker->owner().get_component<platform::sprite_renderer>()->tint.a, 0);
   for (const auto& c : stalker->owner().components())
-    if (auto* col = dynamic_cast<platform::collider2d*>(c.get()); col && !col->is_trigger) EXPECT_FALSE(col->enabled());
+    if (auto* col = dynamic_cast<platform::collider2d*>(c.get()); col && !col->is_trigger) {
+      EXPECT_FALSE(col->enabled());
+    }
   EXPECT_NE(s->target.get(), stalker);
 }
 

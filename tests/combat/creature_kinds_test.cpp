@@ -155,7 +155,7 @@ TEST_F(creature_kinds, hero0_low_health_bonus) {
   };
   gm->select_hero = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.level * 100 + c.hp_share * 100);
+    SCOPED_TRACE(static_cast<float>(c.level * 100) + c.hp_share * 100);
     gm->hero_level = c.level;
     player& s = spawn_soldier(0, {0, 0});
     s.hp = c.hp_share * s.final_maxhp();

@@ -49,8 +49,9 @@ TEST_F(special_battle_test, every_special_weapon_soldier_hurts_the_enemy_next_to
     EXPECT_EQ(s->now_arm->id, c.weapon);
     seconds(c.seconds);
     EXPECT_LT(e.hp, 5000) << "the enemy was hurt";
-    if (c.weapon == 18 || c.weapon == 19)
+    if (c.weapon == 18 || c.weapon == 19) {
       EXPECT_FALSE(world->find_objects_of_type<player_summon>().empty()) << "units were called";
+    }
   }
 }
 
