@@ -6,18 +6,13 @@
 #include <ostream>
 
 #include "app/autoplay_bot.hpp"
+#include "app/bot_session.hpp"
 #include "app/defense_runner.hpp"
-#include "app/temp_folder.hpp"
-#include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "save/player_data.hpp"
 #include "scenes/scene_catalog.hpp"
-
-#if RINGFALL_HAVE_SDL
-#include "platform/sdl/sdl_frontend.hpp"
-#endif
 
 using namespace platform;
 namespace {
@@ -52,45 +47,11 @@ nlohmann::ordered_json to_json(uint64_t seed, const bot_options& o, const run_re
   return j;
 }
 
-// With a screenshot asked for, frame `shot_frame` of the run is also drawn offscreen to `shot`.
-void save_shot(engine& world, const std::string& file) {
-#if RINGFALL_HAVE_SDL
-  sdl::sdl_frontend f;
-  sdl::sdl_frontend::options so;
-  so.offscreen = true;
-  so.audio = false;
-  std::string err;
-  if (!f.open(so, err) || (f.render(world), !f.save_png(file, err))) log::error("screenshot: " + err);
-#else
-  (void)world;
-  log::error("screenshot: this build has no SDL frontend (" + file + ")");
-#endif
-}
-
-run_result play_one(uint64_t seed, const bot_options& o, const std::string& shot, int64_t shot_frame) {
-  engine world(seed);
-  register_all_scenes(world);
-  world.load_scene_now(world.scenes().front().name);
-  autoplay_bot bot(world, o);
-  while (bot.before_frame()) {
-    world.frame(0.02f);
-    if (!shot.empty() && world.time().frame_count == shot_frame) save_shot(world, shot);
-  }
-  return bot.result();
-}
-
 }  // namespace
 
 int autoplay_runner::run(const command_line& c, std::ostream& out, std::ostream& err) {
   if (c.play_mode == command_line::game::defense) return defense_runner::run(c, out, err);
-  app_settings s = settings();
-  s.fangchenmi_is_test = true;  // the bot skips the play-time service
-  set_settings(s);
-  std::unique_ptr<temp_folder> temp;
-  if (!c.data_dir) {
-    temp = std::make_unique<temp_folder>();
-    files::set_persistent_data_path(temp->path);
-  }
+  const auto temp = bot_session::prepare(c);
   bot_options o;
   o.character = c.character;
   o.weapon = c.weapon;
@@ -104,7 +65,7 @@ int autoplay_runner::run(const command_line& c, std::ostream& out, std::ostream&
     run_result r;
     try {
       unlock_for_bot(o);
-      r = play_one(seed, o, i == 0 ? c.screenshot_file : std::string(), c.frames);
+      r = bot_session::play<autoplay_bot>(seed, o, i == 0 ? c.screenshot_file : std::string(), c.frames);
     } catch (const std::exception& e) {
       err << "autoplay: run " << (i + 1) << " failed: " << e.what() << "\n";
       ++failures;

@@ -3,18 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "app/bot_session.hpp"
 #include "app/defense_bot.hpp"
-#include "app/temp_folder.hpp"
-#include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "save/player_data.hpp"
 #include "scenes/scene_catalog.hpp"
-
-#if RINGFALL_HAVE_SDL
-#include "platform/sdl/sdl_frontend.hpp"
-#endif
 
 using namespace platform;
 
@@ -43,43 +38,10 @@ nlohmann::ordered_json battle_json(uint64_t seed, const defense_options& o, cons
   return j;
 }
 
-// Frame `shot_frame` of the battle is also drawn offscreen to `shot` (SDL builds).
-void battle_shot(engine& world, const std::string& file) {
-#if RINGFALL_HAVE_SDL
-  sdl::sdl_frontend f;
-  sdl::sdl_frontend::options so;
-  so.offscreen = true;
-  so.audio = false;
-  std::string err;
-  if (!f.open(so, err) || (f.render(world), !f.save_png(file, err))) log::error("screenshot: " + err);
-#else
-  (void)world;
-  log::error("screenshot: this build has no SDL frontend (" + file + ")");
-#endif
-}
-
-battle_result play_battle(uint64_t seed, const defense_options& o, const std::string& shot, int64_t shot_frame) {
-  engine world(seed);
-  register_all_scenes(world);
-  world.load_scene_now(world.scenes().front().name);
-  defense_bot bot(world, o);
-  while (bot.before_frame()) {
-    world.frame(0.02f);
-    if (!shot.empty() && world.time().frame_count == shot_frame) battle_shot(world, shot);
-  }
-  return bot.result();
-}
 }  // namespace
 
 int defense_runner::run(const command_line& c, std::ostream& out, std::ostream& err) {
-  app_settings s = settings();
-  s.fangchenmi_is_test = true;  // the bot skips the play-time service
-  set_settings(s);
-  std::unique_ptr<temp_folder> temp;
-  if (!c.data_dir) {
-    temp = std::make_unique<temp_folder>();
-    files::set_persistent_data_path(temp->path);
-  }
+  const auto temp = bot_session::prepare(c);
   defense_options o;
   o.hero = c.hero;
   o.waves = c.waves;
@@ -91,7 +53,7 @@ int defense_runner::run(const command_line& c, std::ostream& out, std::ostream& 
     battle_result r;
     try {
       choose_hero(o.hero);
-      r = play_battle(seed, o, i == 0 ? c.screenshot_file : std::string(), c.frames);
+      r = bot_session::play<defense_bot>(seed, o, i == 0 ? c.screenshot_file : std::string(), c.frames);
     } catch (const std::exception& e) {
       err << "autoplay: battle " << (i + 1) << " failed: " << e.what() << "\n";
       ++failures;
