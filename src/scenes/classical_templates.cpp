@@ -30,6 +30,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/hidden_with_picture.hpp"
+#include "scenes/sprite_parts.hpp"
 #include "scenes/zhanbei_screen.hpp"
 #include "shell/widget_factory.hpp"
 
@@ -43,21 +44,11 @@ constexpr color player_ring{0.3f, 0.6f, 1.0f, 0.9f};
 constexpr color enemy_ring{1.0f, 0.3f, 0.25f, 0.9f};
 
 sprite_renderer& add_icon(game_object& o, const char* icon, color tint, float size, int order) {
-  auto& s = o.add_component<sprite_renderer>();
-  s.icon = icon;
-  s.tint = tint;
-  s.size = {size, size};
-  s.sorting_order = order;
-  return s;
+  return sprite_parts::icon(o, icon, tint, size, order);
 }
 
 sprite_renderer& add_shape(game_object& o, sprite_shape shape, color tint, vec2 size, int order) {
-  auto& s = o.add_component<sprite_renderer>();
-  s.shape = shape;
-  s.tint = tint;
-  s.size = size;
-  s.sorting_order = order;
-  return s;
+  return sprite_parts::shape(o, shape, tint, size, order);
 }
 
 // ---- creatures ----

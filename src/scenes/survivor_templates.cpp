@@ -9,6 +9,7 @@
 #include "platform/light2d.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "scenes/sprite_parts.hpp"
 #include "survivor/exp_point.hpp"
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
@@ -23,21 +24,11 @@ namespace {
 using T = survivor_templates;
 
 sprite_renderer& add_icon(game_object& o, const char* icon, color tint, float size, int order) {
-  auto& s = o.add_component<sprite_renderer>();
-  s.icon = icon;
-  s.tint = tint;
-  s.size = {size, size};
-  s.sorting_order = order;
-  return s;
+  return sprite_parts::icon(o, icon, tint, size, order);
 }
 
 sprite_renderer& add_shape(game_object& o, sprite_shape shape, color tint, vec2 size, int order) {
-  auto& s = o.add_component<sprite_renderer>();
-  s.shape = shape;
-  s.tint = tint;
-  s.size = size;
-  s.sorting_order = order;
-  return s;
+  return sprite_parts::shape(o, shape, tint, size, order);
 }
 
 // ---- characters ----
