@@ -61,6 +61,27 @@ struct arm_textasset {
     f("max_summon_num", s.max_summon_num);
   }
 
+  // Ranges of the values the battle computes with (a table outside them is refused at start).
+  template <class F>
+  static void limits(const arm_textasset& s, F&& f) {
+    f("attack", s.attack, 0, 1e6);
+    f("attack_speed", s.attack_speed, 0.01, 60);
+    f("speed", s.speed, 0, 1000);
+    f("attack_range", s.attack_range, 0, 1000);
+    f("through_num", s.through_num, 0, 1000);
+    f("during_time", s.during_time, 0, 60);
+    f("crit", s.crit, 1, 100);
+    f("crit_pro", s.crit_pro, 0, 1);
+    f("price", s.price, 0, 1000000);
+    f("now_bullet_num", s.now_bullet_num, 0, 10000);
+    f("max_bullet_num", s.max_bullet_num, 0, 10000);
+    f("change_bullet_time", s.change_bullet_time, 0, 60);
+    f("stability", s.stability, 0, 180);
+    f("fire_angle", s.fire_angle, 0, 360);
+    f("fire_num", s.fire_num, 0, 100);
+    f("summon_id", s.summon_id, 0, 1000);
+    f("max_summon_num", s.max_summon_num, 0, 100);
+  }
   bool operator==(const arm_textasset&) const = default;
 };
 

@@ -33,6 +33,14 @@ struct enemy_textasset {
     f("race", s.race);
   }
 
+  // Ranges of the values the battle computes with (a table outside them is refused at start).
+  template <class F>
+  static void limits(const enemy_textasset& s, F&& f) {
+    f("max_hp", s.max_hp, 1, 1e7);
+    f("move_speed", s.move_speed, 0, 1000);
+    f("reward_money", s.reward_money, 0, 1000000);
+    f("quanzhi", s.quanzhi, 1, 1000);
+  }
   bool operator==(const enemy_textasset&) const = default;
 };
 

@@ -60,6 +60,13 @@ struct hero_textasset {
     f("skill_4", s.skill_4);
   }
 
+  // Ranges of the values the battle computes with (a table outside them is refused at start).
+  template <class F>
+  static void limits(const hero_textasset& s, F&& f) {
+    f("max_hp", s.max_hp, 1, 1e7);
+    f("move_speed", s.move_speed, 0, 1000);
+    f("remove_legend_fragment", s.remove_legend_fragment, 0, 1000000);
+  }
   bool operator==(const hero_textasset&) const = default;
 };
 

@@ -32,6 +32,12 @@ struct solider_textasset {
     f("update_item", s.update_item);
   }
 
+  // Ranges of the values the battle computes with (a table outside them is refused at start).
+  template <class F>
+  static void limits(const solider_textasset& s, F&& f) {
+    f("max_hp", s.max_hp, 1, 1e7);
+    f("move_speed", s.move_speed, 0, 1000);
+  }
   bool operator==(const solider_textasset&) const = default;
 };
 

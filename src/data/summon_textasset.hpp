@@ -29,6 +29,12 @@ struct summon_textasset {
     f("world_type", s.world_type);
   }
 
+  // Ranges of the values the battle computes with (a table outside them is refused at start).
+  template <class F>
+  static void limits(const summon_textasset& s, F&& f) {
+    f("max_hp", s.max_hp, 1, 1e7);
+    f("move_speed", s.move_speed, 0, 1000);
+  }
   bool operator==(const summon_textasset&) const = default;
 };
 

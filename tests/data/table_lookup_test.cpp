@@ -4,7 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "data/arm_textasset.hpp"
 #include "data/enemy_textasset.hpp"
+#include "data/hero_textasset.hpp"
+#include "data/solider_textasset.hpp"
+#include "data/summon_textasset.hpp"
 #include "data/survivor_arm_data_textasset.hpp"
 #include "data/survivor_enemy_data_textasset.hpp"
 #include "data/survivor_player_data_textasset.hpp"
@@ -127,6 +131,15 @@ TEST_F(TableLookup, ValuesOutsideTheirRangeNameTheTableRowAndField) {
       {"player_data", R"([{"max_hp": -100}])", "row 0: field max_hp: -100 is out of range"},
       {"summon_data", R"([{"attack_speed": 0}])", "row 0: field attack_speed: 0 is out of range"},
       {"summon_data", R"([{"during": -1}])", "row 0: field during: -1 is out of range"},
+      // The battle's tables.
+      {"arms_data", R"([{"max_bullet_num": 2147483647}])", "row 0: field max_bullet_num: 2147483647 is out of range"},
+      {"arms_data", R"([{"attack_speed": 0}])", "row 0: field attack_speed: 0 is out of range"},
+      {"arms_data", R"([{"fire_num": -2}])", "row 0: field fire_num: -2 is out of range"},
+      {"enemys_data", R"([{"quanzhi": 0}])", "row 0: field quanzhi: 0 is out of range"},
+      {"enemys_data", R"([{"max_hp": -1}])", "row 0: field max_hp: -1 is out of range"},
+      {"soldiers_data", R"([{"move_speed": 1e9}])", "row 0: field move_speed: 1e+09 is out of range"},
+      {"hero", R"([{"remove_legend_fragment": -30}])", "row 0: field remove_legend_fragment: -30 is out of range"},
+      {"summon", R"([{"max_hp": 0}])", "row 0: field max_hp: 0 is out of range"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.rows);
@@ -139,6 +152,11 @@ TEST_F(TableLookup, ValuesOutsideTheirRangeNameTheTableRowAndField) {
       error = table_error_of([&] { parse_table<survivor_player_data_textasset>(r.rows, table); });
     if (table == "summon_data")
       error = table_error_of([&] { parse_table<survivor_summon_data_textasset>(r.rows, table); });
+    if (table == "arms_data") error = table_error_of([&] { parse_table<arm_textasset>(r.rows, table); });
+    if (table == "enemys_data") error = table_error_of([&] { parse_table<enemy_textasset>(r.rows, table); });
+    if (table == "soldiers_data") error = table_error_of([&] { parse_table<solider_textasset>(r.rows, table); });
+    if (table == "hero") error = table_error_of([&] { parse_table<hero_textasset>(r.rows, table); });
+    if (table == "summon") error = table_error_of([&] { parse_table<summon_textasset>(r.rows, table); });
     EXPECT_EQ(error.rfind("table " + table + ": " + r.error, 0), 0u) << error;
   }
   // The bounds themselves are fine.
