@@ -576,5 +576,34 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
   EXPECT_GT(heroes[0].differing(soldiers[0], list), 1000);
 }
 
+// Wave 5 of a defense battle of hero 0: a dozen soldiers bought through the panel hold the base
+// against the wave. Every creature has its health bar, and the gold and wave stand at the top.
+TEST_F(screenshot_test, defense_battle_in_wave_5) {
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  must(*c, "set game_manager glod_coin 2000");
+  must(*c, "set game_manager max_man_num 12");
+  const std::string entries = "battle_hud/summon_soldier_plane/soldiers_transform/";
+  for (int entry : {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 5, 7}) must(*c, "click " + entries + std::to_string(entry));
+  must(*c, "click battle_hud/summon_soldier_plane_open_button");  // the panel slides out of the way
+  must(*c, "set game_manager wave 4");
+  must(*c, "click battle_hud/wave_button");
+  must(*c, "steps 260");
+  const json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  EXPECT_EQ(m.value("wave", 0), 5);
+  EXPECT_TRUE(m.value("is_start_wave", false));
+  EXPECT_EQ(m.value("now_man_num", 0), 12);
+  EXPECT_GE(m.value("players", json::array()).size(), 10u) << "the base and the soldiers";
+  EXPECT_GE(m.value("enemys", json::array()).size(), 8u) << "the wave still fighting";
+  screen_image shot = shoot(*c, "battle_wave_5.png");
+  const canvas_rect field{0, 0, 1920, 800};
+  auto bar_green = [](const rgb& p) { return p.g > 180 && p.r < 130 && p.b < 130; };
+  EXPECT_GT(shot.count(field, bar_green), 600) << "health bars";
+  EXPECT_GT(shot.count({-760, 495, 220, 60}, light_text), 150) << "the gold";
+  EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
+}
+
 }  // namespace
 #endif
