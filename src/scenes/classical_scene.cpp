@@ -80,8 +80,8 @@ void build_field(engine& e) {
     o.add_component<rigidbody2d>().type = body_type::static_body;
     o.add_component<box_collider2d>().size = ob.size;
     auto& s = o.add_component<sprite_renderer>();
-    s.shape = sprite_shape::rect;
-    s.tint = {0.42f, 0.38f, 0.34f, 1};
+    s.shape = sprite_shape::stone;  // a rock, or a wall of blocks for the long border pieces
+    s.tint = {0.5f, 0.46f, 0.41f, 1};
     s.size = ob.size;
     s.sorting_order = -10;
   }

@@ -40,8 +40,9 @@ using game_library::creature_team;
 namespace classical_templates_build {
 using T = classical_templates;
 
-constexpr color player_ring{0.3f, 0.6f, 1.0f, 0.9f};
-constexpr color enemy_ring{1.0f, 0.3f, 0.25f, 0.9f};
+constexpr color player_ring{0.3f, 0.6f, 1.0f, 1};
+constexpr color enemy_ring{1.0f, 0.3f, 0.25f, 1};
+constexpr color no_outline{0, 0, 0, 0};
 
 sprite_renderer& add_icon(game_object& o, const char* icon, color tint, float size, int order) {
   return sprite_parts::icon(o, icon, tint, size, order);
@@ -131,11 +132,15 @@ creature& dress_creature(engine& e, game_object& o, creature& c, const creature_
   o.add_component<circle_collider2d>().radius = 0.4f * k;
   o.add_component<nav_agent>();
   o.add_component<animator>();
-  add_icon(o, look.icon, look.tint, 1.25f * k, 20);
+  // The outline in the side's colour, darker than its ring: the sides part at a glance.
+  add_icon(o, look.icon, look.tint, 1.25f * k, 20).outline = {ring.r * 0.45f, ring.g * 0.45f, ring.b * 0.55f, 1};
   if (show_ring) {
     auto& r = e.create_object("team_ring", &o);
     r.set_local_position({0, -0.32f * k, 0});
-    add_shape(r, sprite_shape::ring, ring, {0.95f * k, 0.42f * k}, 18);
+    // A faint disc of the side's colour under the feet, its ring round it.
+    auto& under = add_shape(r, sprite_shape::circle, {ring.r, ring.g, ring.b, 0.35f}, {0.95f * k, 0.42f * k}, 17);
+    under.outline = no_outline;
+    add_shape(e.create_object("edge", &r), sprite_shape::ring, ring, {0.95f * k, 0.42f * k}, 18);
   }
   auto& bars = add_bars(e, o, 0.62f * k, {std::max(1.0f, 0.9f * k), 1.6f});
   bars.add_component<hidden_with_picture>();  // a hiding creature's bars hide too
@@ -237,8 +242,8 @@ void dress_flamethrower(engine& e, game_object& o) {
     f.layer = T::effect_layer;
     float x = 0.8f + 1.1f * static_cast<float>(i);
     f.set_local_position({x, 0.04f, 0});
-    add_icon(f, "flame", {1.0f, 0.55f - 0.1f * static_cast<float>(i), 0.15f, 0.9f},
-             0.9f + 0.35f * static_cast<float>(i), 27);
+    const float k = static_cast<float>(i);
+    add_shape(f, sprite_shape::cone, {1.0f, 0.55f - 0.1f * k, 0.15f, 0.85f}, {1.5f + 0.3f * k, 0.55f + 0.35f * k}, 27);
     auto& col = f.add_component<circle_collider2d>();
     col.is_trigger = true;
     col.radius = 0.5f + 0.15f * static_cast<float>(i);
@@ -328,7 +333,7 @@ game_object& build_projectile(engine& e, const std::string& name, const projecti
   col.is_trigger = true;
   col.radius = look.radius;
   if (look.icon) add_icon(o, look.icon, look.tint, look.size, 30);
-  else add_shape(o, sprite_shape::circle, look.tint, {look.size, look.size}, 30);
+  else add_shape(o, sprite_shape::circle, look.tint, {look.size, look.size}, 30).along_motion = true;  // a bolt
   o.add_component<audio_source>();
   o.add_component<launcher>();
   return o;
@@ -366,7 +371,10 @@ game_object& build_explosion(engine& e) {
   auto& col = o.add_component<circle_collider2d>();
   col.is_trigger = true;
   col.radius = 0.15f;  // scaled by the owner: 12 for rockets (1.8 units)
-  add_icon(o, "explosion-rays", {1.0f, 0.6f, 0.2f, 0.9f}, 0.32f, 35);
+  // A disc that grows and fades over its first quarter second.
+  auto& blast = add_shape(o, sprite_shape::circle, {1.0f, 0.55f, 0.15f, 0.8f}, {0.32f, 0.32f}, 35);
+  blast.outline = {1.0f, 0.85f, 0.4f, 0.9f};
+  blast.grow_seconds = 0.25f;
   o.add_component<animator>();
   o.add_component<bomb_collision>();
   return o;

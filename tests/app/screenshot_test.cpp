@@ -601,6 +601,10 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   const canvas_rect field{0, 0, 1920, 800};
   auto bar_green = [](const rgb& p) { return p.g > 180 && p.r < 130 && p.b < 130; };
   EXPECT_GT(shot.count(field, bar_green), 600) << "health bars";
+  auto blue = [](const rgb& p) { return p.b > p.r + 50 && p.b > p.g + 20; };
+  auto red = [](const rgb& p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+  EXPECT_GT(shot.count(field, blue), 2500) << "the soldiers' colour";
+  EXPECT_GT(shot.count(field, red), 2500) << "the attackers' colour";
   EXPECT_GT(shot.count({-760, 495, 220, 60}, light_text), 150) << "the gold";
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
 }
