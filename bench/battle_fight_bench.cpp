@@ -326,7 +326,8 @@ BENCHMARK(battle_fight)->Iterations(1)->Unit(benchmark::kMillisecond);
 void battle_pooled_allocs(benchmark::State& state) {
   dtAllocSetCustom(counting_alloc, counting_free);
   battle_scene scene(true);
-  for (int i = 0; i < 500; ++i) scene.frame(), scene.settle(), scene.top_up();
+  // 300 s of fight first: the recycled memory grows to the peak of swings and reloads alive at once.
+  for (int i = 0; i < 15000; ++i) scene.frame(), scene.settle(), scene.top_up();
   uint64_t allocs = 0, worst = 0;
   int frames = 0;
   for (auto _ : state) {
