@@ -1,7 +1,6 @@
 // The defense battle's step with 250 creatures fighting, against the floor of Box2D stepping the
 // same bodies plus the Detour crowd's update of the same agents. bench/run collects the counters.
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourAlloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "bench_stats.hpp"
 #include "box2d_mirror.hpp"
 #include "combat/creature.hpp"
 #include "defense/game_manager.hpp"
@@ -29,28 +29,14 @@ namespace battle_bench {
 using namespace platform;
 using clock_type = std::chrono::steady_clock;
 
-std::atomic<uint64_t> g_detour_allocs{0};
-void* counting_alloc(size_t size, dtAllocHint) {
-  g_detour_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void counting_free(void* p) { std::free(p); }
-uint64_t allocations() { return alloc_counter::count() + g_detour_allocs.load(std::memory_order_relaxed); }
+// Detour's own allocations count too.
+uint64_t allocations() { return alloc_counter::with_detour(); }
 
 double ms_since(clock_type::time_point t0) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
 }
-double percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-double mean(const std::vector<double>& v) {
-  double s = 0;
-  for (double x : v) s += x;
-  return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
+using bench_stats::mean;
+using bench_stats::percentile;
 
 constexpr int side_size = 125;  // creatures of each side
 constexpr float lasting_hp = 1e8f;
@@ -107,7 +93,7 @@ struct battle_scene {
 };
 
 void battle_step(benchmark::State& state) {
-  dtAllocSetCustom(counting_alloc, counting_free);
+  alloc_counter::count_detour(true);
   battle_scene scene;
   engine& w = *scene.world;
   // The sides meet and the recycled memory grows to its peak first.
@@ -154,7 +140,7 @@ void battle_step(benchmark::State& state) {
   state.counters["ratio"] = mean(frame_ms) / std::max(1e-9, mean(floor_ms));
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
   state.counters["worst_frame_allocs"] = static_cast<double>(worst);
-  dtAllocSetCustom(nullptr, nullptr);
+  alloc_counter::count_detour(false);
 }
 BENCHMARK(battle_step)->Iterations(1)->Unit(benchmark::kMillisecond);
 

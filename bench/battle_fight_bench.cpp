@@ -3,7 +3,6 @@
 // copies of the same bodies and agents. Each benchmark reports its figures as counters; bench/run
 // collects them into one JSON object.
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourAlloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "bench_stats.hpp"
 #include "combat/creature.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
@@ -41,26 +41,11 @@ namespace battle_fight_bench {
 using namespace platform;
 using game_library::creature_team;
 
-// Detour allocates through its own functions, not operator new: they are counted too.
-std::atomic<uint64_t> g_detour_allocs{0};
-void* counting_alloc(size_t size, dtAllocHint) {
-  g_detour_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void counting_free(void* p) { std::free(p); }
-uint64_t allocations() { return alloc_counter::count() + g_detour_allocs.load(std::memory_order_relaxed); }
+// Detour's own allocations count too.
+uint64_t allocations() { return alloc_counter::with_detour(); }
 
-double percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-double mean(const std::vector<double>& v) {
-  double s = 0;
-  for (double x : v) s += x;
-  return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
+using bench_stats::mean;
+using bench_stats::percentile;
 double thread_cpu_ms() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -286,7 +271,7 @@ struct frame_times {
 // The fight and its floor measured in alternating blocks, so both see the same machine: the floor
 // is made from the battle as it stands after each battle block.
 void battle_fight(benchmark::State& state) {
-  dtAllocSetCustom(counting_alloc, counting_free);
+  alloc_counter::count_detour(true);
   battle_scene scene(false);
   for (int i = 0; i < 250; ++i) scene.frame(), scene.top_up();  // the sides meet and the fight is on
   frame_times game, floor;
@@ -316,7 +301,7 @@ void battle_fight(benchmark::State& state) {
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / n;
   state.counters["creatures"] = creatures / n;
   state.counters["floor_agents"] = floor_agents / blocks;
-  dtAllocSetCustom(nullptr, nullptr);
+  alloc_counter::count_detour(false);
 }
 BENCHMARK(battle_fight)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -324,7 +309,7 @@ BENCHMARK(battle_fight)->Iterations(1)->Unit(benchmark::kMillisecond);
 // bullet pool against zombies, nobody able to die, so nothing is made or destroyed but the shots'
 // impacts (which are not pooled). The sides are topped up outside the counted frames.
 void battle_pooled_allocs(benchmark::State& state) {
-  dtAllocSetCustom(counting_alloc, counting_free);
+  alloc_counter::count_detour(true);
   battle_scene scene(true);
   // 300 s of fight first: the recycled memory grows to the peak of swings and reloads alive at once.
   for (int i = 0; i < 15000; ++i) scene.frame(), scene.settle(), scene.top_up();
@@ -345,7 +330,7 @@ void battle_pooled_allocs(benchmark::State& state) {
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
   state.counters["worst_frame_allocs"] = static_cast<double>(worst);
   state.counters["creatures"] = scene.creatures();
-  dtAllocSetCustom(nullptr, nullptr);
+  alloc_counter::count_detour(false);
 }
 BENCHMARK(battle_pooled_allocs)->Iterations(1)->Unit(benchmark::kMillisecond);
 

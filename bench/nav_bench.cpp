@@ -1,7 +1,6 @@
 // The navigation crowd at 50, 100, 250 and 500 agents converging on a base. Each benchmark reports
 // its figures as counters; bench/run collects them into one JSON object.
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourAlloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "bench_stats.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/nav_agent.hpp"
@@ -23,26 +23,11 @@ namespace nav_bench {
 
 using namespace platform;
 
-// Detour allocates through its own functions, not operator new: they are counted too.
-std::atomic<uint64_t> g_detour_allocs{0};
-void* counting_alloc(size_t size, dtAllocHint) {
-  g_detour_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void counting_free(void* p) { std::free(p); }
-uint64_t allocations() { return alloc_counter::count() + g_detour_allocs.load(std::memory_order_relaxed); }
+// Detour's own allocations count too.
+uint64_t allocations() { return alloc_counter::with_detour(); }
 
-double percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-double mean(const std::vector<double>& v) {
-  double s = 0;
-  for (double x : v) s += x;
-  return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
+using bench_stats::mean;
+using bench_stats::percentile;
 
 constexpr int obstacle_layer = 8;
 constexpr vec2 base_at{24, 0};
@@ -118,7 +103,7 @@ struct base_field {
 };
 
 void crowd(benchmark::State& state, int agents, nav_avoidance avoidance) {
-  dtAllocSetCustom(counting_alloc, counting_free);
+  alloc_counter::count_detour(true);
   base_field f(agents, avoidance);
   for (int i = 0; i < 250; ++i) f.world.frame(0.02f), f.recycle();  // the crowd spreads over the field
   std::vector<double> crowd_ms, step_ms, box2d_ms;
@@ -148,7 +133,7 @@ void crowd(benchmark::State& state, int agents, nav_avoidance avoidance) {
   state.counters["box2d_mean_ms"] = mean(box2d_ms);
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / measured;
   state.counters["arrivals_per_s"] = static_cast<double>(f.arrivals - arrivals0) / (measured * 0.02);
-  dtAllocSetCustom(nullptr, nullptr);
+  alloc_counter::count_detour(false);
 }
 
 const bool registered = [] {
