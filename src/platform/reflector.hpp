@@ -167,10 +167,7 @@ class reflector {
         reference(name, object_of(v));
       } else if constexpr (requires(P & p) { P::visit(p, [](const char*, auto&) {}); }) {
         if (!v) return label(name, nullptr);
-        P copy(*v);
-        ++fixed_;
-        visit(name, copy, r);
-        --fixed_;
+        fixed(name, *v);  // a record behind a pointer is shown, never set
       } else {
         label(name, v ? &set : nullptr);
       }
@@ -182,10 +179,7 @@ class reflector {
       using P = std::remove_cv_t<typename U::element_type>;
       if constexpr (requires(P & p) { P::visit(p, [](const char*, auto&) {}); }) {
         if (!v) return label(name, nullptr);
-        P copy(*v);
-        ++fixed_;
-        visit(name, copy, r);
-        --fixed_;
+        fixed(name, *v);  // a record behind a pointer is shown, never set
       } else {
         label(name, v ? &set : nullptr);
       }
