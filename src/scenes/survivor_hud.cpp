@@ -103,9 +103,9 @@ void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
 void deskill_choice_row(engine& e, game_object& p, survivor_ui_manager& m) {
   auto& b = p.add_component<deskill_choice_buttons>();
   b.ui_manager = &m;
-  b.reroll_button = &hud_button(e, p, "reroll_button", {-600, -420}, {300, 110}, hud_button_tint, "", 36);
-  b.banish_button = &hud_button(e, p, "banish_button", {-280, -420}, {280, 110}, warn_tint, "", 36);
-  b.skip_button = &hud_button(e, p, "skip_button", {440, -420}, {280, 110}, choice_skip_tint, "", 36);
+  b.reroll_button = &hud_button(e, p, "reroll_button", {-620, -420}, {280, 110}, hud_button_tint, "", 36);
+  b.banish_button = &hud_button(e, p, "banish_button", {-320, -420}, {260, 110}, warn_tint, "", 36);
+  b.skip_button = &hud_button(e, p, "skip_button", {320, -420}, {260, 110}, choice_skip_tint, "", 36);
 }
 
 // Under the timer: the boss banner; at the screen's edge: the marker of a boss out of sight.

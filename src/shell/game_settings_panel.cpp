@@ -43,6 +43,8 @@ void game_settings_panel::start() {
   show();
 }
 
+void game_settings_panel::on_enable() { show(); }
+
 void game_settings_panel::on_disable() {
   if (waiting_control >= 0) cancel_wait();
 }

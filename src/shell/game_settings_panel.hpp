@@ -28,6 +28,7 @@ class game_settings_panel : public platform::behaviour {
   const char* type_name() const override { return "game_settings_panel"; }
   void start() override;
   void update() override;
+  void on_enable() override;
   void on_disable() override;
   void reflect(platform::reflector& r) override;
 

@@ -15,7 +15,8 @@ namespace {
 std::string tr(const char* zh, const char* en) { return local_manager::pick(zh, en); }
 }  // namespace
 
-void deskill_choice_buttons::start() {
+// Wired whenever the panel shows: a level-up opens it and a click may come in the same frame.
+void deskill_choice_buttons::on_enable() {
   object_ref<deskill_choice_buttons> self(this);
   auto wire = [&](const object_ref<ui_button>& b, void (deskill_choice_buttons::*f)()) {
     if (ui_button* button = b.get()) {
@@ -28,11 +29,9 @@ void deskill_choice_buttons::start() {
   wire(reroll_button, &deskill_choice_buttons::reroll);
   wire(banish_button, &deskill_choice_buttons::banish);
   wire(skip_button, &deskill_choice_buttons::skip);
+  // The uses left, in the language chosen.
   show_uses();
 }
-
-// The panel shows again for every choice, in the language chosen.
-void deskill_choice_buttons::on_enable() { show_uses(); }
 
 survivor_ui_manager* deskill_choice_buttons::hud() {
   if (!ui_manager) ui_manager = world().find_object_of_type<survivor_ui_manager>(true);

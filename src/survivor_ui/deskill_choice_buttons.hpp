@@ -28,7 +28,6 @@ class deskill_choice_buttons : public platform::behaviour {
   static constexpr int32_t uses_per_run = 3;
 
   const char* type_name() const override { return "deskill_choice_buttons"; }
-  void start() override;
   void on_enable() override;
   void reflect(platform::reflector& r) override;
 

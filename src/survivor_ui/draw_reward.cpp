@@ -114,6 +114,7 @@ void draw_reward::free_draw_click() {
   try {
     game_settings::save(s);
   } catch (const save_error& e) { platform::log::error(e.what()); }
+  shown_at_ = -1;  // the countdown starts now, within the second shown
   show_wait();
 }
 
