@@ -129,6 +129,8 @@ void game_settings_panel::take_key(const std::string& key) {
 }
 
 void game_settings_panel::update() {
+  // The key names follow a change of language ("鼠标左键" / "Left mouse").
+  if (const bool en = local_manager::english(); en != shown_english_) show();
   if (waiting_control < 0 || world().time().frame_count == wait_frame_) return;
   const input_state& in = world().input();
   static constexpr const char* mouse_names[3] = {"mouse left", "mouse right", "mouse middle"};
@@ -157,6 +159,7 @@ std::string game_settings_panel::key_label(const std::string& key) {
 }
 
 void game_settings_panel::show() {
+  shown_english_ = local_manager::english();
   const game_settings s = game_settings::load();
   game_settings copy = s;
   for (int32_t i = 0; i < toggle_count; ++i) {

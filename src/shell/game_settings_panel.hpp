@@ -50,4 +50,5 @@ class game_settings_panel : public platform::behaviour {
   void set_focus_keys(bool on);
   int64_t wait_frame_ = -1;   // frame the wait began (its own press is not the new key)
   int64_t taken_frame_ = -1;  // frame a key was taken or the wait stopped
+  bool shown_english_ = false;
 };

@@ -186,6 +186,7 @@ TEST_F(settings_panel_test, labels_follow_the_language) {
   EXPECT_EQ(text_of(panel_path + "/fps_button_label"), "Frame rate");
   EXPECT_EQ(text_of(panel_path + "/controls_title"), "Keyboard controls");
   EXPECT_EQ(text_of(panel_path + "/pause_label"), "Pause");
+  EXPECT_EQ(key_label("fire"), "Left mouse") << "the key names follow the language too";
   click(panel_path + "/fire_key");
   EXPECT_EQ(key_label("fire"), "Press a key…");
   press("escape");
