@@ -43,6 +43,7 @@ class defense_bot {
   enum class stage { boot, menu, battle, left };
   void in_battle(game_manager& m);
   void buy_soldiers(game_manager& m);
+  void build_buildings(game_manager& m);
   void leave(game_manager& m, const char* how);
   void check_invariants(game_manager& m);
   void fail(const std::string& what);
