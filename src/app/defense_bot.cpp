@@ -150,7 +150,8 @@ void defense_bot::build_buildings(game_manager& m) {
     }
     world_.ui().simulate_click(b->owner());
     s->set_plane_down();
-    if (s->now_able_id != s->can_build_id[0]) fail("a building the gold pays for was not built");
+    if (s->now_able_id == s->can_build_id[0]) ++result_.buildings_built;
+    else fail("a building the gold pays for was not built");
     return;
   }
 }

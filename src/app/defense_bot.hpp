@@ -22,6 +22,7 @@ struct battle_result {
   int32_t gold_left = 0;
   int32_t coins_credited = 0;  // read back from the save after leaving
   int32_t soldiers_bought = 0;
+  int32_t buildings_built = 0;  // build spots the bot built on (hero 2)
   int64_t steps = 0;
   int64_t frames = 0;
   // Bookkeeping checked during and at the end of the battle; empty when everything agrees.
