@@ -470,13 +470,18 @@ void game_manager::add_soldier_deskill_card(int32_t position, const game_library
   game_object* card = world().instantiate_in(*soldier_deskill_button_perfab, *holder);
   card->name = std::to_string(position);  // cards are named by their place: ".../soldier_deskill_button_transform/0"
   if (auto* t = card->get_component_in_children<ui_text>(true)) t->text = talent.name;
+  if (auto* image = card->get_component<ui_image>()) image->tint = soldier_deskill_button_select_tints[0];
   auto* b = card->get_component<ui_button>();
   if (!b) throw std::runtime_error("the talent card template has no button");
-  b->add_listener([this, id = talent.id] { soldier_deskill_card_click(id); });
+  b->add_listener([this, card, id = talent.id] { soldier_deskill_card_click(*card, id); });
 }
 
-void game_manager::soldier_deskill_card_click(int32_t id) {
+void game_manager::soldier_deskill_card_click(game_object& card, int32_t id) {
   now_select_soldier_deskill_id = id;
+  if (game_object* holder = soldier_deskill_button_transform.get())
+    for (game_object* c : holder->children())
+      if (auto* image = c->get_component<ui_image>())
+        image->tint = soldier_deskill_button_select_tints[c == &card ? 1 : 0];
   const auto t = game_library::table_record<game_library::soldiers_deskill>(battle_tables().soldiers_deskill_textasset,
                                                                             id, "soldiers_deskill");
   if (auto* info = soldier_deskill_info_text.get())
@@ -586,5 +591,6 @@ void game_manager::reflect(reflector& r) {
   r.field("default_sprite", default_sprite);
   r.field("summon_solider_num", summon_solider_num);
   r.field("get_gold_coin_wave_end", get_gold_coin_wave_end);
+  r.field("soldier_deskill_button_select_tints", soldier_deskill_button_select_tints);
   r.field("game_over", game_over);
 }

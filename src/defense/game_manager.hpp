@@ -203,6 +203,8 @@ class game_manager : public platform::behaviour {
 
   // Ours: the population text, refreshed after a summon, a dismiss and when the panel slides in.
   void refresh_now_man_num_text();
+  // Ours: the talent cards' background, untapped and tapped (the tapped one stands out).
+  std::array<platform::color, 2> soldier_deskill_button_select_tints{};
   // Ours: true once the once-a-second check stopped the battle (no side left and no gold to rebuild);
   // the base's fall stops it by itself (the game speed drops to 0 and the back-to-menu button shows).
   bool game_over = false;
@@ -212,6 +214,6 @@ class game_manager : public platform::behaviour {
 
   // Soldier talent cards.
   void add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent);
-  void soldier_deskill_card_click(int32_t id);
+  void soldier_deskill_card_click(platform::game_object& card, int32_t id);
   void clear_soldier_deskill_cards();
 };

@@ -142,6 +142,7 @@ void build_soldier_deskill_panel(engine& e, game_object& hud, game_manager& m) {
   row.spacing = 24;
   m.soldier_deskill_button_transform = &cards;
   m.soldier_deskill_button_perfab = &T::get().soldier_deskill_card;
+  m.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.98f, 0.8f, 0.32f, 1}};
   // A light sheet under the description: the talent's name is written on it in dark grey.
   W::image(e, p, "info_back", {0, -45}, {960, 210}, {0.86f, 0.84f, 0.78f, 1});
   ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -45}, {920, 200}, "", 30);

@@ -637,6 +637,9 @@ TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
     EXPECT_GT(shot.count(info, dark_text), 600) << "the description of the card tapped";
     EXPECT_GT(shot.count(title, light_text), 150) << "the title";
     EXPECT_GT(shot.count(confirm, light_text), 100) << "the confirm's label";
+    auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
+    EXPECT_GT(shot.count({150, 20, 280, 110}, gold), 10000) << "the card tapped stands out";
+    EXPECT_EQ(shot.count({-174, 20, 280, 110}, gold) + shot.count({474, 20, 280, 110}, gold), 0) << "the others do not";
     // The panel's words are the language's own.
     int drawn = 0;
     for (const json& t : c->send("texts").value("texts", json::array())) {

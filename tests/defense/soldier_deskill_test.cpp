@@ -145,6 +145,8 @@ TEST_F(soldier_deskill_test, cards_carry_the_talent_name_and_a_tap_shows_its_des
       ASSERT_GE(id, 0);
       const soldiers_deskill& t = rows[static_cast<size_t>(id)];
       EXPECT_EQ(card_text(*c), t.name);
+      for (game_object* other : cards())  // the card tapped stands out from the others
+        EXPECT_EQ(other->get_component<ui_image>()->tint, m.soldier_deskill_button_select_tints[other == c ? 1 : 0]);
       EXPECT_EQ(m.soldier_deskill_info_text->text,
                 "<color=#404040><size=53>" + t.name + "</size></color>\n\n" + t.info);
     }
