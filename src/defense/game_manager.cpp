@@ -446,6 +446,8 @@ void game_manager::boss_soldier_deskill_start() {
 void game_manager::open_soldier_deskill_plane() {
   if (auto* p = soldier_deskill_plane.get()) p->set_active(true);
   now_select_soldier_deskill_id = -1;
+  // A description left from a choice that was not confirmed would name a card that is gone.
+  if (auto* info = soldier_deskill_info_text.get()) info->text.clear();
   clear_soldier_deskill_cards();
   const int32_t rare = wave != 0 && wave % 10 == 0 ? 1 : 0;
   std::vector<int32_t>& pool = rare == 1 ? boss_soldier_deskill_pool : ordinary_soldier_deskill_pool;

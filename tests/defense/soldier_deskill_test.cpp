@@ -87,11 +87,15 @@ TEST_F(soldier_deskill_test, a_wave_end_opens_the_choice_and_leaves_the_wave_but
   EXPECT_EQ(cards().size(), 3u);
   EXPECT_TRUE(m.wave_button->owner().active_self()) << "the choice does not hold back the next wave";
   EXPECT_EQ(speed(), speed_before) << "the battle goes on during the choice";
-  // The next wave can start with the choice still open; its own end draws three new cards.
+  // The next wave can start with the choice still open, a card tapped; its own end draws three new
+  // cards, none of them tapped yet.
+  ASSERT_TRUE(world->ui().simulate_click(*cards()[0]));
   m.wave = 3;
   fight_an_empty_wave();
   EXPECT_EQ(m.wave, 4);
   EXPECT_EQ(cards().size(), 3u) << "the old cards are gone";
+  EXPECT_EQ(m.now_select_soldier_deskill_id, -1);
+  EXPECT_EQ(m.soldier_deskill_info_text->text, "") << "no description of a card that is gone";
 }
 
 // After waves 10, 20, 30 the cards come from the boss pool, after every other wave from the ordinary
