@@ -419,6 +419,22 @@ game_object& build_soldier_entry(engine& e) {
   return o;
 }
 
+// ---- the talent choice's card ----
+
+// A light card with the talent's name in dark ink; the choice writes the name into its text child.
+game_object& build_soldier_deskill_card(engine& e) {
+  using W = widget_factory;
+  auto& o = e.create_object("soldier_deskill_card");
+  o.add_component<rect_transform>().set_center_size({}, {300, 130});
+  auto& back = o.add_component<ui_image>();
+  back.shape = image_shape::rounded;
+  back.tint = {0.86f, 0.84f, 0.78f, 1};
+  o.add_component<ui_button>();
+  ui_text& name = W::text(e, o, "name", {}, {280, 120}, "", 36);
+  name.tint = {0.15f, 0.15f, 0.18f, 1};
+  return o;
+}
+
 template <class F>
 object_template make(std::string name, F f) {
   return {std::move(name), std::function<game_object&(engine&)>(f)};
@@ -456,6 +472,8 @@ classical_templates::classical_templates() {
   explosion = make("rocket_attack_effect", [](engine& e) -> game_object& { return build_explosion(e); });
   impact = make("ordinary_launcher_attack_effect", [](engine& e) -> game_object& { return build_impact(e); });
   soldier_entry = make("soldier_entry", [](engine& e) -> game_object& { return build_soldier_entry(e); });
+  soldier_deskill_card =
+      make("soldier_deskill_card", [](engine& e) -> game_object& { return build_soldier_deskill_card(e); });
 }
 
 const classical_templates& classical_templates::get() {

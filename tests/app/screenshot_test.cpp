@@ -674,5 +674,87 @@ TEST_F(screenshot_test, boss_banner_and_arrow) {
   }
 }
 
+// Hero 2 at level 6 in the defense battle: the barracks bought for 100 on the spot north-east of the
+// base (its panel now offers only demolish), the spot north-west raised with the offer, and the first
+// free fighter beside the base.
+TEST_F(screenshot_test, defense_battle_build_spots) {
+  change_save([](player_data& p) {
+    p.now_select_hero = 2;
+    p.hero_level[2] = 6;
+  });
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  must(*c, "set game_manager glod_coin 500");
+  must(*c, "click battle_hud/summon_soldier_plane_open_button");  // the soldier panel slides away
+  must(*c, "set building_space_1 flags.up true");
+  must(*c, "frames 15");
+  must(*c, "click building_space_1/select_plane/select_button_0");
+  EXPECT_EQ(behaviour_of(must(*c, "dump game_manager"), "game_manager").value("glod_coin", 0), 400);
+  EXPECT_EQ(behaviour_of(must(*c, "dump building_space_1"), "buildings_space").value("now_able_id", -1), 0);
+  must(*c, "set building_space_0 flags.up true");
+  must(*c, "frames 20");
+  const json texts = must(*c, "texts")["texts"];
+  std::vector<std::string> labels;
+  for (const json& t : texts)
+    if (t.value("path", "").rfind("building_space_", 0) == 0) labels.push_back(t.value("text", ""));
+  EXPECT_EQ(labels, (std::vector<std::string>{"兵营", "暂无", "暂无", "暂无", "拆除", "不可用", "不可用", "不可用"}));
+  screen_image shot = shoot(*c, "battle_build_spots.png");
+  // 40 canvas pixels a world unit; the panels (two by two buttons) stand 2.75 units over their spots
+  // at (-5, 4) and (5, 4).
+  const canvas_rect offer{-200, 270, 180, 100}, demolish{200, 270, 180, 100};
+  EXPECT_GT(shot.count(offer, light_text), 120) << "the offer's four labels";
+  EXPECT_GT(shot.count(demolish, light_text), 120) << "demolish and three unavailable";
+}
+
+// The talent choice at the end of a defense wave, in both languages: three cards with the talents'
+// names in dark ink, the description of the card tapped on its light sheet, the title and the confirm.
+TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
+  const std::string plane = "battle_hud/soldier_deskill_plane";
+  const canvas_rect cards{150, 20, 960, 130}, info{150, -165, 920, 185}, title{150, 130, 900, 60},
+      confirm{150, -340, 260, 80};
+  screen_image shots[2];
+  for (int language : {0, 1}) {
+    change_save([&](player_data& p) { p.language = language; });
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "scene classical_scene");
+    must(*c, "frames 2");
+    must(*c, "set game_manager glod_coin 100");
+    for (int i = 0; i < 2; ++i) must(*c, "click battle_hud/summon_soldier_plane/soldiers_transform/0");
+    must(*c, "click battle_hud/wave_button");
+    for (int i = 0; i < 40 && behaviour_of(must(*c, "dump game_manager"), "game_manager").value("is_start_wave", true);
+         ++i)
+      must(*c, "steps 250");
+    ASSERT_FALSE(behaviour_of(must(*c, "dump game_manager"), "game_manager").value("is_start_wave", true));
+    ASSERT_TRUE(must(*c, "dump " + plane).value("active", false)) << "the wave end opens the choice";
+    must(*c, "click " + plane + "/soldier_deskill_button_transform/1");
+    shots[language] = shoot(*c, language == 0 ? "battle_talents_zh.png" : "battle_talents_en.png");
+    const screen_image& shot = shots[language];
+    EXPECT_GT(shot.count(cards, dark_text), 400) << "the three names";
+    EXPECT_GT(shot.count(info, dark_text), 600) << "the description of the card tapped";
+    EXPECT_GT(shot.count(title, light_text), 150) << "the title";
+    EXPECT_GT(shot.count(confirm, light_text), 100) << "the confirm's label";
+    auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
+    EXPECT_GT(shot.count({150, 20, 280, 110}, gold), 10000) << "the card tapped stands out";
+    EXPECT_EQ(shot.count({-174, 20, 280, 110}, gold) + shot.count({474, 20, 280, 110}, gold), 0) << "the others do not";
+    // The panel's words are the language's own.
+    int drawn = 0;
+    for (const json& t : c->send("texts").value("texts", json::array())) {
+      const std::string path = t.value("path", ""), text = t.value("text", "");
+      if (path.rfind(plane, 0) != 0 || text.empty()) continue;
+      ++drawn;
+      bool cjk = false;
+      for (char32_t ch : code_points(text)) cjk = cjk || is_cjk(ch);
+      EXPECT_EQ(cjk, language == 0) << "'" << text << "' at " << path;
+    }
+    EXPECT_EQ(drawn, 6) << "title, three cards, description, confirm";
+    must(*c, "click " + plane + "/sure_select_soldier_deskill_button");
+    EXPECT_FALSE(must(*c, "dump " + plane).value("active", true));
+  }
+  EXPECT_GT(shots[0].differing(shots[1], cards), 500) << "other words on the cards";
+}
+
 }  // namespace
 #endif
