@@ -41,7 +41,7 @@ bool mouse_button_name(const std::string& key) {
   return key == "mouse left" || key == "mouse right" || key == "mouse middle";
 }
 
-void note(game_settings& s, const std::string& what) {
+void note_default(game_settings& s, const std::string& what) {
   platform::log::warning(game_settings::file_path().string() + ": " + what + "; using the default");
   s.problems.push_back(what);
 }
@@ -50,13 +50,13 @@ void read_switch(const nlohmann::ordered_json& j, const char* key, bool& out, ga
   auto it = j.find(key);
   if (it == j.end()) return;
   if (it->is_boolean()) out = it->get<bool>();
-  else note(s, std::string("option '") + key + "' is not true or false");
+  else note_default(s, std::string("option '") + key + "' is not true or false");
 }
 
 void read_controls(const nlohmann::ordered_json& j, game_settings& s) {
   auto it = j.find("controls");
   if (it == j.end()) return;
-  if (!it->is_object()) return note(s, "option 'controls' is not an object");
+  if (!it->is_object()) return note_default(s, "option 'controls' is not an object");
   for (int32_t c = 0; c < game_settings::control_count; ++c) {
     const char* name = game_settings::control_names[static_cast<size_t>(c)];
     auto k = it->find(name);
@@ -64,13 +64,13 @@ void read_controls(const nlohmann::ordered_json& j, game_settings& s) {
     const auto control = static_cast<game_settings::control>(c);
     if (k->is_string() && game_settings::key_allowed(control, k->get<std::string>()))
       s.controls[static_cast<size_t>(c)] = k->get<std::string>();
-    else note(s, std::string("key '") + k->dump() + "' cannot drive '" + name + "'");
+    else note_default(s, std::string("key '") + k->dump() + "' cannot drive '" + name + "'");
   }
   // One key for two controls cannot be told apart: all of them go back to the defaults.
   for (size_t a = 0; a < s.controls.size(); ++a)
     for (size_t b = a + 1; b < s.controls.size(); ++b)
       if (s.controls[a] == s.controls[b]) {
-        note(s, "key '" + s.controls[a] + "' drives two controls");
+        note_default(s, "key '" + s.controls[a] + "' drives two controls");
         for (size_t c = 0; c < s.controls.size(); ++c) s.controls[c] = game_settings::default_controls[c];
         return;
       }
@@ -108,7 +108,7 @@ void from_json(const nlohmann::ordered_json& j, game_settings& s) {
   read_controls(j, s);
   if (auto it = j.find("free_draw_time"); it != j.end()) {
     if (it->is_number_integer() && it->get<int64_t>() >= 0) s.free_draw_time = it->get<int64_t>();
-    else note(s, "option 'free_draw_time' is not a time");
+    else note_default(s, "option 'free_draw_time' is not a time");
   }
 }
 

@@ -18,9 +18,9 @@
 using namespace platform;
 
 namespace {
-std::string tr(const char* zh, const char* en) { return local_manager::pick(zh, en); }
+std::string panel_words(const char* zh, const char* en) { return local_manager::pick(zh, en); }
 
-ui_text* label_of(ui_button& b) {
+ui_text* key_button_text(ui_button& b) {
   game_object& o = b.owner();
   for (int i = 0; i < o.child_count(); ++i)
     if (o.child(i)->name == "label") return o.child(i)->get_component<ui_text>();
@@ -106,7 +106,7 @@ void game_settings_panel::take_key(const std::string& key) {
   const auto control = static_cast<game_settings::control>(c);
   if (key == "escape" && control != game_settings::pause) return cancel_wait();
   if (!game_settings::key_allowed(control, key)) {
-    data_transform::global_tips(tr("这个按键不能使用：", "That key cannot be used: ") + key_label(key));
+    data_transform::global_tips(panel_words("这个按键不能使用：", "That key cannot be used: ") + key_label(key));
     return cancel_wait();
   }
   game_settings s = game_settings::load();
@@ -116,7 +116,7 @@ void game_settings_panel::take_key(const std::string& key) {
   for (size_t other = 0; other < keys.size(); ++other)
     if (static_cast<int32_t>(other) != c && keys[other] == key) {
       if (!game_settings::key_allowed(static_cast<game_settings::control>(other), old)) {
-        data_transform::global_tips(tr("这个按键已被占用：", "That key is in use: ") + key_label(key));
+        data_transform::global_tips(panel_words("这个按键已被占用：", "That key is in use: ") + key_label(key));
         return cancel_wait();
       }
       keys[other] = old;
@@ -145,10 +145,10 @@ void game_settings_panel::update() {
 }
 
 std::string game_settings_panel::key_label(const std::string& key) {
-  if (key == "mouse left") return tr("鼠标左键", "Left mouse");
-  if (key == "mouse right") return tr("鼠标右键", "Right mouse");
-  if (key == "mouse middle") return tr("鼠标中键", "Middle mouse");
-  if (key == "space") return tr("空格", "Space");
+  if (key == "mouse left") return panel_words("鼠标左键", "Left mouse");
+  if (key == "mouse right") return panel_words("鼠标右键", "Right mouse");
+  if (key == "mouse middle") return panel_words("鼠标中键", "Middle mouse");
+  if (key == "space") return panel_words("空格", "Space");
   std::string out = key;
   bool word_start = true;
   for (char& ch : out) {
@@ -177,8 +177,9 @@ void game_settings_panel::show() {
   for (int32_t c = 0; c < game_settings::control_count; ++c) {
     ui_button* b = control_buttons[static_cast<size_t>(c)].get();
     if (!b) continue;
-    if (ui_text* t = label_of(*b))
-      t->text = c == waiting_control ? tr("请按键…", "Press a key…") : key_label(s.controls[static_cast<size_t>(c)]);
+    if (ui_text* t = key_button_text(*b))
+      t->text =
+          c == waiting_control ? panel_words("请按键…", "Press a key…") : key_label(s.controls[static_cast<size_t>(c)]);
   }
 }
 

@@ -12,7 +12,7 @@
 using namespace platform;
 
 namespace {
-std::string tr(const char* zh, const char* en) { return local_manager::pick(zh, en); }
+std::string choice_words(const char* zh, const char* en) { return local_manager::pick(zh, en); }
 }  // namespace
 
 // Wired whenever the panel shows: a level-up opens it and a click may come in the same frame.
@@ -57,7 +57,8 @@ void deskill_choice_buttons::banish() {
   const auto& drawn = ui->drawn_deskill();
   auto it = std::find(drawn.begin(), drawn.end(), ui->now_select_deskill_id);
   if (ui->now_select_deskill_id < 0 || it == drawn.end()) {
-    if (ui_text* t = ui->deskill_info.get()) t->text = tr("请先点一张要放逐的天赋", "First tap the talent to banish");
+    if (ui_text* t = ui->deskill_info.get())
+      t->text = choice_words("请先点一张要放逐的天赋", "First tap the talent to banish");
     return;
   }
   --banish_num;
@@ -84,9 +85,11 @@ void deskill_choice_buttons::set_label(const object_ref<ui_button>& b, const std
 }
 
 void deskill_choice_buttons::show_uses() {
-  set_label(reroll_button, tr("重抽", "Reroll") + " (" + std::to_string(std::max(0, reroll_num)) + ")", reroll_num > 0);
-  set_label(banish_button, tr("放逐", "Banish") + " (" + std::to_string(std::max(0, banish_num)) + ")", banish_num > 0);
-  set_label(skip_button, tr("跳过", "Skip"), true);
+  set_label(reroll_button, choice_words("重抽", "Reroll") + " (" + std::to_string(std::max(0, reroll_num)) + ")",
+            reroll_num > 0);
+  set_label(banish_button, choice_words("放逐", "Banish") + " (" + std::to_string(std::max(0, banish_num)) + ")",
+            banish_num > 0);
+  set_label(skip_button, choice_words("跳过", "Skip"), true);
 }
 
 void deskill_choice_buttons::reflect(platform::reflector& r) {

@@ -12,7 +12,7 @@
 #include "shell/gamemainmenu.hpp"
 #include "shell_fixture.hpp"
 
-namespace {
+namespace settings_panel_cases {
 
 const std::string panel_path = "Canvas/settings_panel";
 
@@ -196,4 +196,4 @@ TEST_F(settings_panel_test, labels_follow_the_language) {
   EXPECT_EQ(text_of("Canvas/draw_panel/coin_draw_button/label"), "Coin draw");
 }
 
-}  // namespace
+}  // namespace settings_panel_cases

@@ -9,7 +9,7 @@
 #include "run_fixture.hpp"
 #include "survivor_ui/boss_warning.hpp"
 
-namespace {
+namespace boss_warning_cases {
 
 using platform::vec2;
 
@@ -142,4 +142,4 @@ TEST_F(boss_warning_test, a_run_plays_the_same_without_the_warning) {
   EXPECT_GT(with.size(), 10u) << "monsters, the first boss among them, were on the field";
 }
 
-}  // namespace
+}  // namespace boss_warning_cases

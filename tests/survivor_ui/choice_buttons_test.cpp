@@ -10,7 +10,7 @@
 #include "survivor_ui/deskill_choice_buttons.hpp"
 namespace talent = game_library::talent;
 
-namespace {
+namespace choice_buttons_cases {
 
 const std::string plane = "Canvas/deskill_plane";
 const std::string cards = plane + "/deskill_transform";
@@ -212,4 +212,4 @@ TEST_F(choice_buttons_test, rerolls_and_banishes_repeat_with_the_seed) {
   EXPECT_EQ(play(), first);
 }
 
-}  // namespace
+}  // namespace choice_buttons_cases

@@ -6,7 +6,7 @@
 #include "session/game_options.hpp"
 #include "survivor/survivor_arm.hpp"
 
-namespace {
+namespace options_in_run_cases {
 
 class options_in_run_test : public run_fixture {
  protected:
@@ -94,4 +94,4 @@ TEST_F(options_in_run_test, a_fire_key_shoots_as_the_left_button_does) {
   world->input().keys_held.erase("space");
 }
 
-}  // namespace
+}  // namespace options_in_run_cases
