@@ -80,8 +80,10 @@ void read_controls(const nlohmann::ordered_json& j, game_settings& s) {
 
 bool game_settings::key_allowed(control c, const std::string& key) {
   if (key.empty() || key.size() > 20) return false;
-  for (unsigned char ch : key)
+  for (char c8 : key) {
+    const auto ch = static_cast<unsigned char>(c8);
     if (ch < 0x20 || ch > 0x7e || (ch >= 'A' && ch <= 'Z')) return false;
+  }
   if (mouse_button_name(key)) return c == fire;  // the mouse also clicks the buttons of every screen
   if (key == "escape") return c == pause;        // Escape goes back in every screen
   return !reserved_key(key);

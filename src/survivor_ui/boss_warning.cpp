@@ -16,7 +16,10 @@
 using namespace platform;
 
 std::string boss_warning::banner_line(int32_t seconds_left) {
-  return local_manager::pick("首领即将出现！", "A boss is coming!") + "  " + std::to_string(std::max(0, seconds_left));
+  std::string line = local_manager::pick("首领即将出现！", "A boss is coming!");
+  line += "  ";
+  line += std::to_string(std::max(0, seconds_left));
+  return line;
 }
 
 bool boss_warning::edge_point(vec2 target, vec2 size, float margin, vec2& out) {

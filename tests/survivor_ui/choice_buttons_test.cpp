@@ -136,7 +136,7 @@ TEST_F(choice_buttons_test, banish_replaces_every_card_that_showed_the_talent) {
   const auto& after = hud()->drawn_deskill();
   EXPECT_EQ(std::count(after.begin(), after.end(), 5), 0);
   for (size_t i = 0; i < 6; ++i)
-    if (before[i] == 7) EXPECT_EQ(after[i], 7) << "card " << i << " stays";
+    if (before[i] == 7) { EXPECT_EQ(after[i], 7) << "card " << i << " stays"; }
   EXPECT_EQ(std::count(hud()->deskill_pool.begin(), hud()->deskill_pool.end(), 5), 0);
 }
 
