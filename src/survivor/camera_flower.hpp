@@ -1,13 +1,12 @@
 #pragma once
 #include <functional>
 
-#include "platform/behaviour.hpp"
 #include "platform/camera_follow.hpp"
 #include "platform/object_ref.hpp"
 
 // Makes the camera trail a target with a smoothed follow: every step it closes `speed` x 0.02 of
 // the remaining distance (10 % with the default speed), so it never overshoots.
-class camera_flower : public platform::behaviour, public platform::camera_follow {
+class camera_flower : public platform::camera_follow {
  public:
   platform::object_ref<platform::game_object> trage_transform;  // followed target; empty = not following
   float speed = 5;                                              // follow rate per second
