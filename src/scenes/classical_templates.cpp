@@ -182,7 +182,7 @@ game_object& build_soldier(engine& e, int id) {
 constexpr creature_look hero_looks[T::hero_count] = {
     {"hero_0", "spartan-helmet", {1, 1, 1, 1}, 1.15f, 2},
     {"hero_1", "swordwoman", {1, 1, 1, 1}, 1.15f, 2},
-    {"hero_2", "character", {1, 1, 1, 1}, 1.15f, 2},
+    {"hero_2", "ninja-head", {1, 1, 1, 1}, 1.15f, 2},
     {"hero_3", "female-vampire", {1, 1, 1, 1}, 1.15f, 2},
 };
 constexpr color hero_ring{1.0f, 0.82f, 0.3f, 1};
