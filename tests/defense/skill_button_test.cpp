@@ -11,6 +11,7 @@
 #include "combat/hero.hpp"
 #include "data/hero_textasset.hpp"
 #include "defense/skill_button.hpp"
+#include "defense/summon_solider_button.hpp"
 #include "platform/camera_follow.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui_button.hpp"
@@ -324,6 +325,21 @@ TEST_F(skill_button_test, a_slot_opens_its_panel_and_closes_the_others) {
   EXPECT_FALSE(shown(b, 2)) << "the info button toggles";
   ASSERT_TRUE(world->ui().simulate_click(b));
   EXPECT_FALSE(shown(b, 1)) << "a second press closes the panel";
+}
+
+TEST_F(skill_button_test, the_copy_shows_in_the_dismiss_list_but_stays) {
+  start_battle(2, 1);
+  ASSERT_TRUE(use(slot(0)));
+  frames(1);
+  ASSERT_TRUE(world->ui().simulate_click(manager().summon_return_solider_button->owner()));
+  frames(1);
+  summon_solider_button* entry = nullptr;
+  for (game_object* o : manager().soldiers_transform->children())
+    if (auto* b = o->get_component<summon_solider_button>(); b && !o->destroy_pending() && b->solider_c == heroes()[0])
+      entry = b;
+  ASSERT_NE(entry, nullptr) << "the copy is listed";
+  ASSERT_TRUE(world->ui().simulate_click(entry->owner()));
+  EXPECT_FALSE(entry->owner().child(4)->active_self()) << "no confirm to send the hero away";
 }
 
 }  // namespace
