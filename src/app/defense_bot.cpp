@@ -158,6 +158,14 @@ void defense_bot::use_skills(game_manager& m) {
   }
 }
 
+void defense_bot::let_go_of_copy() {
+  if (!steering_) return;
+  input_state& in = world_.input();
+  in.horizontal = in.vertical = 0;
+  in.mouse_held[0] = false;
+  steering_ = false;
+}
+
 // A shield burst pays only where a shielded creature has an enemy within its blast.
 bool defense_bot::shield_meets_enemy(game_manager& m) const {
   const float reach = 0.15f * skill_button::burst_scale + 0.4f;  // the blast's radius and a body's
@@ -179,11 +187,7 @@ void defense_bot::steer_hero_copy(game_manager& m) {
     if (const creature* c = r.get(); c && world_.as<hero>(*c)) copy = world_.as<hero>(*c);
   input_state& in = world_.input();
   if (!copy) {
-    if (steering_) {
-      in.horizontal = in.vertical = 0;
-      in.mouse_held[0] = false;
-      steering_ = false;
-    }
+    let_go_of_copy();
     return;
   }
   steering_ = true;
@@ -213,6 +217,7 @@ void defense_bot::leave(game_manager& m, const char* how) {
   result_.gold_left = m.glod_coin;
   result_.waves_cleared = m.is_start_wave ? m.wave - 1 : m.wave;
   check_invariants(m);
+  let_go_of_copy();
   coins_before_ = player_data::load().glod_coin;
   const int32_t expected = static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);
   auto& button = result_.result == "defeat" ? m.back_menu_button : m.return_menu_button;

@@ -46,6 +46,7 @@ class defense_bot {
   void use_skills(game_manager& m);
   void steer_hero_copy(game_manager& m);
   bool shield_meets_enemy(game_manager& m) const;
+  void let_go_of_copy();  // releases the keys and the mouse the bot held for the copy
   void leave(game_manager& m, const char* how);
   void check_invariants(game_manager& m);
   void fail(const std::string& what);

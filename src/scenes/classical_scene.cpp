@@ -147,13 +147,16 @@ void build_skill_slot(engine& e, game_object& column, game_manager& m, int i) {
   pic.icon = "skills";
   b.skill_image = &pic;
   b.action_sprites = {"skills", "explosion-rays", "magic-shield", "floating-ghost", "lightning-arc"};
+  // The panels take the presses on them: a press there never drags the view.
   ui_image& actions = W::image(e, slot.owner(), "skill_plane", {-270, 0}, {390, 120}, panel_tint);
+  actions.raycast_target = true;
   ui_button& use = W::button(e, actions.owner(), "skill_name", {-42, 0}, {286, 96}, skill_use_tint);
   b.skill_name = &use.owner().add_component<ui_text>();
   b.skill_name->font_size = 34;
   W::labelled_button(e, actions.owner(), "info_button", {150, 0}, {72, 72}, hud_button_tint, "?", 44);
   actions.owner().set_active(false);
   ui_image& about = W::image(e, slot.owner(), "skill_info_plane", {-330, 165}, {510, 190}, panel_tint);
+  about.raycast_target = true;
   b.skill_info = &W::text(e, about.owner(), "skill_info", {}, {480, 170}, "", 28);
   about.owner().set_active(false);
   // Out of the slot's square, so a press on the slot always opens its panel.
