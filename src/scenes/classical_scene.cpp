@@ -171,7 +171,7 @@ void build_skill_slot(engine& e, game_object& column, game_manager& m, int i) {
 
 // The hero copy's phone sticks, hidden until it takes the field with phone controls on.
 void build_hero_handles(engine& e, game_object& hud) {
-  const std::pair<const char*, vec2> sticks[] = {{"left_handle", {-430, -300}}, {"right_handle", {250, -300}}};
+  const std::pair<const char*, vec2> sticks[] = {{"left_handle", {-285, -285}}, {"right_handle", {290, -285}}};
   for (int side = 0; side < 2; ++side) {
     ui_image& pad = W::image(e, hud, sticks[side].first, sticks[side].second, {320, 320}, {1, 1, 1, 0.15f});
     pad.shape = image_shape::circle;
