@@ -7,6 +7,7 @@
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
+#include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/skill_button.hpp"
 #include "defense/summon_solider_button.hpp"
@@ -17,6 +18,7 @@
 #include "platform/nav_agent.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_system.hpp"
+#include "platform/world_space_button.hpp"
 #include "save/player_data.hpp"
 
 using namespace platform;
@@ -99,6 +101,7 @@ void defense_bot::in_battle(game_manager& m) {
     return;
   }
   use_skills(m);
+  build_buildings(m);
   if (m.is_start_wave) {
     // Kills pay gold during the wave: it goes into soldiers at once.
     buy_soldiers(m);
@@ -209,6 +212,27 @@ void defense_bot::steer_hero_copy(game_manager& m) {
   if (best > 5) {
     if (std::abs(to.x) > 0.5f) in.horizontal = to.x > 0 ? 1.0f : -1.0f;
     if (std::abs(to.y) > 0.5f) in.vertical = to.y > 0 ? 1.0f : -1.0f;
+  }
+}
+
+// Once the soldiers fill the cap the gold piles up: it goes into the first offer of an empty build
+// spot (only hero 2 has one). The bot taps the spot (its panel rises), then the offer a frame later.
+void defense_bot::build_buildings(game_manager& m) {
+  if (m.now_man_num < m.max_man_num) return;
+  for (const auto& ref : m.all_building_spaces) {
+    auto* s = ref ? ref->get_component<buildings_space>() : nullptr;
+    if (!s || s->now_able_id != -1 || s->can_build_id.empty()) continue;
+    world_space_button* b = s->select_buttons[0].get();
+    if (!b || m.glod_coin < s->price_of(s->can_build_id[0])) return;
+    if (!b->owner().active_in_hierarchy()) {
+      s->set_plane_up();
+      return;
+    }
+    world_.ui().simulate_click(b->owner());
+    s->set_plane_down();
+    if (s->now_able_id == s->can_build_id[0]) ++result_.buildings_built;
+    else fail("a building the gold pays for was not built");
+    return;
   }
 }
 

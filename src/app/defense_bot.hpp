@@ -22,6 +22,7 @@ struct battle_result {
   int32_t gold_left = 0;
   int32_t coins_credited = 0;  // read back from the save after leaving
   int32_t soldiers_bought = 0;
+  int32_t buildings_built = 0;  // build spots the bot built on (hero 2)
   int64_t steps = 0;
   int64_t frames = 0;
   // Bookkeeping checked during and at the end of the battle; empty when everything agrees.
@@ -47,6 +48,7 @@ class defense_bot {
   void steer_hero_copy(game_manager& m);
   bool shield_meets_enemy(game_manager& m) const;
   void let_go_of_copy();  // releases the keys and the mouse the bot held for the copy
+  void build_buildings(game_manager& m);
   void leave(game_manager& m, const char* how);
   void check_invariants(game_manager& m);
   void fail(const std::string& what);
