@@ -24,6 +24,7 @@
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "scenes/hidden_with_picture.hpp"
+#include "scenes/shell_shadow.hpp"
 #include "scenes/zhanbei_screen.hpp"
 
 using namespace platform;
@@ -173,7 +174,7 @@ game_object& build_arm(engine& e, int id) {
     case 21: gun_parts(e, o, o.add_component<directional_missile>()); break;
     case 11:
     case 27: gun_parts(e, o, o.add_component<rocket>()); break;
-    case 13: o.add_component<recovery_magic>(); break;
+    case 13: o.add_component<recovery_magic>().heal_effect = &S::get().heal_glow; break;
     case 18:
     case 19: {
       auto& s = o.add_component<summon_arm>();
@@ -200,6 +201,22 @@ game_object& build_shell(engine& e, int id) {
   else shape(o, sprite_shape::circle, {0.3f, 0.3f, 0.28f, 1}, {0.45f, 0.45f}, 30);
   o.add_component<audio_source>();
   o.add_component<howitzer>();
+  // Its shadow on the ground line below the arc, under the creatures.
+  auto& shadow = e.create_object("shadow", &o);
+  shape(shadow, sprite_shape::circle, {0, 0, 0, 0.45f}, {0.55f, 0.24f}, 16).outline = {0, 0, 0, 0};
+  shadow.add_component<shell_shadow>();
+  return o;
+}
+
+// The heal on the mended ally: a green ring that widens and fades at its feet, a cross above it.
+game_object& build_heal_glow(engine& e) {
+  auto& o = e.create_object("heal_glow");
+  auto& ring = e.create_object("ring", &o);
+  ring.set_local_position({0, -0.25f, 0});
+  shape(ring, sprite_shape::ring, {0.35f, 1.0f, 0.45f, 0.95f}, {1.3f, 0.6f}, 19).grow_seconds = 0.6f;
+  auto& cross = e.create_object("cross", &o);
+  cross.set_local_position({0, 0.45f, 0});
+  icon(cross, "health-increase", {0.4f, 1.0f, 0.5f, 1}, 0.5f, 46).grow_seconds = 0.6f;
   return o;
 }
 
@@ -244,6 +261,7 @@ classical_special_templates::classical_special_templates() {
     summons[static_cast<size_t>(id)] =
         make("summon_" + std::to_string(id), [id](engine& e) -> game_object& { return build_unit(e, id); });
   thunder_link = make("thunder_link", [](engine& e) -> game_object& { return build_link(e); });
+  heal_glow = make("heal_glow", [](engine& e) -> game_object& { return build_heal_glow(e); });
 }
 
 const classical_special_templates& classical_special_templates::get() {
