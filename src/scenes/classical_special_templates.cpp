@@ -166,8 +166,7 @@ game_object& build_arm(engine& e, int id) {
     case 26: {
       auto& g = o.add_component<ray_gun>();
       gun_parts(e, o, g);
-      beam_parts(e, o, id == 5 ? color{1.0f, 0.3f, 0.3f, 0.9f} : color{0.4f, 0.9f, 1.0f, 0.9f},
-                 id == 5 ? 0.08f : 0.14f);
+      beam_parts(e, o, id == 5 ? color{1.0f, 0.3f, 0.3f, 0.9f} : color{0.4f, 0.9f, 1.0f, 0.9f}, id == 5 ? 0.1f : 0.16f);
       break;
     }
     case 10: gun_parts(e, o, o.add_component<cluster_bomb>()); break;
@@ -197,13 +196,13 @@ game_object& build_shell(engine& e, int id) {
   auto& col = o.add_component<circle_collider2d>();
   col.is_trigger = true;
   col.radius = 0.2f;
-  if (id == 11) icon(o, "grenade", {0.85f, 0.8f, 0.55f, 1}, 0.75f, 30);
-  else shape(o, sprite_shape::circle, {0.3f, 0.3f, 0.28f, 1}, {0.45f, 0.45f}, 30);
+  if (id == 11) icon(o, "grenade", {0.85f, 0.8f, 0.55f, 1}, 0.9f, 30);
+  else shape(o, sprite_shape::circle, {0.3f, 0.3f, 0.28f, 1}, {0.55f, 0.55f}, 30);
   o.add_component<audio_source>();
   o.add_component<howitzer>();
   // Its shadow on the ground line below the arc, under the creatures.
   auto& shadow = e.create_object("shadow", &o);
-  shape(shadow, sprite_shape::circle, {0, 0, 0, 0.45f}, {0.55f, 0.24f}, 16).outline = {0, 0, 0, 0};
+  shape(shadow, sprite_shape::circle, {0, 0, 0, 0.55f}, {0.8f, 0.34f}, 16).outline = {0, 0, 0, 0};
   shadow.add_component<shell_shadow>();
   return o;
 }
@@ -224,8 +223,8 @@ game_object& build_heal_glow(engine& e) {
 game_object& build_link(engine& e) {
   auto& o = e.create_object("thunder_link");
   auto& line = o.add_component<line_renderer>();
-  line.width = 0.07f;
-  line.tint = {0.7f, 0.85f, 1.0f, 0.95f};
+  line.width = 0.11f;
+  line.tint = {0.78f, 0.9f, 1.0f, 1};
   line.sorting_order = 36;
   auto& t = o.add_component<thunder_script>();
   t.PosSize = 8;
