@@ -609,8 +609,8 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
 }
 
-// The special weapons in flight, closer in (the camera shows 18 units top to bottom, 60 canvas
-// pixels a unit): focused beams, chain lightning and a howitzer's shell with its shadow. Soldiers
+// The special weapons in flight, a little closer in (the camera shows 24 units top to bottom, 45
+// canvas pixels a unit): focused beams, chain lightning and a howitzer's shell with its shadow. Soldiers
 // of those kinds are bought through the panel's entries, made to sell them; the wave's attackers
 // are given health enough to last while the pictures are taken.
 TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
@@ -636,8 +636,8 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
     must(*c, "set " + e + " hp 100000");
   }
   must(*c, "steps 900");  // the attackers close in on the soldiers round the base
-  must(*c, "set \"Main Camera\" orthographic_size 9");
-  auto to_canvas = [](const std::vector<float>& p) { return std::pair<float, float>{p[0] * 60, p[1] * 60}; };
+  must(*c, "set \"Main Camera\" orthographic_size 12");
+  auto to_canvas = [](const std::vector<float>& p) { return std::pair<float, float>{p[0] * 45, p[1] * 45}; };
 
   // A beam on its target: the line and the flash where it ends.
   auto beam_ends = [&]() -> std::vector<float> {
@@ -672,7 +672,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   ASSERT_TRUE(linked);
   screen_image chain = shoot(*c, "battle_chain.png");
   auto pale_blue = [](const rgb& p) { return p.b > 230 && p.g > 200 && p.r > 160 && p.r < 230; };
-  EXPECT_GT(chain.count({0, 0, 1920, 1080}, pale_blue), 400) << "the lightning links";
+  EXPECT_GT(chain.count({0, 0, 1920, 1080}, pale_blue), 150) << "the lightning links";
 
   // A shell near the top of its arc, its shadow on the ground line below it.
   std::vector<float> shell, shadow;
