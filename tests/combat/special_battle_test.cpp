@@ -9,6 +9,7 @@
 #include "combat/player_summon.hpp"
 #include "combat/ray_gun.hpp"
 #include "combat/thunder_script.hpp"
+#include "defense/summon_solider_button.hpp"
 #include "platform/line_renderer.hpp"
 #include "scenes/classical_special_templates.hpp"
 
@@ -140,6 +141,22 @@ TEST_F(special_battle_test, a_beam_passes_an_ally_and_hits_the_enemy_behind_it) 
   EXPECT_LT(e.hp, 5000) << "the enemy behind the ally was hit";
   EXPECT_EQ(ally->hp, ally_hp) << "the ally is not hurt";
   EXPECT_EQ(ally->owner().layer, 9) << "its layer is its own";
+}
+
+// Every hero's battle can begin: the cheapest soldier its panel sells is within the gold every
+// battle opens with (hero 3 once sold nothing under 40 against 20, and lost wave 1 with nobody).
+TEST_F(special_battle_test, every_hero_sells_a_soldier_the_opening_gold_pays_for) {
+  for (int hero = 0; hero < 4; ++hero) {
+    SCOPED_TRACE(testing::Message() << "hero " << hero);
+    start_battle(hero, 0);
+    frames(1);
+    int cheapest = 0;
+    for (summon_solider_button* b : world->find_objects_of_type<summon_solider_button>())
+      if (b->type_id == 1 && b->shown_price > 0 && (cheapest == 0 || b->shown_price < cheapest))
+        cheapest = b->shown_price;
+    ASSERT_GT(cheapest, 0) << "the panel sells something";
+    EXPECT_LE(cheapest, manager().glod_coin);
+  }
 }
 
 }  // namespace
