@@ -207,19 +207,22 @@ game_object& build_shell(engine& e, int id) {
   return o;
 }
 
-// The heal on the mended ally: a green ring that widens and fades at its feet, a cross above it.
+// The heal on the mended ally: a green glow that widens and fades under it (a growing sprite is
+// drawn as a disc), a cross beside it.
 game_object& build_heal_glow(engine& e) {
   auto& o = e.create_object("heal_glow");
-  auto& ring = e.create_object("ring", &o);
-  ring.set_local_position({0, -0.25f, 0});
-  shape(ring, sprite_shape::ring, {0.35f, 1.0f, 0.45f, 0.95f}, {1.3f, 0.6f}, 19).grow_seconds = 0.6f;
+  auto& glow = e.create_object("glow", &o);
+  glow.set_local_position({0, -0.2f, 0});
+  auto& disc = shape(glow, sprite_shape::circle, {0.35f, 1.0f, 0.45f, 0.55f}, {1.4f, 0.8f}, 19);
+  disc.outline = {0.6f, 1.0f, 0.65f, 0.9f};
+  disc.grow_seconds = 0.6f;
   auto& cross = e.create_object("cross", &o);
-  cross.set_local_position({0, 0.45f, 0});
-  icon(cross, "health-increase", {0.4f, 1.0f, 0.5f, 1}, 0.5f, 46).grow_seconds = 0.6f;
+  cross.set_local_position({0.42f, 0.12f, 0});  // beside it, clear of its bars
+  icon(cross, "health-increase", {0.4f, 1.0f, 0.5f, 1}, 0.5f, 46);
   return o;
 }
 
-// One link of chain lightning: a pale blue line that waves and shakes along y, its ends fixed.
+// One link of chain lightning: a pale blue line that waves and shakes, its ends fixed.
 game_object& build_link(engine& e) {
   auto& o = e.create_object("thunder_link");
   auto& line = o.add_component<line_renderer>();
@@ -231,7 +234,7 @@ game_object& build_link(engine& e) {
   t.useArcing = false;
   t.useSine = true;
   t.useWiggle = true;
-  t.X = false;
+  t.X = true;  // both axes: links that run up or down shake as well as level ones
   t.Y = true;
   t.Z = false;
   t._SineScaleY = 0.18f;
