@@ -18,6 +18,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/battlefield_nav.hpp"
+#include "scenes/classical_building_spots.hpp"
 #include "scenes/classical_special_templates.hpp"
 #include "scenes/classical_templates.hpp"
 #include "scenes/panel_slide.hpp"
@@ -159,6 +160,7 @@ void build_manager(engine& e) {
   // pierce, and what a beam already passed is parked on the skip layer, outside this mask.
   m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::enemy_layer);
   build_hud(e, m);
+  classical_building_spots::build(e, m);
 }
 
 void build_pool(engine& e) {
