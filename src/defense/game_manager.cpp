@@ -1,5 +1,6 @@
 #include "defense/game_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -145,33 +146,34 @@ void game_manager::hero_start() {
 // ---- lookups ----
 
 std::vector<creature*> game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count) const {
-  const auto& source = c == creature_team::player ? players : enemys;
   std::vector<creature*> out;
-  if (source.empty() || count <= 0) return out;
-  std::vector<creature*> work;
-  work.reserve(source.size());
-  for (const auto& r : source)
-    if (creature* k = r.get()) work.push_back(k);
+  get_nearest_creature(position, c, count, out);
+  return out;
+}
+
+// Each pass takes the nearest creature not taken yet (the first listed of equal distances).
+void game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count,
+                                        std::vector<creature*>& out) const {
+  const auto& source = c == creature_team::player ? players : enemys;
+  out.clear();
   for (int32_t pass = 0; pass < count; ++pass) {
-    size_t best = work.size();
+    creature* best = nullptr;
     float best_distance = 100;
-    for (size_t i = 0; i < work.size(); ++i) {
-      creature* k = work[i];
-      if (!k->can_find) continue;
+    for (const auto& r : source) {
+      creature* k = r.get();
+      if (!k || !k->can_find || std::find(out.begin(), out.end(), k) != out.end()) continue;
       vec2 d = k->owner().position().xy() - position;
       float sq = d.x * d.x + d.y * d.y;
       if (sq < 9.99999944e-11f) continue;  // the asker itself
       float distance = std::sqrt(sq);
       if (distance < best_distance) {
         best_distance = distance;
-        best = i;
+        best = k;
       }
     }
-    if (best == work.size()) continue;
-    out.push_back(work[best]);
-    work.erase(work.begin() + static_cast<std::ptrdiff_t>(best));
+    if (!best) return;  // nobody left within reach: later passes would find nobody either
+    out.push_back(best);
   }
-  return out;
 }
 
 void game_manager::sort_creat_list_by_find_rank(std::vector<object_ref<creature>>& l) {

@@ -156,6 +156,9 @@ class game_manager : public platform::behaviour {
   // Up to `count` creatures of team `c`, nearest first, each closer than 100 units; never the asker.
   std::vector<creature*> get_nearest_creature(platform::vec2 position, game_library::creature_team c,
                                               int32_t count) const;
+  // The same into `out` (cleared first), which keeps its memory: no allocation once it has grown.
+  void get_nearest_creature(platform::vec2 position, game_library::creature_team c, int32_t count,
+                            std::vector<creature*>& out) const;
   // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
   void add_glod_coin(int32_t value);  // negative spends; no bound

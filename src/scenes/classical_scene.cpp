@@ -185,7 +185,9 @@ void build_manager(engine& e) {
   m.rocket_attack_effect = &t.explosion;
   for (auto& b : t.bases) m.hero_mainbases.push_back(&b);
   for (int i = 0; i < T::arm_count; ++i) m.arm_attack_clip.push_back("shot_" + std::to_string(i % 13));
-  m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::player_layer) | (1u << T::enemy_layer);
+  // Beams see obstacles and attackers only: an ally in the line neither stops a beam nor uses up its
+  // pierce, and what a beam already passed is parked on the skip layer, outside this mask.
+  m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::enemy_layer);
   build_hud(e, m);
   classical_building_spots::build(e, m);
 }

@@ -29,6 +29,7 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/falling_bomb_look.hpp"
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/sprite_parts.hpp"
 #include "scenes/zhanbei_screen.hpp"
@@ -371,12 +372,20 @@ game_object& build_explosion(engine& e) {
   auto& col = o.add_component<circle_collider2d>();
   col.is_trigger = true;
   col.radius = 0.15f;  // scaled by the owner: 12 for rockets (1.8 units)
-  // A disc that grows and fades over its first quarter second.
-  auto& blast = add_shape(o, sprite_shape::circle, {1.0f, 0.55f, 0.15f, 0.8f}, {0.32f, 0.32f}, 35);
+  // The burst: a disc that grows and fades over the first quarter second after it explodes.
+  auto& burst = e.create_object("burst", &o);
+  auto& blast = add_shape(burst, sprite_shape::circle, {1.0f, 0.55f, 0.15f, 0.8f}, {0.32f, 0.32f}, 35);
   blast.outline = {1.0f, 0.85f, 0.4f, 0.9f};
   blast.grow_seconds = 0.25f;
+  // A bomb dropped from above shows as a bomb until it explodes.
+  auto& bomb = e.create_object("bomb", &o);
+  add_icon(bomb, "fire-bomb", {0.95f, 0.75f, 0.45f, 1}, 0.7f, 36);
+  bomb.set_active(false);
   o.add_component<animator>();
   o.add_component<bomb_collision>();
+  auto& look = o.add_component<falling_bomb_look>();
+  look.bomb = &bomb;
+  look.burst = &burst;
   return o;
 }
 
