@@ -27,13 +27,6 @@ game_manager& manager_of(const hero& h) {
   return *game_manager::instance;
 }
 
-// The angle the weapon takes for an aim (the mirrored creature turns it the rest of the way).
-float weapon_angle(vec2 v) {
-  const float unsigned_angle = angle_between(v, {1, 0});
-  const float a = v.y < 0 ? -unsigned_angle : unsigned_angle;
-  return unsigned_angle <= 90 ? a : a - 180;
-}
-
 }  // namespace
 
 void hero::start() {
