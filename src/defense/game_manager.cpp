@@ -1,5 +1,6 @@
 #include "defense/game_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -12,12 +13,14 @@
 #include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/buildings_space.hpp"
+#include "defense/skill_button.hpp"
 #include "defense/soldier_deskill_draw.hpp"
 #include "defense/soldier_deskill_effects.hpp"
 #include "defense/summon_solider_button.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/log.hpp"
 #include "platform/reflector.hpp"
@@ -120,13 +123,17 @@ void game_manager::hero_start() {
   glod_coin += 20;
   const auto heroes = game_library::parse_table<game_library::hero_textasset>(battle_tables().hero_text_asset, "hero");
   game_library::check_table_row(select_hero, heroes.size(), "hero");
-  can_summon_soldier_type = heroes[static_cast<size_t>(select_hero)].add_solider;
+  const game_library::hero_textasset& row = heroes[static_cast<size_t>(select_hero)];
+  can_summon_soldier_type = row.add_solider;
   switch (select_hero) {
     case 1:
       if (hero_level <= 0) player_zengyi.change_bullet_speed -= 0.2f;
+      enable_skill(row.skill_1);
+      if (hero_level >= 6) enable_skill(row.skill_2);
       if (hero_level >= 7) player_zengyi.special_weapons_bullet_add += 1;
       break;
     case 2:
+      enable_skill(row.skill_1);
       player_zengyi.hp -= 0.7f;
       if (hero_level >= 7) player_zengyi.fire_num += 3;
       else if (hero_level >= 3) player_zengyi.fire_num += 2;
@@ -134,6 +141,7 @@ void game_manager::hero_start() {
     case 3:
       hero_values[0] = hero_level >= 4 ? 1.0f : 2.0f;
       if (hero_level >= 3) player_zengyi.hp_value += 20;
+      if (hero_level >= 5) enable_skill(row.skill_1);
       break;
     default: break;
   }
@@ -142,36 +150,54 @@ void game_manager::hero_start() {
   if (auto* c = base->get_component<creature>()) players.emplace_back(c);
 }
 
+// ---- hero skills ----
+
+// Slots fill in order; a battle screen without a free slot loses the skill, with an error line.
+void game_manager::enable_skill(const game_library::skill& s) {
+  const auto k = static_cast<size_t>(skill_index);
+  ui_button* b = skill_index >= 0 && k < skill_button_list.size() ? skill_button_list[k].get() : nullptr;
+  skill_button* slot = b ? b->owner().get_component<skill_button>() : nullptr;
+  if (!slot) {
+    log::error("the battle screen has no skill slot " + std::to_string(skill_index) + " (" +
+               std::to_string(skill_button_list.size()) + " slots) for skill '" + s.name + "'");
+    return;
+  }
+  b->owner().set_active(true);
+  slot->start_skill(s, select_hero, hero_level);
+  ++skill_index;
+}
+
 // ---- lookups ----
 
 std::vector<creature*> game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count) const {
-  const auto& source = c == creature_team::player ? players : enemys;
   std::vector<creature*> out;
-  if (source.empty() || count <= 0) return out;
-  std::vector<creature*> work;
-  work.reserve(source.size());
-  for (const auto& r : source)
-    if (creature* k = r.get()) work.push_back(k);
+  get_nearest_creature(position, c, count, out);
+  return out;
+}
+
+// Each pass takes the nearest creature not taken yet (the first listed of equal distances).
+void game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count,
+                                        std::vector<creature*>& out) const {
+  const auto& source = c == creature_team::player ? players : enemys;
+  out.clear();
   for (int32_t pass = 0; pass < count; ++pass) {
-    size_t best = work.size();
+    creature* best = nullptr;
     float best_distance = 100;
-    for (size_t i = 0; i < work.size(); ++i) {
-      creature* k = work[i];
-      if (!k->can_find) continue;
+    for (const auto& r : source) {
+      creature* k = r.get();
+      if (!k || !k->can_find || std::find(out.begin(), out.end(), k) != out.end()) continue;
       vec2 d = k->owner().position().xy() - position;
       float sq = d.x * d.x + d.y * d.y;
       if (sq < 9.99999944e-11f) continue;  // the asker itself
       float distance = std::sqrt(sq);
       if (distance < best_distance) {
         best_distance = distance;
-        best = i;
+        best = k;
       }
     }
-    if (best == work.size()) continue;
-    out.push_back(work[best]);
-    work.erase(work.begin() + static_cast<std::ptrdiff_t>(best));
+    if (!best) return;  // nobody left within reach: later passes would find nobody either
+    out.push_back(best);
   }
-  return out;
 }
 
 void game_manager::sort_creat_list_by_find_rank(std::vector<object_ref<creature>>& l) {

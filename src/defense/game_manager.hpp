@@ -156,6 +156,9 @@ class game_manager : public platform::behaviour {
   // Up to `count` creatures of team `c`, nearest first, each closer than 100 units; never the asker.
   std::vector<creature*> get_nearest_creature(platform::vec2 position, game_library::creature_team c,
                                               int32_t count) const;
+  // The same into `out` (cleared first), which keeps its memory: no allocation once it has grown.
+  void get_nearest_creature(platform::vec2 position, game_library::creature_team c, int32_t count,
+                            std::vector<creature*>& out) const;
   // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
   void add_glod_coin(int32_t value);  // negative spends; no bound
@@ -178,7 +181,7 @@ class game_manager : public platform::behaviour {
   void display_fps();
   void ui_start();
   void hero_start();
-  void enable_skill(const game_library::skill& s);  // with the hero skills (not built yet)
+  void enable_skill(const game_library::skill& s);  // shows the next skill slot and binds it
   void change_speed();                              // with the speed controls (not built yet)
   void stop_time();                                 // with the pause (not built yet)
   void four_speed_button_click();                   // with the coupon (not built yet)
