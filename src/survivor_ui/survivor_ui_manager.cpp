@@ -248,6 +248,9 @@ void survivor_ui_manager::deskill_start() {
   const int32_t n = static_cast<int32_t>(deskills().size());
   for (int32_t id = 0; id < n; ++id) deskill_pool.push_back(id);
   for (int32_t id : deskill_held_back()) remove_one(deskill_pool, id);
+  // Talents that would change nothing on the weapon in hand are not offered with it.
+  if (survivor_arm* arm = player().this_arm.get())
+    std::erase_if(deskill_pool, [arm](int32_t id) { return !arm->talent_applies(id); });
   // The heavy's own talent.
   if (run_manager().player_id == 2) deskill_pool.push_back(talent::hard_shell);
 }

@@ -385,7 +385,7 @@ TEST(cjk_check, finds_chinese_and_full_width_marks_only) {
 }
 
 // With English chosen every screen of a survival run, and every notice on the way, is English: the
-// selection (a locked weapon's notice), a talent choice, the pause overlay and its question, the end
+// selection (and a weapon's values), a talent choice, the pause overlay and its question, the end
 // panel, the revive and ad panels and the ad's notices.
 TEST_F(screenshot_test, survival_screens_in_english) {
   change_save([](player_data& p) { p.language = 1; });
@@ -404,8 +404,7 @@ TEST_F(screenshot_test, survival_screens_in_english) {
   EXPECT_GT(selection.count({-480, -420, 380, 120}, light_text), 300) << "the back button's label";
   expect_no_cjk_drawn(*c, "selection");
   for (int i = 0; i < 5; ++i) must(*c, "click Canvas/select_character/right_button");
-  must(*c, "click Canvas/select_character/start_button");
-  expect_no_cjk_drawn(*c, "a locked weapon");
+  expect_no_cjk_drawn(*c, "the heavy machine gun's values");
   must(*c, "click Canvas/select_character/back_button");  // the main menu again, then a run
   must(*c, "frames 2");
   ASSERT_TRUE(has(*c, "gamemainmenu"));

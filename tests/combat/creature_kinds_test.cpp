@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "creature_fixture.hpp"
 #include "platform/ui_button.hpp"
 
