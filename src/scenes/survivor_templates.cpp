@@ -69,16 +69,23 @@ game_object& build_player(engine& e, int index) {
 
 // ---- weapons ----
 
-// A flame cone whose apex sits at the muzzle: the weapon scales the pivot to its reach and width.
+// A flame of three tongues along the aim, from the muzzle: the weapon scales it to its reach (the
+// tongues are laid out for a reach of 1).
 void build_flame(engine& e, game_object& o, survivor_combat_arm& a) {
   auto& pivot = e.create_object("flame", &o);
   pivot.set_local_position({0.45f, 0.05f, 0});
-  const color tints[2] = {{1.0f, 0.45f, 0.1f, 0.8f}, {1.0f, 0.8f, 0.25f, 0.85f}};
-  for (int k = 0; k < 2; ++k) {
+  struct tongue_look {
+    float x, length, width;
+    color tint;
+  };
+  constexpr tongue_look tongues[3] = {{0.3f, 0.6f, 0.22f, {1.0f, 0.75f, 0.2f, 0.9f}},
+                                      {0.55f, 0.6f, 0.36f, {1.0f, 0.55f, 0.15f, 0.85f}},
+                                      {0.72f, 0.56f, 0.46f, {0.95f, 0.35f, 0.1f, 0.75f}}};
+  for (int k = 0; k < 3; ++k) {
+    const tongue_look& t = tongues[k];
     auto& tongue = e.create_object("tongue_" + std::to_string(k), &pivot);
-    const float length = k == 0 ? 1.0f : 0.7f;
-    tongue.set_local_position({length / 2, 0, 0});
-    add_shape(tongue, sprite_shape::cone, tints[k], {length, k == 0 ? 1.0f : 0.6f}, 27 + k);
+    tongue.set_local_position({t.x, 0, 0});
+    add_shape(tongue, sprite_shape::cone, t.tint, {t.length, t.width}, 29 - k);
   }
   pivot.set_active(false);
   a.effect = &pivot;

@@ -105,7 +105,7 @@ void survivor_combat_arm::fire_flame(survivor_arm& gun, vec2 d, float damage) {
     struck_.push_back(e);
   }
   strike(gun, damage, true);
-  if (game_object* fx = effect.get()) fx->set_local_scale({reach, 2 * reach * std::tan(half * 3.14159265f / 180), 1});
+  if (game_object* fx = effect.get()) fx->set_local_scale({reach, reach * std::min(2.0f, half / 25), 1});
   show_effect(true);
 }
 

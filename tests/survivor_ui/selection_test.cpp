@@ -156,7 +156,8 @@ TEST_F(selection_test, english_selection_reads_the_english_tables) {
   click(screen + "/unlock_ask_plane/sure_unlock_button");
   EXPECT_EQ(notice(), "Not enough coins to unlock");
   for (int i = 0; i < 5; ++i) click(screen + "/right_button");
-  EXPECT_EQ(text_at(screen + "/arm_lock_text"), "Not open yet, stay tuned");
+  EXPECT_EQ(text_at(screen + "/arm_1/name"), "Heavy MG");
+  EXPECT_EQ(text_at(screen + "/arm_lock_text"), "") << "every weapon is open";
 }
 
 }  // namespace
