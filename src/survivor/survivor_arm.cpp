@@ -107,6 +107,8 @@ bool survivor_arm::auto_mode() const {
   return ui && ui->auto_attack_on();
 }
 
+bool survivor_arm::aims_by_direction() const { return !auto_mode() && world().input().is_android(); }
+
 // A monster that went back to its pool or was culled is no target any more.
 game_object* survivor_arm::live_target() const {
   game_object* t = auto_target.get();

@@ -80,6 +80,8 @@ class survivor_arm : public platform::behaviour {
   // One pooled projectile from the muzzle (the first child) along `director`.
   launcher_survivor_mode& launch(platform::vec2 director, float rotation, float during, float damage, bool with_audio);
   bool auto_mode() const;
+  // The aim is a direction only (the phone's right stick by hand), not a point aimed at.
+  bool aims_by_direction() const;
   // The aimed monster, if it is still in play.
   platform::game_object* live_target() const;
   survivor_player* player() const;

@@ -158,7 +158,7 @@ void survivor_combat_arm::fire_shell(survivor_arm& gun, vec2 d, float damage) {
   // goes to its full reach.
   const vec2 point = gun.owner().position().xy() + aim;
   vec2 span = point - muzzle.xy();
-  if (aim.magnitude() < 1.01f || span.sqr_magnitude() < 1e-6f) span = aim.normalized() * reach;
+  if (gun.aims_by_direction() || span.sqr_magnitude() < 1e-6f) span = aim.normalized() * reach;
   const float distance = std::min(span.magnitude(), reach);
   const vec2 to = muzzle.xy() + span.normalized() * distance;
   shell.burns = false;
@@ -170,8 +170,7 @@ void survivor_combat_arm::fire_shell(survivor_arm& gun, vec2 d, float damage) {
 void survivor_combat_arm::fire_chain(survivor_arm& gun, vec2 d, float damage) {
   const vec3 here = gun.owner().position();
   const float reach = gun.final_speed() * gun.final_during();
-  float distance = d.magnitude();
-  if (distance < 1.01f) distance = reach / 2;
+  const float distance = gun.aims_by_direction() ? reach / 2 : d.magnitude();
   const vec2 aim = here.xy() + d.normalized() * std::min(distance, reach);
   const uint32_t mask = monster_mask(gun);
   vec2 at = aim;
