@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "combat/flamethrower_flame.hpp"
 #include "combat/shotgun.hpp"
 #include "combat/thunder_script.hpp"
 #include "data/talent.hpp"
@@ -90,12 +91,25 @@ void survivor_combat_arm::fire_shotgun(survivor_arm& gun, vec2 d, float damage) 
   }
 }
 
-// Every monster of the cone in front of the muzzle is hurt and set burning.
+// The flame burns like the battle's, every fifth step: what stands in the cone in front of the muzzle
+// then takes the damage of every shot since the last burn and is set burning. Shots between two
+// burns only feed it, so a flame at its fire-rate cap costs no more than a slow one.
 void survivor_combat_arm::fire_flame(survivor_arm& gun, vec2 d, float damage) {
+  flame_damage += damage;
+  flame_aim = d;
+  const float reach = gun.final_speed() * gun.final_during();
+  const float half = std::max(flame_width, gun.final_stability());
+  if (game_object* fx = effect.get()) fx->set_local_scale({reach, reach * std::min(2.0f, half / 25), 1});
+  show_effect(true);
+  if (burn_timer >= flamethrower_flame::burn_steps) burn_flame(gun);
+}
+
+void survivor_combat_arm::burn_flame(survivor_arm& gun) {
   const vec2 from = gun.owner().child(0)->position().xy();
   const float reach = gun.final_speed() * gun.final_during();
   const float half = std::max(flame_width, gun.final_stability());
-  const vec2 aim = d.normalized();
+  const vec2 aim = flame_aim.normalized();
+  struck_.clear();
   world().physics().overlap_circle_all(from, reach, monster_mask(gun), hits_);
   for (collider2d* c : hits_) {
     survivor_enemy* e = live_monster(*c);
@@ -104,9 +118,9 @@ void survivor_combat_arm::fire_flame(survivor_arm& gun, vec2 d, float damage) {
     if (to.sqr_magnitude() > 0.36f && angle_between(to, aim) > half) continue;
     struck_.push_back(e);
   }
-  strike(gun, damage, true);
-  if (game_object* fx = effect.get()) fx->set_local_scale({reach, reach * std::min(2.0f, half / 25), 1});
-  show_effect(true);
+  strike(gun, flame_damage, true);
+  flame_damage = 0;
+  burn_timer = 0;
 }
 
 // The battle beam's pass-through cast along the aim (deviating by the spread): it passes as many
@@ -258,6 +272,9 @@ void survivor_combat_arm::show_effect(bool show) {
 // Flames, beams and lightning go out a moment after the last shot; the heavy gun cools.
 void survivor_combat_arm::fixed_update() {
   idle_timer += 0.02f;
+  if (burn_timer < flamethrower_flame::burn_steps) ++burn_timer;
+  if (flame_damage > 0 && burn_timer >= flamethrower_flame::burn_steps)
+    if (survivor_arm* gun = owner().get_component<survivor_arm>()) burn_flame(*gun);
   if (idle_timer > cool_time) heat = 0;
   if (idle_timer <= show_time) return;
   if (effect && effect->active_self()) show_effect(false);
@@ -289,6 +306,9 @@ void survivor_combat_arm::reflect(reflector& r) {
   r.field("burst_radius", burst_radius);
   r.field("jump_range", jump_range);
   r.field("flame_width", flame_width);
+  r.field("flame_damage", flame_damage);
+  r.field("burn_timer", burn_timer, {0, 5});
+  r.field("flame_aim", flame_aim);
   r.field("effect", effect);
   r.field("shell_perfab", shell_perfab);
   r.field("link_perfab", link_perfab);

@@ -38,6 +38,9 @@ class survivor_combat_arm : public survivor_special_arm {
   float burst_radius = 1.6f;                                // shells and fireballs, before the bullet size bonus
   float jump_range = 5;                                     // lightning: farthest jump between two monsters
   float flame_width = 25;                                   // flame: least half-angle of the cone, degrees
+  float flame_damage = 0;                                   // flame: damage of the shots since the last burn
+  int32_t burn_timer = 5;                                   // flame: steps since the last burn
+  platform::vec2 flame_aim{};                               // flame: the aim of the last shot
   platform::object_ref<platform::game_object> effect;       // the flame cone or the beam, a child shown while firing
   const platform::object_template* shell_perfab = nullptr;  // a grenade shell or a fireball
   const platform::object_template* link_perfab = nullptr;   // one lightning link (a thunder_script)
@@ -62,6 +65,7 @@ class survivor_combat_arm : public survivor_special_arm {
   void fire_heavy_gun(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_shotgun(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_flame(survivor_arm& gun, platform::vec2 d, float damage);
+  void burn_flame(survivor_arm& gun);
   void fire_beam(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_shell(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_chain(survivor_arm& gun, platform::vec2 d, float damage);

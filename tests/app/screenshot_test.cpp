@@ -476,10 +476,10 @@ TEST_F(screenshot_test, each_new_weapon_firing_in_a_run) {
   auto green_beam = [](const rgb& p) { return p.g > 200 && p.r < 160 && p.b < 170; };
   auto lightning = [](const rgb& p) { return p.b > 225 && p.g > 185 && p.r > 150 && p.b > p.r + 15; };
   const weapon_shot shots[] = {
-      {5, "weapon_5_heavy_machine_gun.png", +bullet, 40},  {6, "weapon_6_flamethrower.png", +flame, 400},
-      {7, "weapon_7_grenade_launcher.png", +flame, 60},    {8, "weapon_8_shotgun.png", +bullet, 60},
-      {9, "weapon_9_laser_rifle.png", +red_beam, 80},      {10, "weapon_10_laser_pistol.png", +green_beam, 40},
-      {11, "weapon_11_fireball.png", +flame, 60},          {12, "weapon_12_chain_lightning.png", +lightning, 30},
+      {5, "weapon_5_heavy_machine_gun.png", +bullet, 40}, {6, "weapon_6_flamethrower.png", +flame, 400},
+      {7, "weapon_7_grenade_launcher.png", +flame, 60},   {8, "weapon_8_shotgun.png", +bullet, 60},
+      {9, "weapon_9_laser_rifle.png", +red_beam, 80},     {10, "weapon_10_laser_pistol.png", +green_beam, 40},
+      {11, "weapon_11_fireball.png", +flame, 60},         {12, "weapon_12_chain_lightning.png", +lightning, 30},
   };
   const canvas_rect field{-200, 0, 1400, 860};
   for (const weapon_shot& s : shots) {

@@ -241,3 +241,45 @@ TEST_F(combat_arm_test, talents_that_cannot_apply_are_not_offered) {
     }
   }
 }
+
+// By hand the new weapons go where the player points, whatever monster is nearest: the mouse gives
+// a point (the grenade lands on it), the phone's right stick only a direction (the grenade flies
+// its full reach, the beam and the lightning along it).
+TEST_F(combat_arm_test, manual_aim_by_mouse_and_stick_leads_every_weapon) {
+  struct aim_case {
+    survivor_mode_arm_type weapon;
+    bool stick;
+  };
+  const aim_case cases[] = {
+      {survivor_mode_arm_type::laser_rifle, false},      {survivor_mode_arm_type::laser_rifle, true},
+      {survivor_mode_arm_type::chain_lightning, false},  {survivor_mode_arm_type::chain_lightning, true},
+      {survivor_mode_arm_type::grenade_launcher, false}, {survivor_mode_arm_type::grenade_launcher, true},
+      {survivor_mode_arm_type::flamethrower, true},
+  };
+  for (const aim_case& c : cases) {
+    reload();
+    start_run(0, c.weapon);
+    no_crit();
+    hud->is_auto_attack = false;
+    arm().stability = 0;
+    arm().through_num = 0;                          // no jump on to the other monster
+    survivor_enemy& nearest = monster({-2.5f, 0});  // the one auto-aim would take
+    survivor_enemy& pointed = monster({0.5f, 3.0f});
+    input().android = c.stick;
+    if (c.stick) {
+      hud->right_handle->direction = vec2{0.5f, 3.0f - arm().owner().position().y}.normalized();
+    } else {
+      input().mouse_position = {1010, 840};  // the world point (0.5, 3): 100 pixels a unit from the centre
+    }
+    const int32_t before = arm().now_bullet_num;
+    if (!c.stick) input().mouse_held[0] = true;
+    for (int i = 0; i < 100 && arm().now_bullet_num == before; ++i) frames(1);
+    input().mouse_held[0] = false;
+    if (c.stick) hud->right_handle->direction = {};
+    ASSERT_LT(arm().now_bullet_num, before) << static_cast<int>(c.weapon) << (c.stick ? " stick" : " mouse");
+    frames(60);  // a grenade lands
+    EXPECT_EQ(lost(nearest), 0) << static_cast<int>(c.weapon) << (c.stick ? " stick" : " mouse");
+    const bool reaches_past = c.stick && c.weapon == survivor_mode_arm_type::grenade_launcher;
+    EXPECT_EQ(lost(pointed) > 0, !reaches_past) << static_cast<int>(c.weapon) << (c.stick ? " stick" : " mouse");
+  }
+}
