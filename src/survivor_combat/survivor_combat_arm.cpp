@@ -53,8 +53,7 @@ survivor_enemy* survivor_combat_arm::live_monster(collider2d& c) const {
   return e && e->hp > 0 && !e->removed_by_distance() && e->owner().active_in_hierarchy() ? e : nullptr;
 }
 
-float survivor_combat_arm::spread_angle(survivor_arm& gun, float spread) {
-  (void)gun;
+float survivor_combat_arm::spread_angle(float spread) {
   return spread != 0 ? world().random().range_float(-spread, spread) : 0.0f;
 }
 
@@ -75,7 +74,7 @@ void survivor_combat_arm::special_attack(survivor_arm& gun, vec2 direction, floa
 
 // The plain gun's shot, its spread growing from a fifth to all of it as the barrel heats.
 void survivor_combat_arm::fire_heavy_gun(survivor_arm& gun, vec2 d, float damage) {
-  const float a = spread_angle(gun, gun.final_stability() * (0.2f + 0.8f * heat));
+  const float a = spread_angle(gun.final_stability() * (0.2f + 0.8f * heat));
   gun.launch(rotate_degrees(d, a).normalized(), a + signed_angle(d), gun.during_time, damage, true);
   heat = std::min(1.0f, heat + heat_per_shot);
 }
@@ -127,7 +126,7 @@ void survivor_combat_arm::burn_flame(survivor_arm& gun) {
 // monsters as the pierce allows and stops at the next; each one passed weakens it like a bullet.
 void survivor_combat_arm::fire_beam(survivor_arm& gun, vec2 d, float damage) {
   const vec3 muzzle = gun.owner().child(0)->position();
-  const vec2 aim = rotate_degrees(d, spread_angle(gun, gun.final_stability())).normalized();
+  const vec2 aim = rotate_degrees(d, spread_angle(gun.final_stability())).normalized();
   beam_cast::settings s;
   s.range = gun.final_speed() * gun.final_during();
   s.mask = monster_mask(gun);
@@ -161,7 +160,7 @@ void survivor_combat_arm::fire_shell(survivor_arm& gun, vec2 d, float damage) {
   const float reach = gun.final_speed() * gun.final_during();
   const survivor_player* p = gun.player();
   const float radius = burst_radius * (1 + (p ? p->this_zengyi.bullet_size : 0));
-  const vec2 aim = rotate_degrees(d, spread_angle(gun, gun.final_stability()));
+  const vec2 aim = rotate_degrees(d, spread_angle(gun.final_stability()));
   survivor_blast_shell& shell = free_shell();
   if (kind == style::fireball) {
     shell.burns = true;

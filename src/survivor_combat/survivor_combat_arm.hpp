@@ -75,7 +75,8 @@ class survivor_combat_arm : public survivor_special_arm {
   void show_effect(bool show);
   survivor_enemy* live_monster(platform::collider2d& c) const;
   uint32_t monster_mask(const survivor_arm& gun) const;
-  float spread_angle(survivor_arm& gun, float spread);
+  // An angle drawn between -spread and +spread degrees (none without a spread).
+  float spread_angle(float spread);
 
   beam_cast cast_;
   std::vector<platform::collider2d*> hits_;  // kept between shots: no allocation per shot once warm

@@ -233,7 +233,7 @@ TEST_F(combat_arm_test, talents_that_cannot_apply_are_not_offered) {
     begin(c.weapon);
     hud->deskill_pool.clear();
     hud->deskill_start();
-    for (int32_t id = 0; id < 45; ++id) {
+    for (int32_t id = 0; id <= talent::experience_pull; ++id) {
       const bool never = std::find(c.never.begin(), c.never.end(), id) != c.never.end();
       const bool pooled = std::find(hud->deskill_pool.begin(), hud->deskill_pool.end(), id) != hud->deskill_pool.end();
       EXPECT_EQ(arm().talent_applies(id), !never) << static_cast<int>(c.weapon) << " talent " << id;
