@@ -205,11 +205,14 @@ BENCHMARK(steady_allocs)->Iterations(1)->Unit(benchmark::kMillisecond);
 void peak_weapon(benchmark::State& state) {
   peak_scene::options o;
   o.arm = static_cast<int32_t>(state.range(0));
-  peak_scene scene(o);
-  for (int i = 0; i < 100; ++i) scene.frame(), scene.top_up();
-  interleaved m;
-  for (auto _ : state) m.run(scene, peak_blocks / 4);
-  m.report(state);
+  {
+    // One scene at a time: the pools and the player are reached through their instances.
+    peak_scene scene(o);
+    for (int i = 0; i < 100; ++i) scene.frame(), scene.top_up();
+    interleaved m;
+    for (auto _ : state) m.run(scene, peak_blocks / 4);
+    m.report(state);
+  }
   peak_scene::options q = o;
   q.pooled_paths_only = true;
   peak_scene pooled(q);
