@@ -9,7 +9,8 @@ class survivor_arm;
 // The firing part of a weapon that does not shoot the gun's plain pooled bullets (a fan of pellets,
 // flames, shells, beams, lightning). It sits on the weapon's object beside the gun: the gun keeps
 // the aim, the magazine, the reload, the shot interval and the firing slow, and hands every shot
-// here (the default fires nothing). Auto-aim, the mouse, the touch sticks and the gamepad all reach it through the gun's aim.
+// here (the default fires nothing). Auto-aim, the mouse, the touch sticks and the gamepad all reach it through the
+// gun's aim.
 class survivor_special_arm : public platform::behaviour {
  public:
   // One shot along `direction` (aim point minus the weapon, not normalised; zero when there is no
