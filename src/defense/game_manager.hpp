@@ -181,7 +181,7 @@ class game_manager : public platform::behaviour {
   void display_fps();
   void ui_start();
   void hero_start();
-  void enable_skill(const game_library::skill& s);  // with the hero skills (not built yet)
+  void enable_skill(const game_library::skill& s);  // shows the next skill slot and binds it
   void change_speed();                              // with the speed controls (not built yet)
   void stop_time();                                 // with the pause (not built yet)
   void four_speed_button_click();                   // with the coupon (not built yet)
