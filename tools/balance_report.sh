@@ -1,14 +1,61 @@
 #!/usr/bin/env bash
-# Balance report: RUNS autoplay runs (default 10) for each character 0-2 and weapon 0-4 on map M
-# (default 0), in parallel; prints win rate and mean game time per pair.
+# Balance report.
+#   tools/balance_report.sh [RUNS] [MAP]
+#       survival: RUNS autoplay runs (default 10) for each character 0-2 and weapon 0-4 on map MAP
+#       (default 0), in parallel; prints win rate and mean game time per pair.
+#   tools/balance_report.sh --mode defense [--hero H] [--waves N] [--runs K] [--seed S]  (JOBS=n limits the parallel battles)
+#       defense: K battles (default 10) of up to N waves (default 20) for hero H (default: each of
+#       0-3), in parallel; prints how the battles ended and the waves cleared per hero.
+# The game binary is $RINGFALL_BIN, else build/ringfall, else build-dev/ringfall.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs="${1:-10}"
-map="${2:-0}"
+bin="${RINGFALL_BIN:-}"
+if [ -z "$bin" ]; then
+  bin="$root/build/ringfall"
+  [ -x "$bin" ] || bin="$root/build-dev/ringfall"
+fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+
+if [ "${1:-}" = "--mode" ]; then
+  mode="${2:-}"
+  shift 2
+  if [ "$mode" != "defense" ]; then echo "balance_report: --mode takes defense (survival is the default)" >&2; exit 2; fi
+  heroes="0 1 2 3"; waves=20; runs=10; seed=1
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --hero) heroes="$2"; shift 2 ;;
+      --waves) waves="$2"; shift 2 ;;
+      --runs) runs="$2"; shift 2 ;;
+      --seed) seed="$2"; shift 2 ;;
+      *) echo "balance_report: unknown option $1" >&2; exit 2 ;;
+    esac
+  done
+  # One job per battle, so the battles of a hero run side by side.
+  for h in $heroes; do for i in $(seq 0 $((runs - 1))); do echo "$h $((seed + i))"; done; done |
+    xargs -P "${JOBS:-$(nproc)}" -n 2 sh -c "d=\$(mktemp -d); '$bin' --headless --autoplay --mode defense --hero \$0 --waves $waves --runs 1 --seed \$1 --data-dir \$d > '$out/'\$0_\$1.jsonl 2>/dev/null; rm -rf \$d; true"
+  python3 - "$out" "$heroes" "$waves" <<'PY'
+import glob, json, os, sys
+d, heroes, waves = sys.argv[1], sys.argv[2].split(), int(sys.argv[3])
+print(f"{'hero':>4} {'battles':>7} {'left':>5} {'retreat':>7} {'defeat':>6} {'other':>5} {'waves_cleared':>13} {'min':>4} {'max':>4}  (of {waves})")
+for h in heroes:
+    rows = []
+    for f in sorted(glob.glob(os.path.join(d, f"{h}_*.jsonl"))):
+        rows += [json.loads(l) for l in open(f) if '"seed"' in l]
+    n = len(rows)
+    count = lambda k: sum(r["result"] == k for r in rows)
+    bad = sum(r["result"] not in ("left", "retreat", "defeat") or r["invariants"] != "ok" for r in rows)
+    cleared = [r["waves_cleared"] for r in rows] or [0]
+    print(f"{h:>4} {n:>7} {count('left'):>5} {count('retreat'):>7} {count('defeat'):>6} {bad:>5} "
+          f"{sum(cleared) / max(1, n):>13.1f} {min(cleared):>4} {max(cleared):>4}")
+PY
+  exit 0
+fi
+
+runs="${1:-10}"
+map="${2:-0}"
 for c in 0 1 2; do for w in 0 1 2 3 4; do echo "$c $w"; done; done |
-  xargs -P "$(nproc)" -n 2 sh -c "'$root/build/ringfall' --headless --autoplay --runs $runs --seed 1 --character \$0 --weapon \$1 --map $map > '$out/'\$0_\$1.jsonl 2>/dev/null || true"
+  xargs -P "$(nproc)" -n 2 sh -c "'$bin' --headless --autoplay --runs $runs --seed 1 --character \$0 --weapon \$1 --map $map > '$out/'\$0_\$1.jsonl 2>/dev/null || true"
 python3 - "$out" "$runs" <<'PY'
 import json, os, sys
 d, runs = sys.argv[1], int(sys.argv[2])

@@ -17,6 +17,7 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/battle_controls.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/classical_special_templates.hpp"
 #include "scenes/classical_templates.hpp"
@@ -139,6 +140,7 @@ void build_hud(engine& e, game_manager& m) {
   m.back_menu_button = &hud_button(e, hud, "back_menu_button", {0, 0}, {460, 130}, 46, "返回主菜单", 48);
   m.back_menu_button->owner().set_active(false);
   build_soldier_panel(e, hud, m);
+  build_battle_controls(e, hud, m);
 }
 
 void build_manager(engine& e) {
