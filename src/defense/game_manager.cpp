@@ -491,9 +491,9 @@ void game_manager::offer_fall_back() {
   if (!panel) return;
   panel->set_active(true);
   if (ui_text* t = panel_text(*panel))
-    t->text = format_count(local_manager::pick("现在撤退可以带走{0}金币，是否选择撤退？",
-                                               "Retreat now and take {0} gold with you?"),
-                           fall_back_glod_coin);
+    t->text = format_count(
+        local_manager::pick("现在撤退可以带走{0}金币，是否选择撤退？", "Retreat now and take {0} gold with you?"),
+        fall_back_glod_coin);
 }
 
 void game_manager::fall_back_button_click() {

@@ -15,7 +15,7 @@ namespace {
 constexpr color control_tint{0.25f, 0.45f, 0.7f, 1};
 constexpr color confirm_tint{0.2f, 0.55f, 0.3f, 1};
 constexpr color cancel_tint{0.45f, 0.28f, 0.25f, 1};
-constexpr color question_tint{0.1f, 0.11f, 0.13f, 0.94f};
+constexpr color question_tint{0.1f, 0.11f, 0.13f, 1};
 constexpr int drag_canvas_order = 0;  // under the battle screen's canvas
 
 // A decline button only puts its panel away.
@@ -29,8 +29,8 @@ void hides_its_panel(ui_button& b, game_object& panel) {
 // A hidden question: its text first (the battle writes it), then confirm and decline.
 game_object& question_panel(engine& e, game_object& hud, const char* name, ui_button*& confirm, int32_t confirm_line,
                             const char* confirm_fallback) {
-  ui_image& panel = W::image(e, hud, name, {0, 300}, {900, 230}, question_tint);
-  W::text(e, panel.owner(), "text", {0, 45}, {840, 110}, "", 38);
+  ui_image& panel = W::image(e, hud, name, {0, 300}, {1000, 230}, question_tint);
+  W::text(e, panel.owner(), "text", {0, 45}, {960, 110}, "", 36);
   confirm = &W::line_button(e, panel.owner(), "confirm", {-170, -65}, {260, 76}, confirm_tint, confirm_line,
                             confirm_fallback, 34);
   ui_button& no = W::line_button(e, panel.owner(), "cancel", {170, -65}, {260, 76}, cancel_tint, 37, "取消", 34);

@@ -32,7 +32,8 @@ game_object& build_pain_model(engine& e) {
   sprite_parts::icon(o, "target-dummy", {1, 1, 1, 1}, 2.2f, 20).outline = {0.45f, 0.14f, 0.11f, 1};
   auto& plate = e.create_object("plate", &o);
   plate.set_local_position({0, -0.9f, 0});
-  sprite_parts::shape(plate, sprite_shape::circle, {0.55f, 0.42f, 0.25f, 0.8f}, {1.8f, 0.6f}, 12).outline = {0, 0, 0, 0};
+  sprite_parts::shape(plate, sprite_shape::circle, {0.55f, 0.42f, 0.25f, 0.8f}, {1.8f, 0.6f}, 12).outline = {0, 0, 0,
+                                                                                                             0};
   auto& c = o.add_component<pain_model>();
   if (game_object* t = e.find(report_path, true)) c.pain_text = t->get_component<ui_text>();
   return o;

@@ -52,9 +52,7 @@ class speed_retreat_test : public battle_fixture {
   }
   bool shown(const std::string& path) const { return world->find(path) != nullptr; }
   std::string speed_label() const { return shown_text("battle_hud/game_speed_button/label"); }
-  std::string pause_icon() const {
-    return world->find("battle_hud/stop_button/icon")->get_component<ui_image>()->icon;
-  }
+  std::string pause_icon() const { return world->find("battle_hud/stop_button/icon")->get_component<ui_image>()->icon; }
   // Lets wave `number` end now with `gold` in hand: nobody left, the end armed, the next
   // once-a-second run closes it.
   void end_wave(int number, int gold) {
@@ -216,7 +214,8 @@ TEST_F(speed_retreat_test, each_way_out_credits_its_share_of_1234_gold_and_reset
       manager().glod_coin = 1234;
       click("battle_hud/return_menu_button");
     }
-    EXPECT_EQ(saved_coins() - before, r.credited) << (r.room ? "room, " : "battle, ") << (r.retreat ? "retreat" : "menu");
+    EXPECT_EQ(saved_coins() - before, r.credited)
+        << (r.room ? "room, " : "battle, ") << (r.retreat ? "retreat" : "menu");
     EXPECT_EQ(speed(), 1.0f);
     frames(1);
     EXPECT_EQ(world->active_scene_name(), "start");

@@ -184,9 +184,7 @@ TEST_F(main_menu_test, defense_switch_is_kept_in_the_settings_file_and_opens_the
     click("Canvas/hero_panel/solider_button");
     EXPECT_EQ(menu->zhanbei_ui->owner().active_self(), c.on_at_start) << c.file;
     EXPECT_EQ(notice(), c.on_at_start ? "" : "未开放,敬请期待") << c.file;
-    if (c.on_at_start) {
-      EXPECT_EQ(menu->zhanbei_ui->now_type, 2);
-    }
+    if (c.on_at_start) { EXPECT_EQ(menu->zhanbei_ui->now_type, 2); }
     if (c.forced) continue;
     // The switch flips the file, never the save records.
     menu->zhanbei_ui->hide();
