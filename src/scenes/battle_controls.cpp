@@ -30,6 +30,7 @@ void hides_its_panel(ui_button& b, game_object& panel) {
 game_object& question_panel(engine& e, game_object& hud, const char* name, ui_button*& confirm, int32_t confirm_line,
                             const char* confirm_fallback) {
   ui_image& panel = W::image(e, hud, name, {0, 300}, {1000, 230}, question_tint);
+  panel.raycast_target = true;  // a press on the panel never drags the view
   W::text(e, panel.owner(), "text", {0, 45}, {960, 110}, "", 36);
   confirm = &W::line_button(e, panel.owner(), "confirm", {-170, -65}, {260, 76}, confirm_tint, confirm_line,
                             confirm_fallback, 34);

@@ -106,6 +106,7 @@ void build_soldier_panel(engine& e, game_object& hud, game_manager& m) {
       &hud_button(e, hud, "summon_soldier_plane_open_button", {-840, -490}, {200, 76}, 17, "召唤士兵", 32);
   const vec2 in{-690, -185}, out{-1250, -185};
   ui_image& panel = W::image(e, hud, "summon_soldier_plane", in, {510, 500}, panel_tint);
+  panel.raycast_target = true;  // a press on the panel never drags the view
   auto& slide = panel.owner().add_component<panel_slide>();
   slide.in_position = in;
   slide.out_position = out;

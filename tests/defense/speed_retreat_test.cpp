@@ -231,6 +231,7 @@ TEST_F(speed_retreat_test, a_press_on_the_background_drags_the_view) {
   const row rows[] = {
       {{700, 600}, false, {-2, -1, 0}},  // open field: the background
       {{960, 70}, false, {0, 0, 0}},     // the wave button
+      {{500, 595}, false, {0, 0, 0}},    // the soldier panel, off its entries
       {{700, 600}, true, {0, 0, 0}},     // the camera follows a creature
   };
   for (const row& r : rows) {
