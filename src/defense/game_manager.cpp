@@ -16,6 +16,7 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/input_state.hpp"
+#include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
@@ -198,8 +199,13 @@ void game_manager::add_glod_coin(int32_t value) { glod_coin += value; }
 // ---- waves ----
 
 void game_manager::start_wave() {
-  if (wave == 0 && is_pain_room() && !enemys.empty())
-    if (creature* dummy = enemys[0].get()) dummy->hp = -1;  // it falls on its next frame
+  // The room's first wave fells the dummy on its next frame (if it is still there).
+  if (wave == 0 && is_pain_room())
+    for (const auto& r : enemys)
+      if (creature* k = r.get(); k && world().as<pain_model>(*k)) {
+        k->hp = -1;
+        break;
+      }
   // The offer of the last wave end is gone once the next wave is on.
   if (auto* o = fall_back_plane.get()) o->set_active(false);
   wave_timer = 0;
@@ -437,7 +443,12 @@ void game_manager::speed_controls_start() {
     is_four_speed = true;
     return;
   }
-  const int32_t coupons = player_data::load().four_speed_paper;
+  int32_t coupons = 0;
+  try {
+    coupons = player_data::load().four_speed_paper;
+  } catch (const save_error& e) {
+    log::error(e.what());  // a save that cannot be read offers no coupon
+  }
   game_object* panel = four_speed_button ? four_speed_button->owner().parent() : nullptr;
   if (coupons <= 0 || !panel) return;
   panel->set_active(true);
@@ -482,7 +493,8 @@ void game_manager::four_speed_button_click() {
     return;
   }
   is_four_speed = true;
-  if (game_object* panel = four_speed_button->owner().parent()) panel->set_active(false);
+  if (ui_button* b = four_speed_button.get())
+    if (game_object* panel = b->owner().parent()) panel->set_active(false);
 }
 
 void game_manager::offer_fall_back() {
