@@ -26,15 +26,17 @@ void hides_its_panel(ui_button& b, game_object& panel) {
   });
 }
 
-// A hidden question: its text first (the battle writes it), then confirm and decline.
+// A hidden question: its text first (the battle writes it), then confirm and decline. It stands
+// over the soldier panel on the left, clear of the build spots' panels round the base and of the
+// talent cards.
 game_object& question_panel(engine& e, game_object& hud, const char* name, ui_button*& confirm, int32_t confirm_line,
                             const char* confirm_fallback) {
-  ui_image& panel = W::image(e, hud, name, {0, 300}, {1000, 230}, question_tint);
+  ui_image& panel = W::image(e, hud, name, {-690, 245}, {500, 290}, question_tint);
   panel.raycast_target = true;  // a press on the panel never drags the view
-  W::text(e, panel.owner(), "text", {0, 45}, {960, 110}, "", 36);
-  confirm = &W::line_button(e, panel.owner(), "confirm", {-170, -65}, {260, 76}, confirm_tint, confirm_line,
-                            confirm_fallback, 34);
-  ui_button& no = W::line_button(e, panel.owner(), "cancel", {170, -65}, {260, 76}, cancel_tint, 37, "取消", 34);
+  W::text(e, panel.owner(), "text", {0, 50}, {460, 160}, "", 32);
+  confirm = &W::line_button(e, panel.owner(), "confirm", {-115, -90}, {200, 70}, confirm_tint, confirm_line,
+                            confirm_fallback, 32);
+  ui_button& no = W::line_button(e, panel.owner(), "cancel", {115, -90}, {200, 70}, cancel_tint, 37, "取消", 32);
   hides_its_panel(no, panel.owner());
   panel.owner().set_active(false);
   return panel.owner();
