@@ -40,6 +40,14 @@ int32_t bot_rank_of(int32_t hero, int32_t weapon) {
   return it == p.end() ? 1000 : static_cast<int32_t>(it - p.begin());
 }
 
+// Soldier talents the bot takes first: damage and health before magazines and odd trades.
+int32_t bot_talent_rank(int32_t id) {
+  static const std::vector<int32_t> order{7,  15, 1,  0,  2,  8,  21, 22, 5,  9,  20, 3,
+                                          19, 13, 16, 18, 23, 10, 11, 17, 14, 12, 4,  6};
+  auto it = std::find(order.begin(), order.end(), id);
+  return it == order.end() ? 1000 : static_cast<int32_t>(it - order.begin());
+}
+
 bool button_shown(const object_ref<ui_button>& b) { return b && b->owner().active_in_hierarchy(); }
 }  // namespace
 
@@ -108,6 +116,7 @@ void defense_bot::in_battle(game_manager& m) {
     leave(m, "left");
     return;
   }
+  choose_talent(m);
   buy_soldiers(m);
   if (wait_++ < bot_settle_frames || !button_shown(m.wave_button)) return;
   wait_ = 0;
@@ -155,6 +164,31 @@ void defense_bot::build_buildings(game_manager& m) {
     else fail("a building the gold pays for was not built");
     return;
   }
+}
+
+// With the talent choice open: taps every card to read it, then the best one and the confirm.
+void defense_bot::choose_talent(game_manager& m) {
+  game_object* plane = m.soldier_deskill_plane.get();
+  game_object* cards = m.soldier_deskill_button_transform.get();
+  if (!plane || !plane->active_in_hierarchy() || !cards) return;
+  game_object* best = nullptr;
+  int32_t best_id = -1;
+  for (game_object* card : std::vector<game_object*>(cards->children())) {
+    if (card->destroy_pending() || !world_.ui().simulate_click(*card)) continue;
+    const int32_t id = m.now_select_soldier_deskill_id;
+    if (!best || bot_talent_rank(id) < bot_talent_rank(best_id)) {
+      best = card;
+      best_id = id;
+    }
+  }
+  if (best) world_.ui().simulate_click(*best);
+  if (!button_shown(m.sure_select_soldier_deskill_button) ||
+      !world_.ui().simulate_click(m.sure_select_soldier_deskill_button->owner()))
+    fail("the talent choice cannot be confirmed");
+  if (best && (m.player_select_soldier_deskill.empty() || m.player_select_soldier_deskill.back() != best_id))
+    fail("the talent tapped last was not the one taken");
+  else if (best) ++result_.talents_taken;
+  if (plane->active_self()) fail("the talent choice stayed open after the confirm");
 }
 
 void defense_bot::leave(game_manager& m, const char* how) {

@@ -129,6 +129,34 @@ void build_soldier_panel(engine& e, game_object& hud, game_manager& m) {
   m.soldier_button_perfab = &T::get().soldier_entry;
 }
 
+// The talent choice after a wave: three cards, the description of the one tapped and the confirm.
+// It stands right of the soldier panel, under the retreat offer and above the wave button, which
+// stays free to press.
+void build_soldier_deskill_panel(engine& e, game_object& hud, game_manager& m) {
+  ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {150, -120}, {1020, 580}, panel_tint);
+  panel.raycast_target = true;  // presses on the panel never reach the field below
+  game_object& p = panel.owner();
+  W::line_text(e, p, "title", {0, 250}, {900, 60}, 35, "选择天赋", 40);
+  auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 140}, {960, 140});
+  auto& row = cards.add_component<layout_group>();
+  row.kind = layout_group::grid;
+  row.columns = 3;
+  row.cell_size = {300, 130};
+  row.spacing = 24;
+  m.soldier_deskill_button_transform = &cards;
+  m.soldier_deskill_button_perfab = &T::get().soldier_deskill_card;
+  m.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.98f, 0.8f, 0.32f, 1}};
+  // A light sheet under the description: the talent's name is written on it in dark grey.
+  W::image(e, p, "info_back", {0, -45}, {960, 210}, {0.86f, 0.84f, 0.78f, 1});
+  ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -45}, {920, 200}, "", 30);
+  info.tint = {0.15f, 0.15f, 0.18f, 1};
+  m.soldier_deskill_info_text = &info;
+  m.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -220},
+                                                         {260, 80}, {0.3f, 0.62f, 0.35f, 1}, 36, "确认", 38);
+  m.soldier_deskill_plane = &p;
+  p.set_active(false);
+}
+
 void build_hud(engine& e, game_manager& m) {
   game_object& hud = W::canvas(e, "battle_hud", hud_sort_order);
   ui_image& coin = W::image(e, hud, "coin_icon", {-900, 495}, {56, 56}, {1, 0.85f, 0.3f, 1});
@@ -142,6 +170,7 @@ void build_hud(engine& e, game_manager& m) {
   m.back_menu_button = &hud_button(e, hud, "back_menu_button", {0, 0}, {460, 130}, 46, "返回主菜单", 48);
   m.back_menu_button->owner().set_active(false);
   build_soldier_panel(e, hud, m);
+  build_soldier_deskill_panel(e, hud, m);
   build_battle_controls(e, hud, m);
 }
 
@@ -159,7 +188,9 @@ void build_manager(engine& e) {
   m.rocket_attack_effect = &t.explosion;
   for (auto& b : t.bases) m.hero_mainbases.push_back(&b);
   for (int i = 0; i < T::arm_count; ++i) m.arm_attack_clip.push_back("shot_" + std::to_string(i % 13));
-  m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::player_layer) | (1u << T::enemy_layer);
+  // Beams see obstacles and attackers only: an ally in the line neither stops a beam nor uses up its
+  // pierce, and what a beam already passed is parked on the skip layer, outside this mask.
+  m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::enemy_layer);
   build_hud(e, m);
   classical_building_spots::build(e, m);
 }

@@ -29,6 +29,7 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/falling_bomb_look.hpp"
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/sprite_parts.hpp"
 #include "scenes/zhanbei_screen.hpp"
@@ -371,12 +372,20 @@ game_object& build_explosion(engine& e) {
   auto& col = o.add_component<circle_collider2d>();
   col.is_trigger = true;
   col.radius = 0.15f;  // scaled by the owner: 12 for rockets (1.8 units)
-  // A disc that grows and fades over its first quarter second.
-  auto& blast = add_shape(o, sprite_shape::circle, {1.0f, 0.55f, 0.15f, 0.8f}, {0.32f, 0.32f}, 35);
+  // The burst: a disc that grows and fades over the first quarter second after it explodes.
+  auto& burst = e.create_object("burst", &o);
+  auto& blast = add_shape(burst, sprite_shape::circle, {1.0f, 0.55f, 0.15f, 0.8f}, {0.32f, 0.32f}, 35);
   blast.outline = {1.0f, 0.85f, 0.4f, 0.9f};
   blast.grow_seconds = 0.25f;
+  // A bomb dropped from above shows as a bomb until it explodes.
+  auto& bomb = e.create_object("bomb", &o);
+  add_icon(bomb, "fire-bomb", {0.95f, 0.75f, 0.45f, 1}, 0.7f, 36);
+  bomb.set_active(false);
   o.add_component<animator>();
   o.add_component<bomb_collision>();
+  auto& look = o.add_component<falling_bomb_look>();
+  look.bomb = &bomb;
+  look.burst = &burst;
   return o;
 }
 
@@ -419,6 +428,22 @@ game_object& build_soldier_entry(engine& e) {
   return o;
 }
 
+// ---- the talent choice's card ----
+
+// A light card with the talent's name in dark ink; the choice writes the name into its text child.
+game_object& build_soldier_deskill_card(engine& e) {
+  using W = widget_factory;
+  auto& o = e.create_object("soldier_deskill_card");
+  o.add_component<rect_transform>().set_center_size({}, {300, 130});
+  auto& back = o.add_component<ui_image>();
+  back.shape = image_shape::rounded;
+  back.tint = {0.86f, 0.84f, 0.78f, 1};
+  o.add_component<ui_button>();
+  ui_text& name = W::text(e, o, "name", {}, {280, 120}, "", 36);
+  name.tint = {0.15f, 0.15f, 0.18f, 1};
+  return o;
+}
+
 template <class F>
 object_template make(std::string name, F f) {
   return {std::move(name), std::function<game_object&(engine&)>(f)};
@@ -456,6 +481,8 @@ classical_templates::classical_templates() {
   explosion = make("rocket_attack_effect", [](engine& e) -> game_object& { return build_explosion(e); });
   impact = make("ordinary_launcher_attack_effect", [](engine& e) -> game_object& { return build_impact(e); });
   soldier_entry = make("soldier_entry", [](engine& e) -> game_object& { return build_soldier_entry(e); });
+  soldier_deskill_card =
+      make("soldier_deskill_card", [](engine& e) -> game_object& { return build_soldier_deskill_card(e); });
 }
 
 const classical_templates& classical_templates::get() {

@@ -36,6 +36,8 @@ struct classical_templates {
   platform::object_template impact;         // a bullet's last hit
   platform::object_template soldier_entry;  // one summon_solider_button
 
+  platform::object_template soldier_deskill_card;  // one talent card: a button with a text child
+
   static const classical_templates& get();
 
   // The lists the battle manager reads by id (null where a template is missing).

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "creature_fixture.hpp"
 #include "platform/ui_button.hpp"
 

@@ -79,8 +79,10 @@
 #include "platform/ui_text.hpp"
 #include "platform/world_space_button.hpp"
 #include "scenes/battlefield_nav.hpp"
+#include "scenes/falling_bomb_look.hpp"
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/panel_slide.hpp"
+#include "scenes/shell_shadow.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
 #include "session/local_ui.hpp"
@@ -252,6 +254,8 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(battlefield_nav),
       LISTED(panel_slide),
       LISTED(hidden_with_picture),
+      LISTED(shell_shadow),
+      LISTED(falling_bomb_look),
       // Creatures of the defense battle.
       LISTED(creature),
       LISTED(enemy),
