@@ -219,15 +219,12 @@ click wave_button
 sleep 0.5
 shot dummy_gone
 expect "the dummy falls at the first wave" dummy 90 90 "$pale" -30
-click speed_button
-click speed_button # x4: the room needs no coupon
-sleep 8            # the skill's first cool-down (30 s of game time)
-frame_copy before_skill
+frame_copy before_skill # a skill is ready at the start of the battle
 click skill_slot
 click skill_use
 sleep 0.5
 shot skill
-expect "the used skill's slot changed (its cool-down)" skill_slot 130 130 "$any" 200 before_skill
+expect "the used skill's slot shows its cool-down" skill_slot 130 130 "$any" 200 before_skill
 
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
