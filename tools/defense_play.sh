@@ -219,12 +219,12 @@ click wave_button
 sleep 0.5
 shot dummy_gone
 expect "the dummy falls at the first wave" dummy 90 90 "$pale" -30
-frame_copy before_skill # a skill is ready at the start of the battle
-click skill_slot
-click skill_use
+click skill_slot # its panel opens: the skill's name is the button that uses it
+frame_copy skill_ready
+click skill_use # hero 2's copy: a skill is ready when the battle starts
 sleep 0.5
 shot skill
-expect "the used skill's slot shows its cool-down" skill_slot 130 130 "$any" 200 before_skill
+expect "the used skill's button greys while it cools down" skill_use 280 90 "$any" 200 skill_ready
 
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
