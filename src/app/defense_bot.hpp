@@ -45,6 +45,10 @@ class defense_bot {
   enum class stage { boot, menu, battle, left };
   void in_battle(game_manager& m);
   void buy_soldiers(game_manager& m);
+  void use_skills(game_manager& m);
+  void steer_hero_copy(game_manager& m);
+  bool shield_meets_enemy(game_manager& m) const;
+  void let_go_of_copy();  // releases the keys and the mouse the bot held for the copy
   void build_buildings(game_manager& m);
   void choose_talent(game_manager& m);
   void leave(game_manager& m, const char* how);
@@ -60,4 +64,5 @@ class defense_bot {
   int32_t coins_before_ = 0;
   int errors_before_ = 0;
   int64_t steps_before_ = 0;
+  bool steering_ = false;  // the bot holds the copy's keys and mouse
 };

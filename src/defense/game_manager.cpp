@@ -15,6 +15,7 @@
 #include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/buildings_space.hpp"
+#include "defense/skill_button.hpp"
 #include "defense/soldier_deskill_draw.hpp"
 #include "defense/soldier_deskill_effects.hpp"
 #include "defense/summon_solider_button.hpp"
@@ -130,13 +131,17 @@ void game_manager::hero_start() {
   glod_coin += 20;
   const auto heroes = game_library::parse_table<game_library::hero_textasset>(battle_tables().hero_text_asset, "hero");
   game_library::check_table_row(select_hero, heroes.size(), "hero");
-  can_summon_soldier_type = heroes[static_cast<size_t>(select_hero)].add_solider;
+  const game_library::hero_textasset& row = heroes[static_cast<size_t>(select_hero)];
+  can_summon_soldier_type = row.add_solider;
   switch (select_hero) {
     case 1:
       if (hero_level <= 0) player_zengyi.change_bullet_speed -= 0.2f;
+      enable_skill(row.skill_1);
+      if (hero_level >= 6) enable_skill(row.skill_2);
       if (hero_level >= 7) player_zengyi.special_weapons_bullet_add += 1;
       break;
     case 2:
+      enable_skill(row.skill_1);
       player_zengyi.hp -= 0.7f;
       if (hero_level >= 7) player_zengyi.fire_num += 3;
       else if (hero_level >= 3) player_zengyi.fire_num += 2;
@@ -144,6 +149,7 @@ void game_manager::hero_start() {
     case 3:
       hero_values[0] = hero_level >= 4 ? 1.0f : 2.0f;
       if (hero_level >= 3) player_zengyi.hp_value += 20;
+      if (hero_level >= 5) enable_skill(row.skill_1);
       break;
     default: break;
   }
@@ -154,6 +160,23 @@ void game_manager::hero_start() {
     glod_coin += 99999;
     base->set_active(false);  // it stays in players
   }
+}
+
+// ---- hero skills ----
+
+// Slots fill in order; a battle screen without a free slot loses the skill, with an error line.
+void game_manager::enable_skill(const game_library::skill& s) {
+  const auto k = static_cast<size_t>(skill_index);
+  ui_button* b = skill_index >= 0 && k < skill_button_list.size() ? skill_button_list[k].get() : nullptr;
+  skill_button* slot = b ? b->owner().get_component<skill_button>() : nullptr;
+  if (!slot) {
+    log::error("the battle screen has no skill slot " + std::to_string(skill_index) + " (" +
+               std::to_string(skill_button_list.size()) + " slots) for skill '" + s.name + "'");
+    return;
+  }
+  b->owner().set_active(true);
+  slot->start_skill(s, select_hero, hero_level);
+  ++skill_index;
 }
 
 // ---- lookups ----

@@ -181,7 +181,7 @@ class game_manager : public platform::behaviour {
   void display_fps();
   void ui_start();
   void hero_start();
-  void enable_skill(const game_library::skill& s);  // with the hero skills (not built yet)
+  void enable_skill(const game_library::skill& s);  // shows the next skill slot and binds it
   void change_speed();                              // 1 -> 2 -> 4 (with a coupon) -> 1
   void stop_time();                                 // the pause toggle
   void four_speed_button_click();                   // spends a coupon for four-fold speed

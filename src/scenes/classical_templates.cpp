@@ -9,6 +9,7 @@
 #include "combat/fall_stone.hpp"
 #include "combat/flamethrower.hpp"
 #include "combat/flamethrower_flame.hpp"
+#include "combat/hero.hpp"
 #include "combat/launcher.hpp"
 #include "combat/mainbase.hpp"
 #include "combat/near_attack_object.hpp"
@@ -125,13 +126,13 @@ constexpr const char* base_icons[T::hero_count] = {"castle", "military-fort", "g
 // What every fighting creature carries: body, collider, path agent, picture, animation flags, the
 // team ring under it, its two bars and the reload indicator. The creature's own scale stays 1 (it
 // turns it to (-1, 1, 1) to face left): the look's scale sizes the picture, the body and the bars.
-creature& dress_creature(engine& e, game_object& o, creature& c, const creature_look& look, color ring,
-                         bool show_ring) {
+creature& dress_creature(engine& e, game_object& o, creature& c, const creature_look& look, color ring, bool show_ring,
+                         bool with_agent = true) {
   const float k = look.scale;
   auto& body = o.add_component<rigidbody2d>();
   body.mass = look.mass;
   o.add_component<circle_collider2d>().radius = 0.4f * k;
-  o.add_component<nav_agent>();
+  if (with_agent) o.add_component<nav_agent>();
   o.add_component<animator>();
   // The outline in the side's colour, darker than its ring: the sides part at a glance.
   add_icon(o, look.icon, look.tint, 1.25f * k, 20).outline = {ring.r * 0.45f, ring.g * 0.45f, ring.b * 0.55f, 1};
@@ -175,6 +176,26 @@ game_object& build_soldier(engine& e, int id) {
   auto& c = o.add_component<player>();
   c.team = creature_team::player;
   dress_creature(e, o, c, look, player_ring, true);
+  return o;
+}
+
+// The hero in person: steered by the player, so no path agent; a golden ring marks it.
+constexpr creature_look hero_looks[T::hero_count] = {
+    {"hero_0", "spartan-helmet", {1, 1, 1, 1}, 1.15f, 2},
+    {"hero_1", "swordwoman", {1, 1, 1, 1}, 1.15f, 2},
+    {"hero_2", "ninja-head", {1, 1, 1, 1}, 1.15f, 2},
+    {"hero_3", "female-vampire", {1, 1, 1, 1}, 1.15f, 2},
+};
+constexpr color hero_ring{1.0f, 0.82f, 0.3f, 1};
+
+game_object& build_hero(engine& e, int id) {
+  const creature_look& look = hero_looks[id];
+  auto& o = e.create_object(look.name);
+  o.tag = "player";
+  o.layer = T::player_layer;
+  auto& c = o.add_component<hero>();
+  c.team = creature_team::player;
+  dress_creature(e, o, c, look, hero_ring, true, false);
   return o;
 }
 
@@ -464,6 +485,9 @@ classical_templates::classical_templates() {
   for (int i = 0; i < hero_count; ++i)
     bases[static_cast<size_t>(i)] =
         make("mainbase_" + std::to_string(i), [i](engine& e) -> game_object& { return build_base(e, i); });
+  for (int i = 0; i < hero_count; ++i)
+    heroes[static_cast<size_t>(i)] =
+        make("hero_" + std::to_string(i), [i](engine& e) -> game_object& { return build_hero(e, i); });
   for (int i = 0; i < arm_count; ++i) {
     const size_t k = static_cast<size_t>(i);
     has_arm[k] = arm_classes[i] != arm_class::missing;

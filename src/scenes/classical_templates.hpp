@@ -27,6 +27,7 @@ struct classical_templates {
   std::array<platform::object_template, enemy_count> enemies;
   std::array<platform::object_template, soldier_count> soldiers;
   std::array<platform::object_template, hero_count> bases;
+  std::array<platform::object_template, hero_count> heroes;  // the hero in person, by hero id (a skill's copy)
   std::array<platform::object_template, arm_count> arms;
   std::array<bool, arm_count> has_arm{};
   std::array<platform::object_template, arm_count> launchers;  // projectiles by weapon id

@@ -609,6 +609,57 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
 }
 
+// The skill slots of hero 1 at level 6 down the right edge: the second one used 10 s ago (its
+// bar still mostly full), the first one's panel and description open. Then hero 2's copy on the
+// field, followed by the camera.
+TEST_F(screenshot_test, defense_battle_hero_skills) {
+  change_save([](player_data& p) {
+    p.now_select_hero = 1;
+    p.hero_level[1] = 6;
+    p.hero_level[2] = 1;
+  });
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  const std::string slots = "battle_hud/skill_buttons/";
+  must(*c, "click " + slots + "skill_slot_1");
+  must(*c, "click " + slots + "skill_slot_1/skill_plane/skill_name");
+  must(*c, "steps 500");
+  must(*c, "click " + slots + "skill_slot_0");
+  must(*c, "click " + slots + "skill_slot_0/skill_plane/info_button");
+  const json slot1 = behaviour_of(must(*c, "dump " + slots + "skill_slot_1"), "skill_button");
+  EXPECT_NEAR(slot1["this_skill"].value("now_cd", 0.0), 10.0, 0.1) << "the clicks run a frame each";
+  screen_image shot = shoot(*c, "battle_hero_skills.png");
+  auto bar_blue = [](const rgb& p) { return p.b > 200 && p.g > 150 && p.r < 170; };
+  const canvas_rect used_bar{870, -351, 124, 12}, ready_bar{870, -516, 124, 12};
+  EXPECT_GT(shot.count(used_bar, bar_blue), 250) << "35 of 45 s of cool-down left";
+  EXPECT_LT(shot.count(ready_bar, bar_blue), 10) << "a ready skill's bar is empty";
+  EXPECT_GT(shot.count({600, -440, 390, 120}, light_text), 150) << "the skill's name on its use button";
+  EXPECT_GT(shot.count({540, -275, 510, 190}, light_text), 300) << "the description";
+  EXPECT_FALSE(must(*c, "dump " + slots + "skill_slot_1/skill_plane").value("active", true))
+      << "the used slot's panel closed when the other opened";
+
+  c.reset();
+  change_save([](player_data& p) { p.now_select_hero = 2; });
+  c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  must(*c, "click " + slots + "skill_slot_0");
+  must(*c, "click " + slots + "skill_slot_0/skill_plane/skill_name");
+  must(*c, "move 1 1");
+  must(*c, "steps 100");
+  const auto copies = must(*c, "find hero").value("paths", std::vector<std::string>{});
+  ASSERT_EQ(copies.size(), 1u);
+  const std::vector<float> at = position_of(*c, copies[0]);
+  EXPECT_GT(at[0], 2.0f) << "the copy walked";
+  const std::vector<float> cam = position_of(*c, "\"Main Camera\"");
+  EXPECT_NEAR(cam[0], at[0], 1.0f) << "the camera follows the copy";
+  EXPECT_NEAR(cam[1], at[1], 1.0f);
+  shoot(*c, "battle_hero_copy.png");
+}
+
 // Hero 2 at level 6 in the defense battle: the barracks bought for 100 on the spot north-east of the
 // base (its panel now offers only demolish), the spot north-west raised with the offer, and the first
 // free fighter beside the base.

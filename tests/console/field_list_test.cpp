@@ -18,6 +18,7 @@
 #include "combat/fall_stone.hpp"
 #include "combat/flamethrower.hpp"
 #include "combat/flamethrower_flame.hpp"
+#include "combat/hero.hpp"
 #include "combat/howitzer.hpp"
 #include "combat/launcher.hpp"
 #include "combat/mainbase.hpp"
@@ -55,11 +56,13 @@
 #include "data/zengyi.hpp"
 #include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
+#include "defense/skill_button.hpp"
 #include "defense/summon_solider_button.hpp"
 #include "defense/zhanbei_UI.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
+#include "platform/camera_follow.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
@@ -196,6 +199,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(platform::circle_collider2d),
       LISTED(platform::box_collider2d),
       LISTED(platform::camera),
+      LISTED(platform::camera_follow),
       LISTED(platform::sprite_renderer),
       LISTED(platform::audio_source),
       LISTED(platform::light2d),
@@ -249,6 +253,8 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(spawn_rect),
       LISTED(summon_solider_button),
       LISTED(summon_solider_button::pair),
+      // Hero skill slots.
+      LISTED(skill_button),
       LISTED(buildings_space),
       // Scene helpers of the defense battle.
       LISTED(battlefield_nav),
@@ -259,6 +265,7 @@ const std::vector<listed_class>& listed_classes() {
       // Creatures of the defense battle.
       LISTED(creature),
       LISTED(enemy),
+      LISTED(hero),
       LISTED(mainbase),
       LISTED(pain_model),
       LISTED(player),
@@ -337,8 +344,10 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    // Two classes have no fields: a text widget's pairing and the HUD's interface to gameplay.
-    const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener";
+    // Three classes have no fields: a text widget's pairing, the HUD's interface to gameplay and
+    // the camera follow's interface.
+    const bool fieldless =
+        c.name == "textmesh_duel" || c.name == "survivor_hud_listener" || c.name == "platform::camera_follow";
     EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)
