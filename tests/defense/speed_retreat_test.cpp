@@ -8,6 +8,7 @@
 
 #include "../combat/battle_fixture.hpp"
 #include "platform/camera.hpp"
+#include "platform/camera_follow.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "scenes/pain_room_scene.hpp"
@@ -232,11 +233,14 @@ TEST_F(speed_retreat_test, a_press_on_the_background_drags_the_view) {
       {{700, 600}, false, {-2, -1, 0}},  // open field: the background
       {{960, 70}, false, {0, 0, 0}},     // the wave button
       {{500, 595}, false, {0, 0, 0}},    // the soldier panel, off its entries
-      {{700, 600}, true, {0, 0, 0}},     // the camera follows a creature
+      {{700, 600}, true, {0, 0, 0}},     // the camera follows something
   };
   for (const row& r : rows) {
     start_with_coupons(0);
-    manager().have_flower = r.flower;
+    // The camera follows the base at the origin, where it stands: a follow that keeps it still.
+    if (r.flower) camera_follow::of_main_camera(*world)->set_follow_target(manager().hero_mainbase.get());
+    frames(1);
+    ASSERT_EQ(manager().have_flower, r.flower) << "the follow tells the battle";
     camera* cam = world->main_camera();
     const vec3 start = cam->owner().local_position();
     input_state& in = world->input();
