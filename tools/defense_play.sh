@@ -100,7 +100,7 @@ done
 SDL_AUDIODRIVER=dummy "$build/ringfall" --defense-open --seed 7 --data-dir "$data" >"$log" 2>&1 &
 game=$!
 win=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do # the window may take a while on a busy machine
   win="$(xdotool search --onlyvisible --name ringfall 2>/dev/null | head -1 || true)"
   [ -n "$win" ] && break
   sleep 0.1
