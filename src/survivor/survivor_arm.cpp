@@ -182,7 +182,7 @@ void survivor_arm::to_attack() {
     const bool pointed = stick && stick->direction.sqr_magnitude() >= 1e-10f;
     wish = automatic ? pointed || (stick && stick->is_use_handel) : pointed;
   } else {
-    wish = in.get_mouse_button(0);
+    wish = in.get_mouse_button(0) || in.get_action("fire");  // the left button, or the key chosen for it
   }
   if (!can_change_bullet) wish = false;
   if (automatic && !live_target()) wish = false;

@@ -609,6 +609,71 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
 }
 
+// ---- the settings tab, the free draw's countdown and the boss warning ----
+
+// The settings tab in both languages: the options on the left, the keyboard controls on the right;
+// in English also the free draw with its countdown after a draw.
+TEST_F(screenshot_test, settings_tab_in_chinese_and_english) {
+  const canvas_rect options{-330, -10, 900, 600}, keys{640, -10, 300, 480}, key_labels{300, -10, 330, 480};
+  screen_image zh, en;
+  {
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "click Canvas/main_menu/tabs/settings_tab");
+    zh = shoot(*c, "settings_zh.png");
+  }
+  change_save([](player_data& p) { p.language = 1; });
+  {
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "click Canvas/main_menu/tabs/settings_tab");
+    en = shoot(*c, "settings_en.png");
+    expect_no_cjk_drawn(*c, "settings tab");
+    must(*c, "click Canvas/main_menu/tabs/draw_tab");
+    must(*c, "click Canvas/draw_panel/timespace_draw_button");
+    must(*c, "frames 2");
+    screen_image draw = shoot(*c, "free_draw_countdown_en.png");
+    EXPECT_GT(draw.count({-300, -218, 400, 50}, light_text), 150) << "the countdown on the free button";
+    expect_no_cjk_drawn(*c, "free draw");
+  }
+  for (const screen_image* img : {&zh, &en}) {
+    EXPECT_GT(img->count(menu_panel_title, light_text), 200) << "the panel's title";
+    EXPECT_GT(img->count(options, light_text), 3000) << "the labels and switches";
+    EXPECT_GT(img->count(keys, light_text), 800) << "the keys of the eight controls";
+  }
+  EXPECT_GT(zh.differing(en, key_labels), 800) << "the control names in the two languages";
+  EXPECT_LT(zh.differing(en, {640, 108, 300, 200}), 120) << "the keys W, S, A, D read the same";
+}
+
+// Three seconds before the first boss the banner shows under the timer; once the boss is there, out
+// of sight, the marker at the screen's edge points at it.
+TEST_F(screenshot_test, boss_banner_and_arrow) {
+  const canvas_rect banner{0, 310, 1000, 120};
+  auto dark_red = [](const rgb& p) { return p.r > 80 && p.r > p.g * 3 && p.r > p.b * 3; };
+  auto yellow = [](const rgb& p) { return p.r > 200 && p.g > 180 && p.b < 140; };
+  for (const int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    change_save([language](player_data& p) { p.language = language; });
+    auto c = open_console();
+    enter_menu(*c);
+    const std::string player = start_run(*c);
+    ASSERT_FALSE(player.empty());
+    must(*c, "set survivor_mode_manager game_time 236");
+    play_until(*c, 1.1);
+    const json warning = behaviour_of(must(*c, "dump Canvas/boss_warning"), "boss_warning");
+    ASSERT_EQ(warning.value("warned_second", 0), 240);
+    screen_image shot = shoot(*c, language == 0 ? "boss_banner_zh.png" : "boss_banner_en.png");
+    EXPECT_GT(shot.count(banner, dark_red), shot.area(banner) / 3) << "the banner";
+    EXPECT_GT(shot.count(banner, yellow), 400) << "its words";
+    if (language == 1) expect_no_cjk_drawn(*c, "boss banner");
+    if (language == 1) continue;
+    play_until(*c, 4.3);
+    ASSERT_TRUE(must(*c, "dump Canvas/boss_arrow").value("active", false)) << "the boss came out of sight";
+    screen_image arrow = shoot(*c, "boss_arrow.png");
+    EXPECT_LT(arrow.count(banner, dark_red), arrow.area(banner) / 20) << "the banner is gone";
+  }
+}
+
 // The skill slots of hero 1 at level 6 down the right edge: the second one used 10 s ago (its
 // bar still mostly full), the first one's panel and description open. Then hero 2's copy on the
 // field, followed by the camera.

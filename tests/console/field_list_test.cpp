@@ -87,7 +87,9 @@
 #include "scenes/panel_slide.hpp"
 #include "scenes/shell_shadow.hpp"
 #include "session/data_transform.hpp"
+#include "session/game_options.hpp"
 #include "session/local_manager.hpp"
+#include "session/local_text.hpp"
 #include "session/local_ui.hpp"
 #include "shell/ad_sdk.hpp"
 #include "shell/ad_sdk_api.hpp"
@@ -96,6 +98,7 @@
 #include "shell/click_other_close.hpp"
 #include "shell/fangchenmi.hpp"
 #include "shell/fangchenmi_service.hpp"
+#include "shell/game_settings_panel.hpp"
 #include "shell/gamemainmenu.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/ordinary_button.hpp"
@@ -117,6 +120,8 @@
 #include "survivor/survivor_player.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
 #include "survivor/survivor_summon.hpp"
+#include "survivor_ui/boss_warning.hpp"
+#include "survivor_ui/deskill_choice_buttons.hpp"
 #include "survivor_ui/draw_reward.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
@@ -210,6 +215,8 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(data_transform),
       LISTED(local_manager),
       LISTED(local_ui),
+      LISTED(local_text),
+      LISTED(game_options),
       // Shell.
       LISTED(ad_sdk),
       LISTED(ad_sdk_script),
@@ -222,6 +229,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(fangchenmi),
       LISTED(fangchenmi_service),
       LISTED(gamemainmenu),
+      LISTED(game_settings_panel),
       LISTED(main_menu),
       LISTED(ordinary_button),
       LISTED(ordinary_slider),
@@ -246,6 +254,8 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(survivor_ui_manager),
       LISTED(survivor_ui_manager::pain_num),
       LISTED(draw_reward),
+      LISTED(deskill_choice_buttons),
+      LISTED(boss_warning),
       // Defense battle.
       LISTED(zhanbei_UI),
       // The defense battle's manager and soldier panel.
