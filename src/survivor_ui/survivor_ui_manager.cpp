@@ -253,10 +253,19 @@ std::vector<int32_t> survivor_ui_manager::deskill_children(int32_t id) {
   }
 }
 
+// Talents that would change nothing on the weapon in hand are not offered with it (none for the
+// plain guns, so their draws stay as they were).
+void survivor_ui_manager::drop_idle_talents() {
+  survivor_player* p = survivor_player::instance;
+  if (survivor_arm* arm = p ? p->this_arm.get() : nullptr)
+    std::erase_if(deskill_pool, [arm](int32_t id) { return !arm->talent_applies(id); });
+}
+
 void survivor_ui_manager::deskill_start() {
   const int32_t n = static_cast<int32_t>(deskills().size());
   for (int32_t id = 0; id < n; ++id) deskill_pool.push_back(id);
   for (int32_t id : deskill_held_back()) remove_one(deskill_pool, id);
+  drop_idle_talents();
   // The heavy's own talent.
   if (run_manager().player_id == 2) deskill_pool.push_back(talent::hard_shell);
   std::erase_if(deskill_pool, [this](int32_t id) { return contains(banished_deskill, id); });
@@ -285,6 +294,7 @@ void survivor_ui_manager::redraw_deskill_cards() {
   // Six draws without putting back; an emptied pool is refilled in the middle of the draw.
   auto& rnd = world().random();
   drawn_deskill_.clear();
+  drop_idle_talents();  // the HUD may have filled the pool before the weapon was in hand
   for (int32_t i = 0; i < cards_per_choice; ++i) {
     if (deskill_pool.empty()) deskill_start();
     if (deskill_pool.empty()) throw std::runtime_error("the talent table is empty");

@@ -143,6 +143,7 @@ class survivor_ui_manager : public survivor_hud_listener {
 
   // Talents.
   void deskill_start();
+  void drop_idle_talents();
   void open_soldier_deskill_plane() override;
   void sure_select_deskill();
   void use_deskill(int32_t id);

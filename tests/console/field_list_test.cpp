@@ -110,6 +110,9 @@
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
+#include "survivor/survivor_special_arm.hpp"
+#include "survivor_combat/survivor_blast_shell.hpp"
+#include "survivor_combat/survivor_combat_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
@@ -241,6 +244,9 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(launcher_survivor_mode),
       LISTED(ordinary_bullet_object_pool_survivor_mode),
       LISTED(survivor_arm),
+      LISTED(survivor_special_arm),
+      LISTED(survivor_combat_arm),
+      LISTED(survivor_blast_shell),
       LISTED(survivor_enemy),
       LISTED(survivor_hud_listener),
       LISTED(survivor_mode_change_bullet),
@@ -354,10 +360,10 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    // Three classes have no fields: a text widget's pairing, the HUD's interface to gameplay and
-    // the camera follow's interface.
-    const bool fieldless =
-        c.name == "textmesh_duel" || c.name == "survivor_hud_listener" || c.name == "platform::camera_follow";
+    // Four classes have no fields: a text widget's pairing, the HUD's interface to gameplay, the
+    // camera follow's interface and the firing part's interface to the gun.
+    const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener" ||
+                           c.name == "platform::camera_follow" || c.name == "survivor_special_arm";
     EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)
