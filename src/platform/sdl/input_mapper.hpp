@@ -12,7 +12,8 @@
 namespace platform::sdl {
 
 // Turns SDL events into the engine's input state: keys by lower-case name ("a", "space",
-// "escape", "f11", "return", "up"...), the axes from WASD and the arrows, the mouse in canvas
+// "escape", "f11", "return", "up"...), the axes from the input's axis keys (WASD unless the game
+// chose others) and the arrows, the mouse in canvas
 // pixels, touches (fingers, and the mouse too in touch mode) and the gamepad (sticks, right trigger,
 // Start as "pause", A as "pad_a", the D-pad as "pad_up"/"pad_down"/"pad_left"/"pad_right").
 class input_mapper {
@@ -44,6 +45,7 @@ class input_mapper {
   void add_touch(int id, vec2 p, touch_point::phase_t phase);
   bool touch_ = false;
   std::set<std::string> held_, down_;
+  std::set<std::string> released_;  // let go this frame, still held until the frame is read
   vec2 mouse_{};
   bool mouse_held_[3] = {}, mouse_down_[3] = {}, mouse_up_[3] = {};
   std::vector<touch_point> touches_;
