@@ -7,6 +7,8 @@
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
+#include "data/arm_textasset.hpp"
+#include "data/table_lookup.hpp"
 #include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/skill_button.hpp"
@@ -20,6 +22,7 @@
 #include "platform/ui_system.hpp"
 #include "platform/world_space_button.hpp"
 #include "save/player_data.hpp"
+#include "session/local_manager.hpp"
 
 using namespace platform;
 using game_library::creature_team;
@@ -27,16 +30,17 @@ using game_library::creature_team;
 namespace {
 constexpr int bot_settle_frames = 25;  // frames the bot waits after a wave before it starts the next
 
-// Weapons the bot buys first, per hero: strong fighters before cheap ones.
+// Weapons the bot buys first, per hero, by what one soldier of each holds out for alone with the
+// same economy (the assault rifleman at 20 gold outlasts the dearer kinds place for place, so a
+// place goes to something else only where that did better). The bot also sends the weakest
+// soldier away for one higher on this list once the gold and its refund pay for it.
 const std::vector<int32_t>& bot_preference(int32_t hero) {
-  static const std::vector<int32_t> commander{7, 8, 9, 6, 16, 24, 1, 2};
-  static const std::vector<int32_t> harold{29, 17, 24, 32, 31, 3, 28};
+  static const std::vector<int32_t> lists[4] = {{7, 24, 8, 16, 2, 9, 6, 1},
+                                                {24, 5, 26, 10, 21, 20, 11, 13},
+                                                {24, 28, 17, 1, 32, 29, 3, 31},
+                                                {23, 24, 19, 18, 2, 22, 14, 13}};
   static const std::vector<int32_t> none;
-  switch (hero) {
-    case 0: return commander;
-    case 2: return harold;
-    default: return none;
-  }
+  return hero >= 0 && hero < 4 ? lists[hero] : none;
 }
 
 int32_t bot_rank_of(int32_t hero, int32_t weapon) {
@@ -51,6 +55,13 @@ int32_t bot_talent_rank(int32_t id) {
                                           19, 13, 16, 18, 23, 10, 11, 17, 14, 12, 4,  6};
   auto it = std::find(order.begin(), order.end(), id);
   return it == order.end() ? 1000 : static_cast<int32_t>(it - order.begin());
+}
+
+// What the panel asks for a weapon's soldier (the dismiss entry's price is the same).
+int32_t summon_price_of(const game_manager& m, int32_t weapon) {
+  const auto row = game_library::table_record<game_library::arm_textasset>(
+      local_manager::instance->arms_data_textassets, weapon, "arms_data");
+  return summon_solider_button::summon_price(row.price, m.select_hero, m.hero_level);
 }
 
 bool button_shown(const object_ref<ui_button>& b) { return b && b->owner().active_in_hierarchy(); }
@@ -124,31 +135,93 @@ void defense_bot::in_battle(game_manager& m) {
   }
   choose_talent(m);
   buy_soldiers(m);
+  if (upgrade_soldiers(m)) wait_ = 0;
   if (wait_++ < bot_settle_frames || !button_shown(m.wave_button)) return;
   wait_ = 0;
   world_.ui().simulate_click(m.wave_button->owner());
 }
 
-// Taps the best summon entry the gold pays for, one a frame, while the cap allows.
-void defense_bot::buy_soldiers(game_manager& m) {
-  if (m.now_man_num >= m.max_man_num) return;
+// The summon entry highest on the bot's list that the gold pays for (the dearer of equal ranks).
+summon_solider_button* defense_bot::best_summon_entry(game_manager& m, int32_t gold) const {
   game_object* list = m.soldiers_transform.get();
-  if (!list) return;
+  if (!list) return nullptr;
   summon_solider_button* best = nullptr;
   for (game_object* o : list->children()) {
     auto* b = o->get_component<summon_solider_button>();
     if (!b || o->destroy_pending() || b->type_id != 1 || b->shown_price <= 0) continue;
-    if (b->shown_price > m.glod_coin) continue;
+    if (b->shown_price > gold) continue;
     if (!best || bot_rank_of(options_.hero, b->this_info.x) < bot_rank_of(options_.hero, best->this_info.x) ||
         (bot_rank_of(options_.hero, b->this_info.x) == bot_rank_of(options_.hero, best->this_info.x) &&
          b->shown_price > best->shown_price))
       best = b;
   }
+  return best;
+}
+
+// Taps the best summon entry the gold pays for, one a frame, while the cap allows.
+void defense_bot::buy_soldiers(game_manager& m) {
+  if (m.now_man_num >= m.max_man_num || dismissing_) return;
+  summon_solider_button* best = best_summon_entry(m, m.glod_coin);
   if (!best) return;
   int32_t before = m.now_man_num;
   world_.ui().simulate_click(best->owner());
   if (m.now_man_num == before + 1) ++result_.soldiers_bought;
   else fail("a summon within the cap and the gold did not take place");
+}
+
+// The soldier that holds a place and stands lowest on the bot's list (the first of equal ranks).
+creature* defense_bot::weakest_soldier(game_manager& m) const {
+  creature* worst = nullptr;
+  for (const auto& r : m.players) {
+    creature* c = r.get();
+    const auto* s = c ? world_.as<player>(*c) : nullptr;
+    if (!s || !s->remove_maxmannum || world_.as<hero>(*c)) continue;
+    if (!worst || bot_rank_of(options_.hero, c->arm_id) > bot_rank_of(options_.hero, worst->arm_id)) worst = c;
+  }
+  return worst;
+}
+
+// Between waves with the cap full, the weakest soldier is sent away when its refund and the gold
+// pay for one higher on the list: the panel switches to the dismiss list, the soldier's entry and
+// its confirm are tapped (the entries take their taps from the frame after they are made), and
+// the panel switches back, where buy_soldiers fills the freed place.
+bool defense_bot::upgrade_soldiers(game_manager& m) {
+  ui_button* toggle = m.summon_return_solider_button.get();
+  game_object* list = m.soldiers_transform.get();
+  if (!toggle || !list) return false;
+  if (!dismissing_) {
+    if (m.now_man_num < m.max_man_num) return false;
+    creature* worst = weakest_soldier(m);
+    if (!worst) return false;
+    const int32_t rank = bot_rank_of(options_.hero, worst->arm_id);
+    const int32_t price = worst->arm_id >= 0 ? summon_price_of(m, worst->arm_id) : 0;
+    const float health = worst->final_maxhp() > 0 ? worst->hp / worst->final_maxhp() : 0;
+    const int32_t refund = summon_solider_button::dismiss_refund(price, m.select_hero, m.hero_level, health);
+    summon_solider_button* better = best_summon_entry(m, m.glod_coin + refund);
+    if (!better || bot_rank_of(options_.hero, better->this_info.x) >= rank) return false;
+    dismissing_ = worst;
+    upgrade_frames_ = 0;
+    world_.ui().simulate_click(toggle->owner());  // to the dismiss list
+    return true;
+  }
+  if (++upgrade_frames_ > 10) {
+    fail("a soldier could not be sent away for a better one");
+    dismissing_ = nullptr;
+    return false;
+  }
+  summon_solider_button* entry = nullptr;
+  for (game_object* o : list->children())
+    if (auto* b = o->get_component<summon_solider_button>(); b && !o->destroy_pending() && b->type_id == 0)
+      if (b->solider_c.get() == dismissing_.get()) entry = b;
+  if (!entry || entry->owner().child_count() <= 4) return true;  // the list is still being made
+  const int32_t before = m.now_man_num;
+  world_.ui().simulate_click(entry->owner());
+  world_.ui().simulate_click(*entry->owner().child(4));
+  if (m.now_man_num != before - 1) fail("a soldier sent away gave back no place");
+  else ++result_.soldiers_dismissed;
+  dismissing_ = nullptr;
+  world_.ui().simulate_click(toggle->owner());  // back to the summon list
+  return true;
 }
 
 // Hero skills go off as soon as they are ready while enemies are on the field: the slot is tapped

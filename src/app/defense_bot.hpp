@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/object_ref.hpp"
+
 namespace platform {
 class engine;
 }
 class game_manager;
+class creature;
+class summon_solider_button;
 
 // What the defense bot is asked to play.
 struct defense_options {
@@ -22,8 +26,9 @@ struct battle_result {
   int32_t gold_left = 0;
   int32_t coins_credited = 0;  // read back from the save after leaving
   int32_t soldiers_bought = 0;
-  int32_t buildings_built = 0;  // build spots the bot built on (hero 2)
-  int32_t talents_taken = 0;  // soldier talents chosen after the waves
+  int32_t soldiers_dismissed = 0;  // sent away for a better soldier between waves
+  int32_t buildings_built = 0;     // build spots the bot built on (hero 2)
+  int32_t talents_taken = 0;       // soldier talents chosen after the waves
   int64_t steps = 0;
   int64_t frames = 0;
   // Bookkeeping checked during and at the end of the battle; empty when everything agrees.
@@ -45,6 +50,9 @@ class defense_bot {
   enum class stage { boot, menu, battle, left };
   void in_battle(game_manager& m);
   void buy_soldiers(game_manager& m);
+  bool upgrade_soldiers(game_manager& m);  // true while a dismissal for a better soldier is under way
+  summon_solider_button* best_summon_entry(game_manager& m, int32_t gold) const;
+  creature* weakest_soldier(game_manager& m) const;
   void use_skills(game_manager& m);
   void steer_hero_copy(game_manager& m);
   bool shield_meets_enemy(game_manager& m) const;
@@ -64,5 +72,7 @@ class defense_bot {
   int32_t coins_before_ = 0;
   int errors_before_ = 0;
   int64_t steps_before_ = 0;
-  bool steering_ = false;  // the bot holds the copy's keys and mouse
+  bool steering_ = false;                      // the bot holds the copy's keys and mouse
+  platform::object_ref<creature> dismissing_;  // the soldier being sent away for a better one
+  int upgrade_frames_ = 0;                     // frames the dismissal has taken so far
 };

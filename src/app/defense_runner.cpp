@@ -32,6 +32,7 @@ nlohmann::ordered_json battle_json(uint64_t seed, const defense_options& o, cons
   j["gold_left"] = r.gold_left;
   j["coins_credited"] = r.coins_credited;
   j["soldiers_bought"] = r.soldiers_bought;
+  j["soldiers_dismissed"] = r.soldiers_dismissed;
   j["buildings_built"] = r.buildings_built;
   j["talents_taken"] = r.talents_taken;
   j["steps"] = r.steps;

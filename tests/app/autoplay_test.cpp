@@ -99,3 +99,24 @@ TEST(autoplay_test, defense_battles_repeat_line_for_line_with_their_bookkeeping)
     EXPECT_EQ(summary["left"], left);
   }
 }
+
+// With the cap full and gold to spare, the bot sends its weakest soldier (the first hero's
+// assault rifleman) away between waves and fills the place with a heavy gunner: every place it
+// frees is bought again, and the population count stays right through it.
+TEST(autoplay_test, defense_bot_sends_a_weak_soldier_away_for_a_better_one) {
+  auto r = run_ringfall("--headless --autoplay --mode defense --hero 0 --waves 5 --runs 2 --seed 1");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  int battles = 0;
+  while (std::getline(lines, line)) {
+    auto j = nlohmann::json::parse(line);
+    if (!j.contains("seed")) continue;
+    ++battles;
+    EXPECT_EQ(j["invariants"], "ok") << line;
+    EXPECT_GE(j["soldiers_dismissed"].get<int>(), 1) << line;
+    // The two places of the start, one more from wave 5, and one for each soldier sent away.
+    EXPECT_GE(j["soldiers_bought"].get<int>(), 2 + j["soldiers_dismissed"].get<int>()) << line;
+  }
+  EXPECT_EQ(battles, 2);
+}

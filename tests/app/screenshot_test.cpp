@@ -894,6 +894,98 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   EXPECT_GT(flight.count({hx, hy, 30, 14}, [](const rgb& p) { return p.brightness() < 45; }), 60) << "its shadow";
 }
 
+// Wave 10 of hero 2's battle at level 6: the colossus of the tenth wave has fallen, the choice of
+// its rare talents is open with a card tapped, and two barracks stand north of the base with their
+// fighters out. The copy was called at the wave's start and walked off to the east (the camera
+// followed it, so the base shows left of the cards) where it fell; its skill cools down at the
+// right edge, its bar showing the part of the cool-down that is left.
+TEST_F(screenshot_test, defense_battle_wave_10_with_talents_barracks_and_copy) {
+  change_save([](player_data& p) {
+    p.now_select_hero = 2;
+    p.hero_level[2] = 6;
+    p.four_speed_paper = 0;  // no coupon question over the field
+  });
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  must(*c, "set game_manager glod_coin 1000");
+  must(*c, "set game_manager max_man_num 4");
+  const std::string entries = "battle_hud/summon_soldier_plane/soldiers_transform/";
+  for (int entry : {3, 3, 2, 4})
+    must(*c, "click " + entries + std::to_string(entry));  // two riflemen, arm cannon, crossbow
+  for (int spot : {0, 1}) {
+    const std::string s = "building_space_" + std::to_string(spot);
+    must(*c, "set " + s + " flags.up true");
+    must(*c, "frames 15");
+    must(*c, "click " + s + "/select_plane/select_button_0");
+    EXPECT_EQ(behaviour_of(must(*c, "dump " + s), "buildings_space").value("now_able_id", -1), 0) << s;
+  }
+  must(*c, "click battle_hud/summon_soldier_plane_open_button");  // the soldier panel slides away
+  must(*c, "set game_manager wave 9");
+  must(*c, "click battle_hud/wave_button");
+  must(*c, "steps 100");
+  const std::string slot = "battle_hud/skill_buttons/skill_slot_0";
+  must(*c, "click " + slot);
+  must(*c, "click " + slot + "/skill_plane/skill_name");
+  must(*c, "move 1 -0.35");
+  must(*c, "steps 140");
+  must(*c, "move 0 0");
+  const auto copies = must(*c, "find hero").value("paths", std::vector<std::string>{});
+  ASSERT_EQ(copies.size(), 1u);
+  const std::vector<float> fell_at = position_of(*c, copies[0]);
+  EXPECT_GT(fell_at[0], 8.0f) << "the copy walked off to the east";
+  must(*c, "set " + copies[0] + " hp 0");  // it falls where it stands; the camera stays there
+  const auto bosses = must(*c, "find enemy").value("paths", std::vector<std::string>{});
+  ASSERT_EQ(bosses.size(), 1u) << "the tenth wave is its colossus alone";
+  must(*c, "steps 100");
+  must(*c, "set " + bosses[0] + " hp 200");  // the soldiers finish it in time for the picture
+  for (int i = 0; i < 40 && behaviour_of(must(*c, "dump game_manager"), "game_manager").value("is_start_wave", true);
+       ++i)
+    must(*c, "steps 50");
+  const json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  ASSERT_FALSE(m.value("is_start_wave", true)) << "the colossus fell";
+  EXPECT_EQ(m.value("wave", 0), 10);
+  EXPECT_TRUE(must(*c, "find hero").value("paths", std::vector<std::string>{}).empty());
+  const std::vector<float> cam = position_of(*c, "\"Main Camera\"");
+  EXPECT_NEAR(cam[0], fell_at[0], 1.0f) << "the view stays where the copy fell";
+  for (int spot : {0, 1}) must(*c, "set building_space_" + std::to_string(spot) + " flags.up false");
+  const std::string plane = "battle_hud/soldier_deskill_plane";
+  ASSERT_TRUE(must(*c, "dump " + plane).value("active", false)) << "the wave end opens the choice";
+  must(*c, "click " + plane + "/soldier_deskill_button_transform/0");
+  must(*c, "frames 20");  // the spots' panels settle down
+  const json skill = behaviour_of(must(*c, "dump " + slot), "skill_button")["this_skill"];
+  const float cd = skill.value("cd", 0.0f), now_cd = skill.value("now_cd", 0.0f);
+  ASSERT_GT(cd, 0.0f);
+  EXPECT_LT(now_cd, cd) << "the copy's skill still cools down";
+  screen_image shot = shoot(*c, "battle_wave_10.png");
+
+  // 40 canvas pixels a world unit, the view centred where the copy fell.
+  auto on_canvas = [&](const std::vector<float>& p, float w, float h) {
+    return canvas_rect{(p[0] - cam[0]) * 40, (p[1] - cam[1]) * 40, w, h};
+  };
+  auto blue = [](const rgb& p) { return p.b > p.r + 50 && p.b > p.g + 20; };
+  EXPECT_GT(shot.count(on_canvas({0, 0}, 100, 100), blue), 1000) << "the base, left of the cards";
+  // The barracks' picture shows more of its light walls than the bare spot's crossed hammers.
+  auto light = [](const rgb& p) { return p.brightness() > 200; };
+  auto icon = [&](int spot) {
+    return shot.count(on_canvas(position_of(*c, "building_space_" + std::to_string(spot)), 70, 70), light);
+  };
+  const int bare = icon(2);
+  EXPECT_GT(bare, 100) << "the south-west spot shows";
+  for (int spot : {0, 1}) EXPECT_GT(icon(spot), bare * 13 / 10) << "barracks on spot " << spot;
+  const canvas_rect cards{150, 20, 960, 130};
+  EXPECT_GT(shot.count(cards, dark_text), 400) << "the three names";
+  auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
+  EXPECT_GT(shot.count({-174, 20, 280, 110}, gold), 10000) << "the card tapped";
+  EXPECT_GT(shot.count({150, -165, 920, 185}, dark_text), 400) << "its description";
+  EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its rest";
+  // The bar under the slot shows the part of the cool-down that is left.
+  const canvas_rect bar{870, -516, 124, 12};
+  auto bar_blue = [](const rgb& p) { return p.b > 200 && p.g > 150 && p.r < 170; };
+  EXPECT_NEAR(static_cast<double>(shot.count(bar, bar_blue)) / shot.area(bar), 1 - now_cd / cd, 0.15);
+}
+
 // The talent choice at the end of a defense wave, in both languages: three cards with the talents'
 // names in dark ink, the description of the card tapped on its light sheet, the title and the confirm.
 TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {

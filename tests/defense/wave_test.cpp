@@ -231,12 +231,17 @@ TEST_F(wave_test, a_wave_ends_only_when_its_enemies_are_gone) {
   seconds(5);
   EXPECT_TRUE(m.is_start_wave);
   EXPECT_EQ(m.enemys.size(), 5u);
-  for (auto& e : m.enemys) e->hp = -1;
+  int32_t rewards = 0;
+  for (auto& e : m.enemys) {
+    rewards += static_cast<enemy*>(e.get())->reward_money;
+    e->hp = -1;
+  }
+  EXPECT_EQ(rewards, 5 * 4) << "a zombie pays 4";
   const int gold = m.glod_coin;
   seconds(1.1f);
   EXPECT_TRUE(m.enemys.empty());
   EXPECT_FALSE(m.is_start_wave);
-  EXPECT_EQ(m.glod_coin, gold + 5 * 3 + 2) << "kill rewards and the quick-clear bonus";
+  EXPECT_EQ(m.glod_coin, gold + rewards + 2) << "kill rewards and the quick-clear bonus";
 }
 
 }  // namespace
