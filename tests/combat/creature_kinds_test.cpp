@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "creature_fixture.hpp"
 #include "platform/ui_button.hpp"
