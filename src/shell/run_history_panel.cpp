@@ -80,7 +80,10 @@ std::vector<std::string> run_history_panel::cells(const run_history_entry& e) {
           std::to_string(e.coins)};
 }
 
-void run_history_panel::start() {
+// Wired when first shown, so a click in the frame the tab opens already turns the page.
+void run_history_panel::wire() {
+  if (wired_) return;
+  wired_ = true;
   object_ref<run_history_panel> self(this);
   if (auto* b = previous_button.get())
     b->add_listener([self] {
@@ -93,6 +96,7 @@ void run_history_panel::start() {
 }
 
 void run_history_panel::on_enable() {
+  wire();
   page = 0;
   refresh();
 }

@@ -24,7 +24,6 @@ class run_history_panel : public platform::behaviour {
   static constexpr float row_height = 38;
 
   const char* type_name() const override { return "run_history_panel"; }
-  void start() override;
   void on_enable() override;
   void update() override;
   void reflect(platform::reflector& r) override;
@@ -40,6 +39,8 @@ class run_history_panel : public platform::behaviour {
 
  private:
   void fill(platform::game_object* box, const std::vector<run_history_entry>& rows, const std::string& empty);
+  void wire();
   std::vector<run_history_entry> runs_;  // newest first
+  bool wired_ = false;
   bool built_english_ = false;
 };

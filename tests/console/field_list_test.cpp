@@ -94,6 +94,12 @@
 #include "shell/ordinary_slider.hpp"
 #include "shell/textmesh_duel.hpp"
 #include "shell/ui_sprite.hpp"
+// Run statistics, history and difficulty.
+#include "shell/difficulty_select.hpp"
+#include "shell/run_history_panel.hpp"
+#include "shell/two_language_text.hpp"
+#include "survivor/survivor_run_stats.hpp"
+#include "survivor_ui/survivor_run_details.hpp"
 #include "survivor/camera_flower.hpp"
 #include "survivor/exp_point.hpp"
 #include "survivor/launcher_survivor_mode.hpp"
@@ -236,6 +242,13 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(survivor_ui_manager),
       LISTED(survivor_ui_manager::pain_num),
       LISTED(draw_reward),
+      // Run statistics, history and difficulty.
+      LISTED(survivor_run_stats),
+      LISTED(survivor_run_stats::damage_sources),
+      LISTED(survivor_run_details),
+      LISTED(run_history_panel),
+      LISTED(difficulty_select),
+      LISTED(two_language_text),
       // Defense battle.
       LISTED(zhanbei_UI),
       // The defense battle's manager and soldier panel.
