@@ -153,12 +153,12 @@ void build_tabs(engine& e, game_object& menu, gamemainmenu& m) {
 // Right of the start button: the difficulty tier, shown once a victory has opened tier 1.
 void difficulty_row(engine& e, game_object& p) {
   auto& d = p.add_component<difficulty_select>();
-  game_object& row = wf::group(e, p, "difficulty_row", {580, -190}, {560, 160});
+  game_object& row = wf::group(e, p, "difficulty_row", {560, -190}, {560, 160});
   d.difficulty_row = &row;
   d.lower_button = &wf::labelled_button(e, row, "lower_button", {-200, 10}, {90, 90}, button_tint, "<", 50);
   d.difficulty_text = &wf::text(e, row, "difficulty_text", {0, 10}, {300, 80}, "", 42);
   d.higher_button = &wf::labelled_button(e, row, "higher_button", {200, 10}, {90, 90}, button_tint, ">", 50);
-  d.difficulty_info = &wf::text(e, row, "difficulty_info", {0, -62}, {560, 40}, "", 24);
+  d.difficulty_info = &wf::text(e, row, "difficulty_info", {-10, -62}, {600, 40}, "", 22);
   d.difficulty_info->tint = {0.85f, 0.88f, 0.9f, 1};
   row.set_active(false);
 }

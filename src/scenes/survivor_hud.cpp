@@ -159,8 +159,8 @@ void run_details(engine& e, game_object& hud, survivor_ui_manager& m) {
   d.damage_rows = &W::group(e, p, "damage_rows", {-430, 40}, {780, 540});
   W::text(e, p, "kills_title", {430, 312}, {760, 56}, hud_text("击杀", "Kills by kind"), 40);
   d.kill_rows = &W::group(e, p, "kill_rows", {430, 120}, {780, 360});
-  W::text(e, p, "talents_title", {430, -110}, {760, 56}, hud_text("天赋", "Talents held"), 40);
-  d.talents_text = &W::text(e, p, "talents_text", {430, -235}, {760, 180}, "", 30);
+  W::text(e, p, "talents_title", {430, -75}, {760, 56}, hud_text("天赋", "Talents held"), 40);
+  d.talents_text = &W::text(e, p, "talents_text", {430, -228}, {780, 235}, "", 30);
   W::text(e, p, "level_title", {-430, -200}, {760, 50}, hud_text("等级变化", "Level over time"), 36);
   W::image(e, p, "level_chart_back", {-430, -335}, {790, 210}, {0.16f, 0.18f, 0.22f, 1}).shape = image_shape::rect;
   d.level_chart = &W::group(e, p, "level_chart", {-430, -335}, {760, 180});

@@ -17,7 +17,7 @@ std::string difficulty_select::tier_info(int32_t tier) {
   if (tier <= 0) return local_manager::pick("标准难度", "Standard");
   const std::string hp = std::to_string(25 * tier), speed = std::to_string(5 * tier), coins = std::to_string(20 * tier);
   return local_manager::pick("怪物生命攻击 +" + hp + "%  速度 +" + speed + "%  金币 +" + coins + "%",
-                             "Monsters +" + hp + "% hp and attack, +" + speed + "% speed; coins +" + coins + "%");
+                             "Monsters +" + hp + "% hp & attack, +" + speed + "% speed, coins +" + coins + "%");
 }
 
 void difficulty_select::start() {
