@@ -5,6 +5,7 @@
 
 #include "combat/creature.hpp"
 #include "combat/player.hpp"
+#include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/summon_solider_button.hpp"
 #include "platform/engine.hpp"
@@ -12,6 +13,7 @@
 #include "platform/nav_agent.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_system.hpp"
+#include "platform/world_space_button.hpp"
 #include "save/player_data.hpp"
 
 using namespace platform;
@@ -93,6 +95,7 @@ void defense_bot::in_battle(game_manager& m) {
     leave(m, "defeat");
     return;
   }
+  build_buildings(m);
   if (m.is_start_wave) {
     // Kills pay gold during the wave: it goes into soldiers at once.
     buy_soldiers(m);
@@ -130,6 +133,27 @@ void defense_bot::buy_soldiers(game_manager& m) {
   world_.ui().simulate_click(best->owner());
   if (m.now_man_num == before + 1) ++result_.soldiers_bought;
   else fail("a summon within the cap and the gold did not take place");
+}
+
+// Once the soldiers fill the cap the gold piles up: it goes into the first offer of an empty build
+// spot (only hero 2 has one). The bot taps the spot (its panel rises), then the offer a frame later.
+void defense_bot::build_buildings(game_manager& m) {
+  if (m.now_man_num < m.max_man_num) return;
+  for (const auto& ref : m.all_building_spaces) {
+    auto* s = ref ? ref->get_component<buildings_space>() : nullptr;
+    if (!s || s->now_able_id != -1 || s->can_build_id.empty()) continue;
+    world_space_button* b = s->select_buttons[0].get();
+    if (!b || m.glod_coin < s->price_of(s->can_build_id[0])) return;
+    if (!b->owner().active_in_hierarchy()) {
+      s->set_plane_up();
+      return;
+    }
+    world_.ui().simulate_click(b->owner());
+    s->set_plane_down();
+    if (s->now_able_id == s->can_build_id[0]) ++result_.buildings_built;
+    else fail("a building the gold pays for was not built");
+    return;
+  }
 }
 
 void defense_bot::leave(game_manager& m, const char* how) {

@@ -10,9 +10,14 @@
 #include "data/enemy_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "defense/buildings_space.hpp"
 #include "defense/summon_solider_button.hpp"
+#include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
+#include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
 #include "session/local_manager.hpp"
 
@@ -62,6 +67,7 @@ void game_manager::awake() {
   if (local_manager::instance) local_manager::instance->change_langage(local_manager::instance->now_langage);
   ui_start();
   hero_start();
+  building_start();
 }
 
 void game_manager::start() {
@@ -82,6 +88,7 @@ void game_manager::update() {
   ++fps_count;
   display_glod_coin();
   display_wave();
+  building_update();
 }
 
 // ---- start-up ----
@@ -417,6 +424,37 @@ void game_manager::summon_return_solider_button_click() {
     while (entries < 9) add_entry(1).this_info = {0, 0};
   }
   is_return = !is_return;
+}
+
+// ---- buildings ----
+
+void game_manager::building_start() {
+  // Only hero 2 builds, and only building 0.
+  std::vector<int32_t> ids;
+  if (select_hero == 2) ids.push_back(0);
+  for (const auto& ref : all_building_spaces)
+    if (game_object* o = ref.get())
+      if (auto* s = o->get_component<buildings_space>()) s->can_build_id = ids;
+}
+
+void game_manager::building_update() {
+  const input_state& in = world().input();
+  bool pressed = in.mouse_down[0];
+  vec2 at = in.mouse_position;
+  for (const auto& t : in.touches)
+    if (!pressed && t.phase == touch_point::began) pressed = true, at = t.position;
+  if (!pressed) return;
+  for (const auto& ref : all_building_spaces)
+    if (game_object* o = ref.get())
+      if (auto* s = o->get_component<buildings_space>()) s->set_plane_down();
+  // A press a screen widget takes (a button of the battle screen) raises no spot behind it.
+  ui_system& ui = world().ui();
+  if (game_object* w = ui.hit_test(at); w && w->name != ui.world_press_through) return;
+  camera* cam = world().main_camera();
+  if (!cam) return;
+  collider2d* c = world().physics().overlap_point(cam->screen_to_world(at).xy(), building_layer);
+  if (!c || c->owner().tag != "building") return;
+  if (auto* s = c->owner().get_component_in_parent<buildings_space>()) s->set_plane_up();
 }
 
 void game_manager::reflect(reflector& r) {

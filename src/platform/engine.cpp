@@ -461,6 +461,7 @@ void engine::perform_scene_load() {
   nav_->clear();  // a scene with navigation builds its own; agents kept across the load wait for it
   main_camera_ = nullptr;
   physics_->reset_layer_collisions();  // the new scene's builder sets its own
+  ui_->world_press_through.clear();    // and names its own press-through background, if it has one
   unloading_ = false;
   active_scene_ = it->name;
   copies_.clear();

@@ -218,6 +218,22 @@ collider2d* physics_world::overlap_point(vec2 p, uint32_t mask) const {
   return nullptr;
 }
 
+void physics_world::overlap_point_all(vec2 p, uint32_t mask, std::vector<collider2d*>& out) const {
+  sync();
+  out.clear();
+  std::vector<b2Fixture*> fixtures;
+  aabb_collect cb;
+  cb.out = &fixtures;
+  b2AABB box;
+  box.lowerBound.Set(p.x - 1e-4f, p.y - 1e-4f);
+  box.upperBound.Set(p.x + 1e-4f, p.y + 1e-4f);
+  world_->QueryAABB(&cb, box);
+  for (b2Fixture* f : fixtures) {
+    collider2d* c = collider_of(f);
+    if (c && !c->removed() && layer_in(c, mask) && f->TestPoint({p.x, p.y})) out.push_back(c);
+  }
+}
+
 std::optional<raycast_hit> physics_world::raycast(vec2 origin, vec2 direction, float dist, uint32_t mask) const {
   sync();
   vec2 d = direction.normalized();

@@ -50,6 +50,8 @@ class physics_world {
   std::vector<collider2d*> overlap_circle_all(vec2 center, float radius, uint32_t mask) const;
   void overlap_circle_all(vec2 center, float radius, uint32_t mask, std::vector<collider2d*>& out) const;
   collider2d* overlap_point(vec2 p, uint32_t mask) const;
+  // Every collider of the mask whose shape holds the point.
+  void overlap_point_all(vec2 p, uint32_t mask, std::vector<collider2d*>& out) const;
   std::optional<raycast_hit> raycast(vec2 origin, vec2 direction, float distance, uint32_t mask) const;
 
   // Contact bookkeeping used by colliders and the listener.

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "platform/camera.hpp"
+#include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_canvas.hpp"
 #include "platform/ui_dropdown.hpp"
@@ -14,6 +16,7 @@
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
+#include "platform/world_space_button.hpp"
 
 namespace platform {
 namespace {
@@ -59,7 +62,17 @@ float focus_score(vec2 from, vec2 to, vec2 dir) {
 
 void ui_system::collect_tree(game_object& root, std::vector<game_object*>& out) { walk(root, out); }
 
-void ui_system::collect_world_canvases(std::vector<game_object*>& out) const { canvas_roots(engine_, true, out); }
+// A world-space canvas may sit anywhere in the scene tree (a label on an object in the world): it is
+// drawn at its own object's position.
+void ui_system::collect_world_canvases(std::vector<game_object*>& out) const {
+  std::vector<std::pair<int, game_object*>> canvases;
+  engine_.each_component<ui_canvas>([&](ui_canvas& c) {
+    if (c.world_space && !c.owner().destroy_pending() && c.enabled()) canvases.push_back({c.sort_order, &c.owner()});
+  });
+  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  out.clear();
+  for (auto& [order, o] : canvases) out.push_back(o);
+}
 
 void ui_system::collect_draw_order(std::vector<game_object*>& out) const {
   std::vector<game_object*> roots;
@@ -93,6 +106,20 @@ game_object* ui_system::hit_test(vec2 p) const {
 bool ui_system::simulate_click(game_object& o) {
   if (!o.active_in_hierarchy()) return false;
   if (auto* b = o.get_component<ui_button>()) return b->click();
+  if (auto* w = o.get_component<world_space_button>()) return w->press();
+  return false;
+}
+
+bool ui_system::press_world(vec2 screen_point) {
+  camera* cam = engine_.main_camera();
+  if (!cam) return false;
+  const vec3 at = cam->screen_to_world(screen_point);
+  std::vector<collider2d*> hits;
+  engine_.physics().overlap_point_all(at.xy(), ~0u, hits);
+  for (collider2d* c : hits) {
+    if (!c->is_active_and_enabled()) continue;
+    if (auto* w = c->owner().get_component<world_space_button>(); w && w->press()) return true;
+  }
   return false;
 }
 
@@ -122,6 +149,8 @@ void ui_system::press(int id, vec2 p) {
   engine_.each_component<ui_dropdown>([&](ui_dropdown& d) {
     if (d.expanded && &d.owner() != o) d.expanded = false;
   });
+  // The world under the pointer gets the presses the screen leaves to it.
+  if (!o || (!world_press_through.empty() && o->name == world_press_through)) press_world(p);
   if (!o) return;
   captured_[id] = o;
   captured_gen_[id] = o->generation();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -19,8 +20,15 @@ class ui_system {
   void process_pointer();
   // Topmost widget object under a canvas point that takes presses, or null.
   game_object* hit_test(vec2 p) const;
-  // Clicks a button as a pointer would (active and interactable only). False if nothing was clicked.
+  // Clicks a button as a pointer would (active and interactable only); a world-space button is
+  // pressed. False if nothing was clicked.
   bool simulate_click(game_object& o);
+  // A press no screen widget took: the screen point goes through the main camera into the world and
+  // presses the first world-space button whose collider holds it. False if none did.
+  bool press_world(vec2 screen_point);
+  // The name of a screen widget that takes presses yet lets them through to the world as well (a
+  // full-screen background that drags the view); empty for none. The scene that has one sets it.
+  std::string world_press_through;
   // Widgets in drawing order (back to front), for the renderer and the hit test.
   void collect_draw_order(std::vector<game_object*>& out) const;
   // World-space canvas roots, back to front (sort order, then scene order).

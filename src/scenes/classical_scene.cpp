@@ -18,6 +18,7 @@
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/battlefield_nav.hpp"
+#include "scenes/classical_building_spots.hpp"
 #include "scenes/classical_special_templates.hpp"
 #include "scenes/classical_templates.hpp"
 #include "scenes/panel_slide.hpp"
@@ -157,6 +158,7 @@ void build_manager(engine& e) {
   for (int i = 0; i < T::arm_count; ++i) m.arm_attack_clip.push_back("shot_" + std::to_string(i % 13));
   m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::player_layer) | (1u << T::enemy_layer);
   build_hud(e, m);
+  classical_building_spots::build(e, m);
 }
 
 void build_pool(engine& e) {

@@ -609,5 +609,39 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
 }
 
+// Hero 2 at level 6 in the defense battle: the barracks bought for 100 on the spot north-east of the
+// base (its panel now offers only demolish), the spot north-west raised with the offer, and the first
+// free fighter beside the base.
+TEST_F(screenshot_test, defense_battle_build_spots) {
+  change_save([](player_data& p) {
+    p.now_select_hero = 2;
+    p.hero_level[2] = 6;
+  });
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  must(*c, "set game_manager glod_coin 500");
+  must(*c, "click battle_hud/summon_soldier_plane_open_button");  // the soldier panel slides away
+  must(*c, "set building_space_1 flags.up true");
+  must(*c, "frames 15");
+  must(*c, "click building_space_1/select_plane/select_button_0");
+  EXPECT_EQ(behaviour_of(must(*c, "dump game_manager"), "game_manager").value("glod_coin", 0), 400);
+  EXPECT_EQ(behaviour_of(must(*c, "dump building_space_1"), "buildings_space").value("now_able_id", -1), 0);
+  must(*c, "set building_space_0 flags.up true");
+  must(*c, "frames 20");
+  const json texts = must(*c, "texts")["texts"];
+  std::vector<std::string> labels;
+  for (const json& t : texts)
+    if (t.value("path", "").rfind("building_space_", 0) == 0) labels.push_back(t.value("text", ""));
+  EXPECT_EQ(labels, (std::vector<std::string>{"兵营", "暂无", "暂无", "暂无", "拆除", "不可用", "不可用", "不可用"}));
+  screen_image shot = shoot(*c, "battle_build_spots.png");
+  // 40 canvas pixels a world unit; the panels (two by two buttons) stand 2.75 units over their spots
+  // at (-5, 4) and (5, 4).
+  const canvas_rect offer{-200, 270, 180, 100}, demolish{200, 270, 180, 100};
+  EXPECT_GT(shot.count(offer, light_text), 120) << "the offer's four labels";
+  EXPECT_GT(shot.count(demolish, light_text), 120) << "demolish and three unavailable";
+}
+
 }  // namespace
 #endif

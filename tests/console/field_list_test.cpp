@@ -52,6 +52,7 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
+#include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/summon_solider_button.hpp"
 #include "defense/zhanbei_UI.hpp"
@@ -75,6 +76,7 @@
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
+#include "platform/world_space_button.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/panel_slide.hpp"
@@ -191,6 +193,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(platform::rect_transform),
       LISTED(platform::layout_group),
       LISTED(platform::ui_canvas),
+      LISTED(platform::world_space_button),
       // The engine's world components (a collider's own fields come with its shape's).
       LISTED(platform::rigidbody2d),
       LISTED(platform::circle_collider2d),
@@ -256,6 +259,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(spawn_rect),
       LISTED(summon_solider_button),
       LISTED(summon_solider_button::pair),
+      LISTED(buildings_space),
       // Scene helpers of the defense battle.
       LISTED(battlefield_nav),
       LISTED(panel_slide),

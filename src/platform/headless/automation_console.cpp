@@ -18,6 +18,7 @@
 #include "platform/ui_slider.hpp"
 #include "platform/ui_system.hpp"
 #include "platform/ui_text.hpp"
+#include "platform/world_space_button.hpp"
 
 namespace platform {
 namespace {
@@ -269,6 +270,8 @@ automation_console::result automation_console::dispatch(const std::string& name,
     game_object& o = object_at(engine_, a[0]);
     auto* b = o.get_component<ui_button>();
     if (b && b->listener_count() == 0) throw console_error("'" + a[0] + "' has no action yet");
+    auto* w = o.get_component<world_space_button>();
+    if (!b && w && w->onClick.empty()) throw console_error("'" + a[0] + "' has no action yet");
     int errors = log::error_count();
     if (!engine_.ui().simulate_click(o)) throw console_error("'" + a[0] + "' is not an active, interactable button");
     if (log::error_count() != errors) throw console_error("the action of '" + a[0] + "' failed (see the log)");
