@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # endless_play.sh [BUILD_DIR]: a whole survival run in a real window under Xvfb, through xdotool, and
 # its endless continuation. With --debug the P key grants every talent; the character walks right with
-# auto-aim on and fire held, taking the first card of every choice, until 12:00 (about 12.5 minutes of
-# real time). On the victory panel "Continue" is pressed, the run goes on past 12:00 for 20 seconds,
-# then it is left through the pause overlay and the game is quit. Checks the exit code and the
-# history line of the won run. Needs xvfb-run and xdotool. KEEP_SHOTS=DIR keeps a picture after each
+# auto-aim on and fire held, taking the first card of every choice, until 12:00 (12 minutes of game
+# time, more under a slow display). On the victory panel "Continue" is pressed; standing still, the
+# continuation is lost (the reward is collected) or, after two minutes, left through the pause; the game
+# is quit. Checks the exit code and the one history line: the victory (past 12:00 when it was lost). Needs xvfb-run and xdotool. KEEP_SHOTS=DIR keeps a picture after each
 # step.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -60,24 +60,48 @@ click 820 -130                          # auto-aim on
 xdotool keydown --window "$win" d       # walk right
 to 0 -200; xdotool mousedown 1          # hold fire
 shot run
-start=$(date +%s)
-# Until 12:00: every 4 s the first card and the confirm, in case a choice is open, then fire again.
-while [ $(( $(date +%s) - start )) -lt 745 ]; do
-  sleep 4
+# choose: the first card and the confirm, in case a choice is open, then fire again.
+choose() {
   xdotool mouseup 1
   click -490 265
   click 0 -420
   to 0 -200; xdotool mousedown 1
-done
+}
+# line: the history file's last run as "RESULT TIME" (the end panel writes it), or nothing yet.
+line() {
+  python3 -c "
+import json
+try: r = json.load(open('$data/history.json'))['runs'][-1]; print(r['result'], r['time'])
+except Exception: pass"
+}
+# Until the end panel is up (at 12:00, or a death): a choice every 4 s. The run's clock follows the
+# frames, so under a slow display 12:00 comes later than 12 minutes.
+while [ -z "$(line)" ]; do sleep 4; choose; done
+read -r result time < <(line)
+[ "$result" = victory ] || { echo "FAIL: the run ended in $result at $time s"; kill "$game"; exit 1; }
 xdotool mouseup 1
 xdotool keyup --window "$win" d
 shot victory
 click 330 -290; shot continued         # Continue: the run goes on past 12:00
-click 820 -130                          # auto-aim off: the run plays on by itself
-sleep 20; shot endless
-xdotool key --window "$win" Escape; sleep 0.5; shot paused
-click 400 -290                          # Main menu: asked again
-click -200 -110; sleep 1                # Yes: the main menu
+click 820 -130                          # auto-aim off and standing still
+sleep 8; shot endless                   # the clock counts up from 12:00
+# Lost within two minutes (the end panel brings the line up to date), else left through the pause.
+waited=0
+while read -r result time < <(line) && [ "$time" -le 720 ] && [ "$waited" -lt 120 ]; do
+  sleep 4; waited=$((waited + 4)); choose; xdotool mouseup 1
+done
+if [ "$time" -gt 720 ]; then
+  shot end_of_endless
+  click -330 -290; sleep 0.8            # Collect: back to the selection
+  xdotool key --window "$win" Escape; sleep 0.8   # the main menu
+else
+  for _ in 1 2 3; do                    # a choice may come up between the presses: try again
+    choose; xdotool mouseup 1
+    xdotool key --window "$win" Escape; sleep 0.5
+    click 400 -290                      # Main menu: asked again
+    click -200 -110; sleep 1            # Yes
+  done
+fi
 click 480 -475                          # the settings tab
 click 0 -260                            # its quit button
 
@@ -92,9 +116,10 @@ python3 - "$data" <<'PY' || fail=1
 import json, sys
 runs = json.load(open(sys.argv[1] + "/history.json"))["runs"]
 print("history:", json.dumps(runs))
-ok = len(runs) == 1 and runs[0]["result"] == "victory" and runs[0]["time"] == 720
+ok = len(runs) == 1 and runs[0]["result"] == "victory" and runs[0]["time"] >= 720
+print("the continuation was lost at", runs[0]["time"], "s" if runs[0]["time"] > 720 else "(left through the pause)")
 if not ok:
-    print("FAIL: expected the won run's line")
+    print("FAIL: expected one line: the won run")
 sys.exit(0 if ok else 1)
 PY
 [ "$fail" -eq 0 ] && echo "endless play: ok (a won run, continued past 12:00, left, quit)"

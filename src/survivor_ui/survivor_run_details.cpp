@@ -81,6 +81,11 @@ void survivor_run_details::start() {
   if (game_object* p = details_plane.get()) p->set_active(false);
 }
 
+void survivor_run_details::update() {
+  auto& in = world().input();
+  if (details_shown() && (in.get_key_down("escape") || in.get_key_down("pad_b"))) close_details();
+}
+
 survivor_mode_manager* survivor_run_details::manager() const {
   return world().find_object_of_type<survivor_mode_manager>(true);
 }

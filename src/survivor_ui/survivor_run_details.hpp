@@ -37,6 +37,8 @@ class survivor_run_details : public platform::behaviour {
 
   const char* type_name() const override { return "survivor_run_details"; }
   void start() override;
+  // Escape or the gamepad's B close the details view.
+  void update() override;
   void reflect(platform::reflector& r) override;
 
   // The end-of-run panel has just been shown with this result and score.

@@ -98,6 +98,11 @@ TEST_F(run_details_test, the_details_show_damage_kills_talents_and_levels_of_the
   click(details_plane + "/details_back_button");
   EXPECT_FALSE(shown(details_plane));
   EXPECT_TRUE(shown(reward_plane));
+  click(reward_plane + "/details_button");
+  world->input().keys_down.insert("escape");
+  frames(1);
+  EXPECT_FALSE(shown(details_plane)) << "Escape closes it too";
+  EXPECT_TRUE(shown(reward_plane)) << "and the end panel stays";
 }
 
 TEST_F(run_details_test, short_numbers_and_rates) {
