@@ -1,13 +1,18 @@
 #include "app/defense_bot.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "combat/creature.hpp"
+#include "combat/hero.hpp"
 #include "combat/player.hpp"
 #include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
+#include "defense/skill_button.hpp"
 #include "defense/summon_solider_button.hpp"
+#include "platform/camera.hpp"
+#include "platform/camera_follow.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/nav_agent.hpp"
@@ -38,6 +43,14 @@ int32_t bot_rank_of(int32_t hero, int32_t weapon) {
   const auto& p = bot_preference(hero);
   auto it = std::find(p.begin(), p.end(), weapon);
   return it == p.end() ? 1000 : static_cast<int32_t>(it - p.begin());
+}
+
+// Soldier talents the bot takes first: damage and health before magazines and odd trades.
+int32_t bot_talent_rank(int32_t id) {
+  static const std::vector<int32_t> order{7,  15, 1,  0,  2,  8,  21, 22, 5,  9,  20, 3,
+                                          19, 13, 16, 18, 23, 10, 11, 17, 14, 12, 4,  6};
+  auto it = std::find(order.begin(), order.end(), id);
+  return it == order.end() ? 1000 : static_cast<int32_t>(it - order.begin());
 }
 
 bool button_shown(const object_ref<ui_button>& b) { return b && b->owner().active_in_hierarchy(); }
@@ -95,6 +108,7 @@ void defense_bot::in_battle(game_manager& m) {
     leave(m, "defeat");
     return;
   }
+  use_skills(m);
   build_buildings(m);
   if (m.is_start_wave) {
     // Kills pay gold during the wave: it goes into soldiers at once.
@@ -107,6 +121,7 @@ void defense_bot::in_battle(game_manager& m) {
     leave(m, "left");
     return;
   }
+  choose_talent(m);
   buy_soldiers(m);
   if (wait_++ < bot_settle_frames || !button_shown(m.wave_button)) return;
   wait_ = 0;
@@ -135,6 +150,80 @@ void defense_bot::buy_soldiers(game_manager& m) {
   else fail("a summon within the cap and the gold did not take place");
 }
 
+// Hero skills go off as soon as they are ready while enemies are on the field: the slot is tapped
+// to open its panel, then the skill's name. A hero copy on the field is steered by keys and mouse.
+void defense_bot::use_skills(game_manager& m) {
+  steer_hero_copy(m);
+  if (!m.is_start_wave || m.enemys.empty()) return;
+  for (const auto& r : m.skill_button_list) {
+    ui_button* slot = r.get();
+    auto* s = slot && slot->owner().active_in_hierarchy() ? slot->owner().get_component<skill_button>() : nullptr;
+    ui_button* use = s ? s->activation_button() : nullptr;
+    if (!use || s->this_action == skill_button::skill_action::none || !use->interactable ||
+        !(s->this_skill.now_cd > s->this_skill.cd))
+      continue;
+    const camera_follow* f = camera_follow::of_main_camera(world_);
+    if (s->this_action == skill_button::skill_action::hero_copy && f && f->follow_target()) continue;
+    if (s->this_action == skill_button::skill_action::shield_burst && !shield_meets_enemy(m)) continue;
+    if (!use->owner().active_in_hierarchy()) world_.ui().simulate_click(slot->owner());
+    if (!world_.ui().simulate_click(use->owner())) fail("a ready skill could not be used");
+  }
+}
+
+void defense_bot::let_go_of_copy() {
+  if (!steering_) return;
+  input_state& in = world_.input();
+  in.horizontal = in.vertical = 0;
+  in.mouse_held[0] = false;
+  steering_ = false;
+}
+
+// A shield burst pays only where a shielded creature has an enemy within its blast.
+bool defense_bot::shield_meets_enemy(game_manager& m) const {
+  const float reach = 0.15f * skill_button::burst_scale + 0.4f;  // the blast's radius and a body's
+  for (const auto& p : m.players) {
+    const creature* c = p.get();
+    if (!c || !(c->shield > 0)) continue;
+    for (const auto& e : m.enemys)
+      if (const creature* k = e.get(); k && distance(c->owner().position().xy(), k->owner().position().xy()) < reach)
+        return true;
+  }
+  return false;
+}
+
+// The copy walks up to the nearest enemy until it is 5 units away and fires at it (the camera
+// follows the copy, so the aim is the pointer's offset from the screen centre).
+void defense_bot::steer_hero_copy(game_manager& m) {
+  const hero* copy = nullptr;
+  for (const auto& r : m.players)
+    if (const creature* c = r.get(); c && world_.as<hero>(*c)) copy = world_.as<hero>(*c);
+  input_state& in = world_.input();
+  if (!copy) {
+    let_go_of_copy();
+    return;
+  }
+  steering_ = true;
+  const vec2 here = copy->owner().position().xy();
+  const creature* nearest = nullptr;
+  float best = 0;
+  for (const auto& r : m.enemys)
+    if (const creature* c = r.get(); c && c->can_find) {
+      const float d = distance(here, c->owner().position().xy());
+      if (!nearest || d < best) nearest = c, best = d;
+    }
+  in.mouse_held[0] = nearest != nullptr;
+  in.horizontal = in.vertical = 0;
+  if (!nearest) return;
+  const vec2 to = nearest->owner().position().xy() - here;
+  const camera* cam = world_.main_camera();
+  const float pixels_per_unit = cam ? canvas_height / (2 * cam->orthographic_size) : 40;
+  in.mouse_position = vec2{canvas_width / 2, canvas_height / 2} + to * pixels_per_unit;
+  if (best > 5) {
+    if (std::abs(to.x) > 0.5f) in.horizontal = to.x > 0 ? 1.0f : -1.0f;
+    if (std::abs(to.y) > 0.5f) in.vertical = to.y > 0 ? 1.0f : -1.0f;
+  }
+}
+
 // Once the soldiers fill the cap the gold piles up: it goes into the first offer of an empty build
 // spot (only hero 2 has one). The bot taps the spot (its panel rises), then the offer a frame later.
 void defense_bot::build_buildings(game_manager& m) {
@@ -156,11 +245,37 @@ void defense_bot::build_buildings(game_manager& m) {
   }
 }
 
+// With the talent choice open: taps every card to read it, then the best one and the confirm.
+void defense_bot::choose_talent(game_manager& m) {
+  game_object* plane = m.soldier_deskill_plane.get();
+  game_object* cards = m.soldier_deskill_button_transform.get();
+  if (!plane || !plane->active_in_hierarchy() || !cards) return;
+  game_object* best = nullptr;
+  int32_t best_id = -1;
+  for (game_object* card : std::vector<game_object*>(cards->children())) {
+    if (card->destroy_pending() || !world_.ui().simulate_click(*card)) continue;
+    const int32_t id = m.now_select_soldier_deskill_id;
+    if (!best || bot_talent_rank(id) < bot_talent_rank(best_id)) {
+      best = card;
+      best_id = id;
+    }
+  }
+  if (best) world_.ui().simulate_click(*best);
+  if (!button_shown(m.sure_select_soldier_deskill_button) ||
+      !world_.ui().simulate_click(m.sure_select_soldier_deskill_button->owner()))
+    fail("the talent choice cannot be confirmed");
+  if (best && (m.player_select_soldier_deskill.empty() || m.player_select_soldier_deskill.back() != best_id))
+    fail("the talent tapped last was not the one taken");
+  else if (best) ++result_.talents_taken;
+  if (plane->active_self()) fail("the talent choice stayed open after the confirm");
+}
+
 void defense_bot::leave(game_manager& m, const char* how) {
   result_.result = how;
   result_.gold_left = m.glod_coin;
   result_.waves_cleared = m.is_start_wave ? m.wave - 1 : m.wave;
   check_invariants(m);
+  let_go_of_copy();
   coins_before_ = player_data::load().glod_coin;
   const int32_t expected = static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);
   auto& button = result_.result == "defeat" ? m.back_menu_button : m.return_menu_button;

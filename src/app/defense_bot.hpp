@@ -23,6 +23,7 @@ struct battle_result {
   int32_t coins_credited = 0;  // read back from the save after leaving
   int32_t soldiers_bought = 0;
   int32_t buildings_built = 0;  // build spots the bot built on (hero 2)
+  int32_t talents_taken = 0;  // soldier talents chosen after the waves
   int64_t steps = 0;
   int64_t frames = 0;
   // Bookkeeping checked during and at the end of the battle; empty when everything agrees.
@@ -44,7 +45,12 @@ class defense_bot {
   enum class stage { boot, menu, battle, left };
   void in_battle(game_manager& m);
   void buy_soldiers(game_manager& m);
+  void use_skills(game_manager& m);
+  void steer_hero_copy(game_manager& m);
+  bool shield_meets_enemy(game_manager& m) const;
+  void let_go_of_copy();  // releases the keys and the mouse the bot held for the copy
   void build_buildings(game_manager& m);
+  void choose_talent(game_manager& m);
   void leave(game_manager& m, const char* how);
   void check_invariants(game_manager& m);
   void fail(const std::string& what);
@@ -57,4 +63,5 @@ class defense_bot {
   int32_t coins_before_ = 0;
   int errors_before_ = 0;
   int64_t steps_before_ = 0;
+  bool steering_ = false;  // the bot holds the copy's keys and mouse
 };

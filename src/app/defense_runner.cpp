@@ -33,6 +33,7 @@ nlohmann::ordered_json battle_json(uint64_t seed, const defense_options& o, cons
   j["coins_credited"] = r.coins_credited;
   j["soldiers_bought"] = r.soldiers_bought;
   j["buildings_built"] = r.buildings_built;
+  j["talents_taken"] = r.talents_taken;
   j["steps"] = r.steps;
   j["invariants"] =
       r.invariant_failures.empty() ? nlohmann::ordered_json("ok") : nlohmann::ordered_json(r.invariant_failures);

@@ -47,14 +47,6 @@ T* as_kind(component& c) {
   return const_cast<T*>(c.world().as<T>(c));
 }
 
-// The signed angle of v against (1, 0), turned half round when it points left: the creature's
-// mirroring makes the weapon point that way.
-float weapon_angle(vec2 v) {
-  const float unsigned_angle = angle_between(v, {1, 0});
-  const float a = v.y < 0 ? -unsigned_angle : unsigned_angle;
-  return unsigned_angle <= 90 ? a : a - 180;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -183,6 +175,14 @@ void creature::arm_rotate() {
   hp_slider_dir = left ? -1 : 1;
   if ((id == 1 && (a->id == 12 || a->id == 15)) || a->id == 23) return;
   a->owner().set_rotation(weapon_angle(there - here));
+}
+
+// The signed angle of v against (1, 0), turned half round when it points left: the creature's
+// mirroring makes the weapon point that way.
+float creature::weapon_angle(vec2 v) {
+  const float unsigned_angle = angle_between(v, {1, 0});
+  const float a = v.y < 0 ? -unsigned_angle : unsigned_angle;
+  return unsigned_angle <= 90 ? a : a - 180;
 }
 
 // ---------------------------------------------------------------------------------------------

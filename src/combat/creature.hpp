@@ -93,6 +93,8 @@ class creature : public platform::behaviour {
   virtual void find_target();
   virtual void arm_attack();
   virtual void arm_rotate();
+  // The weapon's angle for an aim v; the creature's mirroring turns it the rest of the way.
+  static float weapon_angle(platform::vec2 v);
   virtual void repel(float attack, platform::vec2 direction);
 
   const char* type_name() const override { return "creature"; }

@@ -3,6 +3,8 @@
 #include "combat/creature.hpp"
 #include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/reflector.hpp"
 
 using namespace platform;
 using game_library::creature_team;
@@ -28,4 +30,13 @@ void recovery_magic::to_attack(vec2, creature& this_creature) {
   float amount = final_attack(this_creature);
   if (world().random().value() < final_critpro(this_creature)) amount *= final_crit(this_creature);
   k->add_hp(amount);
+  if (heal_effect) {
+    game_object* mark = world().instantiate_in(*heal_effect, k->owner());
+    world().destroy(*mark, heal_effect_seconds);
+  }
+}
+
+void recovery_magic::reflect(reflector& r) {
+  arm::reflect(r);
+  r.field("heal_effect", heal_effect);
 }

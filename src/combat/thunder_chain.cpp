@@ -22,8 +22,8 @@ void thunder_chain::to_attack(vec2, creature& this_creature) {
   const creature_team other = this_creature.team == creature_team::enemy ? creature_team::player : creature_team::enemy;
   const vec2 here = this_creature.owner().position().xy();
   target_transform.emplace_back(&this_creature);
-  for (creature* k : gm.get_nearest_creature(here, other, final_throughnum(this_creature)))
-    target_transform.emplace_back(k);
+  gm.get_nearest_creature(here, other, final_throughnum(this_creature), nearest_);
+  for (creature* k : nearest_) target_transform.emplace_back(k);
   const size_t links = target_transform.size() - 1;
   while (thunder_scripts.size() < links) {
     if (!thunder_perfab) throw std::runtime_error("chain weapon " + std::to_string(id) + " has no link template");

@@ -26,4 +26,6 @@ class thunder_chain : public arm {
 
  private:
   void show_link(thunder_script& s, bool show);
+
+  std::vector<creature*> nearest_;  // the search's answer, kept so a strike allocates nothing
 };

@@ -1,5 +1,6 @@
 #include "defense/game_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -9,13 +10,19 @@
 #include "combat/player.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/hero_textasset.hpp"
+#include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/buildings_space.hpp"
+#include "defense/skill_button.hpp"
+#include "defense/soldier_deskill_draw.hpp"
+#include "defense/soldier_deskill_effects.hpp"
 #include "defense/summon_solider_button.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/physics_world.hpp"
+#include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
@@ -94,6 +101,9 @@ void game_manager::update() {
 // ---- start-up ----
 
 void game_manager::ui_start() {
+  boss_soldier_deskill_start();
+  ordinary_soldier_deskill_start();
+  if (auto* b = sure_select_soldier_deskill_button.get()) b->add_listener([this] { sure_select_soldier_deskill(); });
   if (auto* b = wave_button.get()) b->add_listener([this] { start_wave(); });
   if (auto* b = back_menu_button.get()) b->add_listener([this] { back_menu(); });
   if (auto* b = return_menu_button.get()) b->add_listener([this] { back_menu(); });
@@ -113,13 +123,17 @@ void game_manager::hero_start() {
   glod_coin += 20;
   const auto heroes = game_library::parse_table<game_library::hero_textasset>(battle_tables().hero_text_asset, "hero");
   game_library::check_table_row(select_hero, heroes.size(), "hero");
-  can_summon_soldier_type = heroes[static_cast<size_t>(select_hero)].add_solider;
+  const game_library::hero_textasset& row = heroes[static_cast<size_t>(select_hero)];
+  can_summon_soldier_type = row.add_solider;
   switch (select_hero) {
     case 1:
       if (hero_level <= 0) player_zengyi.change_bullet_speed -= 0.2f;
+      enable_skill(row.skill_1);
+      if (hero_level >= 6) enable_skill(row.skill_2);
       if (hero_level >= 7) player_zengyi.special_weapons_bullet_add += 1;
       break;
     case 2:
+      enable_skill(row.skill_1);
       player_zengyi.hp -= 0.7f;
       if (hero_level >= 7) player_zengyi.fire_num += 3;
       else if (hero_level >= 3) player_zengyi.fire_num += 2;
@@ -127,6 +141,7 @@ void game_manager::hero_start() {
     case 3:
       hero_values[0] = hero_level >= 4 ? 1.0f : 2.0f;
       if (hero_level >= 3) player_zengyi.hp_value += 20;
+      if (hero_level >= 5) enable_skill(row.skill_1);
       break;
     default: break;
   }
@@ -135,36 +150,54 @@ void game_manager::hero_start() {
   if (auto* c = base->get_component<creature>()) players.emplace_back(c);
 }
 
+// ---- hero skills ----
+
+// Slots fill in order; a battle screen without a free slot loses the skill, with an error line.
+void game_manager::enable_skill(const game_library::skill& s) {
+  const auto k = static_cast<size_t>(skill_index);
+  ui_button* b = skill_index >= 0 && k < skill_button_list.size() ? skill_button_list[k].get() : nullptr;
+  skill_button* slot = b ? b->owner().get_component<skill_button>() : nullptr;
+  if (!slot) {
+    log::error("the battle screen has no skill slot " + std::to_string(skill_index) + " (" +
+               std::to_string(skill_button_list.size()) + " slots) for skill '" + s.name + "'");
+    return;
+  }
+  b->owner().set_active(true);
+  slot->start_skill(s, select_hero, hero_level);
+  ++skill_index;
+}
+
 // ---- lookups ----
 
 std::vector<creature*> game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count) const {
-  const auto& source = c == creature_team::player ? players : enemys;
   std::vector<creature*> out;
-  if (source.empty() || count <= 0) return out;
-  std::vector<creature*> work;
-  work.reserve(source.size());
-  for (const auto& r : source)
-    if (creature* k = r.get()) work.push_back(k);
+  get_nearest_creature(position, c, count, out);
+  return out;
+}
+
+// Each pass takes the nearest creature not taken yet (the first listed of equal distances).
+void game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count,
+                                        std::vector<creature*>& out) const {
+  const auto& source = c == creature_team::player ? players : enemys;
+  out.clear();
   for (int32_t pass = 0; pass < count; ++pass) {
-    size_t best = work.size();
+    creature* best = nullptr;
     float best_distance = 100;
-    for (size_t i = 0; i < work.size(); ++i) {
-      creature* k = work[i];
-      if (!k->can_find) continue;
+    for (const auto& r : source) {
+      creature* k = r.get();
+      if (!k || !k->can_find || std::find(out.begin(), out.end(), k) != out.end()) continue;
       vec2 d = k->owner().position().xy() - position;
       float sq = d.x * d.x + d.y * d.y;
       if (sq < 9.99999944e-11f) continue;  // the asker itself
       float distance = std::sqrt(sq);
       if (distance < best_distance) {
         best_distance = distance;
-        best = i;
+        best = k;
       }
     }
-    if (best == work.size()) continue;
-    out.push_back(work[best]);
-    work.erase(work.begin() + static_cast<std::ptrdiff_t>(best));
+    if (!best) return;  // nobody left within reach: later passes would find nobody either
+    out.push_back(best);
   }
-  return out;
 }
 
 void game_manager::sort_creat_list_by_find_rank(std::vector<object_ref<creature>>& l) {
@@ -302,6 +335,7 @@ void game_manager::second_function() {
   }
   if (enemys.empty() && wave_end_check && is_start_wave) {
     show_button(wave_button, true);
+    open_soldier_deskill_plane();
     for (size_t i = 0; i < players.size(); ++i) {
       creature* k = players[i].get();
       if (!k) continue;
@@ -457,6 +491,93 @@ void game_manager::building_update() {
   if (auto* s = c->owner().get_component_in_parent<buildings_space>()) s->set_plane_up();
 }
 
+// ---- soldier talents ----
+
+namespace {
+std::vector<game_library::soldiers_deskill> soldier_deskill_table() {
+  return game_library::soldiers_deskill::get_soldiers_deskill_list(battle_tables().soldiers_deskill_textasset);
+}
+}  // namespace
+
+void game_manager::ordinary_soldier_deskill_start() {
+  soldier_deskill_draw::append_rarity(ordinary_soldier_deskill_pool, soldier_deskill_table(), 0);
+}
+
+void game_manager::boss_soldier_deskill_start() {
+  soldier_deskill_draw::append_rarity(boss_soldier_deskill_pool, soldier_deskill_table(), 1);
+}
+
+void game_manager::open_soldier_deskill_plane() {
+  if (auto* p = soldier_deskill_plane.get()) p->set_active(true);
+  now_select_soldier_deskill_id = -1;
+  // A description left from a choice that was not confirmed would name a card that is gone.
+  if (auto* info = soldier_deskill_info_text.get()) info->text.clear();
+  clear_soldier_deskill_cards();
+  const int32_t rare = wave != 0 && wave % 10 == 0 ? 1 : 0;
+  std::vector<int32_t>& pool = rare == 1 ? boss_soldier_deskill_pool : ordinary_soldier_deskill_pool;
+  if (pool.size() <= 2) rare == 1 ? boss_soldier_deskill_start() : ordinary_soldier_deskill_start();
+  const int32_t n = soldier_deskill_draw::cards_per_choice;
+  const std::vector<int32_t> drawn = soldier_deskill_draw::draw(pool, n, world().random());
+  if (static_cast<int32_t>(drawn.size()) < n)
+    log::error("the soldier talent table has " + std::to_string(drawn.size()) + " " +
+               soldier_deskill_draw::rarity_name(rare) + " talents (rarity " + std::to_string(rare) + "), " +
+               std::to_string(n) + " are needed for a choice: only those are offered");
+  const auto table = soldier_deskill_table();
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    game_library::check_table_row(drawn[i], table.size(), "soldiers_deskill");
+    add_soldier_deskill_card(static_cast<int32_t>(i), table[static_cast<size_t>(drawn[i])]);
+  }
+}
+
+void game_manager::add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent) {
+  game_object* holder = soldier_deskill_button_transform.get();
+  if (!holder) return;
+  if (!soldier_deskill_button_perfab) throw std::runtime_error("the talent choice has no card template");
+  game_object* card = world().instantiate_in(*soldier_deskill_button_perfab, *holder);
+  card->name = std::to_string(position);  // cards are named by their place: ".../soldier_deskill_button_transform/0"
+  if (auto* t = card->get_component_in_children<ui_text>(true)) t->text = talent.name;
+  if (auto* image = card->get_component<ui_image>()) image->tint = soldier_deskill_button_select_tints[0];
+  auto* b = card->get_component<ui_button>();
+  if (!b) throw std::runtime_error("the talent card template has no button");
+  b->add_listener([this, card, id = talent.id] { soldier_deskill_card_click(*card, id); });
+}
+
+void game_manager::soldier_deskill_card_click(game_object& card, int32_t id) {
+  now_select_soldier_deskill_id = id;
+  if (game_object* holder = soldier_deskill_button_transform.get())
+    for (game_object* c : holder->children())
+      if (auto* image = c->get_component<ui_image>())
+        image->tint = soldier_deskill_button_select_tints[c == &card ? 1 : 0];
+  const auto t = game_library::table_record<game_library::soldiers_deskill>(battle_tables().soldiers_deskill_textasset,
+                                                                            id, "soldiers_deskill");
+  if (auto* info = soldier_deskill_info_text.get())
+    info->text = "<color=#404040><size=53>" + t.name + "</size></color>\n\n" + t.info;
+}
+
+void game_manager::clear_soldier_deskill_cards() {
+  game_object* holder = soldier_deskill_button_transform.get();
+  if (!holder) return;
+  // Taken out at once, so the new cards are the only children before the destroys take effect.
+  for (game_object* card : std::vector<game_object*>(holder->children())) {
+    card->set_active(false);
+    card->set_parent(nullptr);
+    world().destroy(*card);
+  }
+}
+
+// Confirming without a card closes the choice and gives nothing: the talent of that wave is lost.
+void game_manager::sure_select_soldier_deskill() {
+  if (auto* p = soldier_deskill_plane.get()) p->set_active(false);
+  use_soldier_deskill(now_select_soldier_deskill_id);
+  if (auto* info = soldier_deskill_info_text.get()) info->text.clear();
+  now_select_soldier_deskill_id = -1;
+}
+
+void game_manager::use_soldier_deskill(int32_t id) {
+  soldier_deskill_effects::apply(*this, id);
+  if (id >= 0) player_select_soldier_deskill.push_back(id);
+}
+
 void game_manager::reflect(reflector& r) {
   r.field("instance", instance);
   r.field("players", players);
@@ -536,5 +657,6 @@ void game_manager::reflect(reflector& r) {
   r.field("default_sprite", default_sprite);
   r.field("summon_solider_num", summon_solider_num);
   r.field("get_gold_coin_wave_end", get_gold_coin_wave_end);
+  r.field("soldier_deskill_button_select_tints", soldier_deskill_button_select_tints);
   r.field("game_over", game_over);
 }

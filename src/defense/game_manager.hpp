@@ -18,6 +18,9 @@
 #include "platform/ui_text.hpp"
 
 class creature;
+namespace game_library {
+struct soldiers_deskill;
+}
 
 // A spawn rectangle as four floats: x min, x max, y min, y max.
 struct spawn_rect {
@@ -153,6 +156,9 @@ class game_manager : public platform::behaviour {
   // Up to `count` creatures of team `c`, nearest first, each closer than 100 units; never the asker.
   std::vector<creature*> get_nearest_creature(platform::vec2 position, game_library::creature_team c,
                                               int32_t count) const;
+  // The same into `out` (cleared first), which keeps its memory: no allocation once it has grown.
+  void get_nearest_creature(platform::vec2 position, game_library::creature_team c, int32_t count,
+                            std::vector<creature*>& out) const;
   // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
   void add_glod_coin(int32_t value);  // negative spends; no bound
@@ -175,7 +181,7 @@ class game_manager : public platform::behaviour {
   void display_fps();
   void ui_start();
   void hero_start();
-  void enable_skill(const game_library::skill& s);  // with the hero skills (not built yet)
+  void enable_skill(const game_library::skill& s);  // shows the next skill slot and binds it
   void change_speed();                              // with the speed controls (not built yet)
   void stop_time();                                 // with the pause (not built yet)
   void four_speed_button_click();                   // with the coupon (not built yet)
@@ -191,7 +197,7 @@ class game_manager : public platform::behaviour {
   // Soldier panel.
   void summon_soldier_plane_open_button_click();
   void summon_return_solider_button_click();
-  // Soldier talents (not built yet).
+  // Soldier talents: the pools filled at the start, the three-card choice opened after every wave.
   void ordinary_soldier_deskill_start();
   void boss_soldier_deskill_start();
   void open_soldier_deskill_plane();
@@ -200,10 +206,17 @@ class game_manager : public platform::behaviour {
 
   // Ours: the population text, refreshed after a summon, a dismiss and when the panel slides in.
   void refresh_now_man_num_text();
+  // Ours: the talent cards' background, untapped and tapped (the tapped one stands out).
+  std::array<platform::color, 2> soldier_deskill_button_select_tints{};
   // Ours: true once the once-a-second check stopped the battle (no side left and no gold to rebuild);
   // the base's fall stops it by itself (the game speed drops to 0 and the back-to-menu button shows).
   bool game_over = false;
 
  private:
   std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)
+
+  // Soldier talent cards.
+  void add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent);
+  void soldier_deskill_card_click(platform::game_object& card, int32_t id);
+  void clear_soldier_deskill_cards();
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "combat/creature.hpp"
+#include "combat/hero.hpp"
 #include "combat/player.hpp"
 #include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
@@ -141,6 +142,8 @@ void summon_solider_button::start_dismiss_entry() {
 }
 
 void summon_solider_button::select_for_dismiss() {
+  // The hero in person is listed with the soldiers but is not sent away.
+  if (const creature* c = solider_c.get(); c && world().as<hero>(*c)) return;
   if (game_object* holder = owner().parent())
     for (game_object* entry : holder->children())
       if (entry->child_count() > 4) entry->child(4)->set_active(false);

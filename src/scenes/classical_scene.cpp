@@ -4,6 +4,7 @@
 
 #include "combat/ordinary_bullet_object_pool.hpp"
 #include "defense/game_manager.hpp"
+#include "defense/skill_button.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
@@ -16,6 +17,8 @@
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
+#include "platform/ui_joystick.hpp"
+#include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/classical_building_spots.hpp"
@@ -23,6 +26,7 @@
 #include "scenes/classical_templates.hpp"
 #include "scenes/panel_slide.hpp"
 #include "shell/widget_factory.hpp"
+#include "survivor/camera_flower.hpp"
 
 using namespace platform;
 using W = widget_factory;
@@ -127,6 +131,99 @@ void build_soldier_panel(engine& e, game_object& hud, game_manager& m) {
   m.soldier_button_perfab = &T::get().soldier_entry;
 }
 
+// ---- hero skills, the phone sticks and the camera follow ----
+
+constexpr color skill_slot_tint{0.32f, 0.26f, 0.5f, 1};
+constexpr color skill_use_tint{0.55f, 0.35f, 0.2f, 1};
+constexpr int skill_slot_count = 3;  // the most skills a hero brings is two
+
+// A slot: the picture (child 0), the action panel with the skill's name as its use button and an
+// info button (child 1), the description panel (child 2), and the cool-down bar under the slot.
+void build_skill_slot(engine& e, game_object& column, game_manager& m, int i) {
+  ui_button& slot = W::button(e, column, "skill_slot_" + std::to_string(i), {0, 165.0f * static_cast<float>(i)},
+                              {130, 130}, skill_slot_tint);
+  auto& b = slot.owner().add_component<skill_button>();
+  ui_image& pic = W::image(e, slot.owner(), "skill_image", {}, {96, 96}, {1, 1, 1, 1});
+  pic.shape = image_shape::icon;
+  pic.icon = "skills";
+  b.skill_image = &pic;
+  b.action_sprites = {"skills", "explosion-rays", "magic-shield", "floating-ghost", "lightning-arc"};
+  // The panels take the presses on them: a press there never drags the view.
+  ui_image& actions = W::image(e, slot.owner(), "skill_plane", {-270, 0}, {390, 120}, panel_tint);
+  actions.raycast_target = true;
+  ui_button& use = W::button(e, actions.owner(), "skill_name", {-42, 0}, {286, 96}, skill_use_tint);
+  b.skill_name = &use.owner().add_component<ui_text>();
+  b.skill_name->font_size = 34;
+  W::labelled_button(e, actions.owner(), "info_button", {150, 0}, {72, 72}, hud_button_tint, "?", 44);
+  actions.owner().set_active(false);
+  ui_image& about = W::image(e, slot.owner(), "skill_info_plane", {-330, 165}, {510, 190}, panel_tint);
+  about.raycast_target = true;
+  b.skill_info = &W::text(e, about.owner(), "skill_info", {}, {480, 170}, "", 28);
+  about.owner().set_active(false);
+  // Out of the slot's square, so a press on the slot always opens its panel.
+  auto& bar = W::group(e, slot.owner(), "skill_cd_slider", {0, -76}, {124, 12});
+  bar.add_component<ui_image>().tint = {0.55f, 0.75f, 1.0f, 1};
+  auto& cd = bar.add_component<ui_slider>();
+  cd.interactable = false;
+  b.skill_cd_slider = &cd;
+  slot.owner().set_active(false);  // shown when the hero's skill takes it
+  m.skill_button_list.emplace_back(&slot);
+}
+
+// The hero copy's phone sticks, hidden until it takes the field with phone controls on.
+void build_hero_handles(engine& e, game_object& hud) {
+  const std::pair<const char*, vec2> sticks[] = {{"left_handle", {-285, -285}}, {"right_handle", {290, -285}}};
+  for (int side = 0; side < 2; ++side) {
+    ui_image& pad = W::image(e, hud, sticks[side].first, sticks[side].second, {320, 320}, {1, 1, 1, 0.15f});
+    pad.shape = image_shape::circle;
+    pad.owner().add_component<ui_joystick>().pad_side = side;
+    pad.owner().set_active(false);
+  }
+}
+
+void build_hero_skills(engine& e, game_object& hud, game_manager& m) {
+  auto& column = W::group(e, hud, "skill_buttons", {870, -440}, {130, 130});
+  for (int i = 0; i < skill_slot_count; ++i) build_skill_slot(e, column, m, i);
+  build_hero_handles(e, hud);
+  for (auto& h : T::get().heroes) m.hero_perfabs.push_back(&h);
+}
+
+// The camera follows the hero copy and tells the battle it is busy (the view cannot be dragged).
+void add_camera_follow(game_object& cam) {
+  auto& f = cam.add_component<camera_flower>();
+  f.have_flower = [](bool following) {
+    if (game_manager* m = game_manager::instance) m->have_flower = following;
+  };
+}
+
+// The talent choice after a wave: three cards, the description of the one tapped and the confirm.
+// It stands right of the soldier panel, under the retreat offer and above the wave button, which
+// stays free to press.
+void build_soldier_deskill_panel(engine& e, game_object& hud, game_manager& m) {
+  ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {150, -120}, {1020, 580}, panel_tint);
+  panel.raycast_target = true;  // presses on the panel never reach the field below
+  game_object& p = panel.owner();
+  W::line_text(e, p, "title", {0, 250}, {900, 60}, 35, "选择天赋", 40);
+  auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 140}, {960, 140});
+  auto& row = cards.add_component<layout_group>();
+  row.kind = layout_group::grid;
+  row.columns = 3;
+  row.cell_size = {300, 130};
+  row.spacing = 24;
+  m.soldier_deskill_button_transform = &cards;
+  m.soldier_deskill_button_perfab = &T::get().soldier_deskill_card;
+  m.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.98f, 0.8f, 0.32f, 1}};
+  // A light sheet under the description: the talent's name is written on it in dark grey.
+  W::image(e, p, "info_back", {0, -45}, {960, 210}, {0.86f, 0.84f, 0.78f, 1});
+  ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -45}, {920, 200}, "", 30);
+  info.tint = {0.15f, 0.15f, 0.18f, 1};
+  m.soldier_deskill_info_text = &info;
+  m.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -220},
+                                                         {260, 80}, {0.3f, 0.62f, 0.35f, 1}, 36, "确认", 38);
+  m.soldier_deskill_plane = &p;
+  p.set_active(false);
+}
+
 void build_hud(engine& e, game_manager& m) {
   game_object& hud = W::canvas(e, "battle_hud", hud_sort_order);
   ui_image& coin = W::image(e, hud, "coin_icon", {-900, 495}, {56, 56}, {1, 0.85f, 0.3f, 1});
@@ -140,6 +237,8 @@ void build_hud(engine& e, game_manager& m) {
   m.back_menu_button = &hud_button(e, hud, "back_menu_button", {0, 0}, {460, 130}, 46, "返回主菜单", 48);
   m.back_menu_button->owner().set_active(false);
   build_soldier_panel(e, hud, m);
+  build_hero_skills(e, hud, m);
+  build_soldier_deskill_panel(e, hud, m);
 }
 
 void build_manager(engine& e) {
@@ -156,7 +255,9 @@ void build_manager(engine& e) {
   m.rocket_attack_effect = &t.explosion;
   for (auto& b : t.bases) m.hero_mainbases.push_back(&b);
   for (int i = 0; i < T::arm_count; ++i) m.arm_attack_clip.push_back("shot_" + std::to_string(i % 13));
-  m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::player_layer) | (1u << T::enemy_layer);
+  // Beams see obstacles and attackers only: an ally in the line neither stops a beam nor uses up its
+  // pierce, and what a beam already passed is parked on the skip layer, outside this mask.
+  m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::enemy_layer);
   build_hud(e, m);
   classical_building_spots::build(e, m);
 }
@@ -180,6 +281,7 @@ void build_classical_scene(engine& e) {
   cam.orthographic_size = 13.5f;
   cam.background = {0.13f, 0.15f, 0.12f, 1};
   e.set_main_camera(&cam);
+  add_camera_follow(cam_o);
   build_field(e);
   build_pool(e);
   build_manager(e);

@@ -24,6 +24,7 @@
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "scenes/hidden_with_picture.hpp"
+#include "scenes/shell_shadow.hpp"
 #include "scenes/zhanbei_screen.hpp"
 
 using namespace platform;
@@ -165,15 +166,14 @@ game_object& build_arm(engine& e, int id) {
     case 26: {
       auto& g = o.add_component<ray_gun>();
       gun_parts(e, o, g);
-      beam_parts(e, o, id == 5 ? color{1.0f, 0.3f, 0.3f, 0.9f} : color{0.4f, 0.9f, 1.0f, 0.9f},
-                 id == 5 ? 0.08f : 0.14f);
+      beam_parts(e, o, id == 5 ? color{1.0f, 0.3f, 0.3f, 0.9f} : color{0.4f, 0.9f, 1.0f, 0.9f}, id == 5 ? 0.1f : 0.16f);
       break;
     }
     case 10: gun_parts(e, o, o.add_component<cluster_bomb>()); break;
     case 21: gun_parts(e, o, o.add_component<directional_missile>()); break;
     case 11:
     case 27: gun_parts(e, o, o.add_component<rocket>()); break;
-    case 13: o.add_component<recovery_magic>(); break;
+    case 13: o.add_component<recovery_magic>().heal_effect = &S::get().heal_glow; break;
     case 18:
     case 19: {
       auto& s = o.add_component<summon_arm>();
@@ -196,26 +196,45 @@ game_object& build_shell(engine& e, int id) {
   auto& col = o.add_component<circle_collider2d>();
   col.is_trigger = true;
   col.radius = 0.2f;
-  if (id == 11) icon(o, "grenade", {0.85f, 0.8f, 0.55f, 1}, 0.75f, 30);
-  else shape(o, sprite_shape::circle, {0.3f, 0.3f, 0.28f, 1}, {0.45f, 0.45f}, 30);
+  if (id == 11) icon(o, "grenade", {0.85f, 0.8f, 0.55f, 1}, 0.9f, 30);
+  else shape(o, sprite_shape::circle, {0.3f, 0.3f, 0.28f, 1}, {0.55f, 0.55f}, 30);
   o.add_component<audio_source>();
   o.add_component<howitzer>();
+  // Its shadow on the ground line below the arc, under the creatures.
+  auto& shadow = e.create_object("shadow", &o);
+  shape(shadow, sprite_shape::circle, {0, 0, 0, 0.55f}, {0.8f, 0.34f}, 16).outline = {0, 0, 0, 0};
+  shadow.add_component<shell_shadow>();
   return o;
 }
 
-// One link of chain lightning: a pale blue line that waves and shakes along y, its ends fixed.
+// The heal on the mended ally: a green glow that widens and fades under it (a growing sprite is
+// drawn as a disc), a cross beside it.
+game_object& build_heal_glow(engine& e) {
+  auto& o = e.create_object("heal_glow");
+  auto& glow = e.create_object("glow", &o);
+  glow.set_local_position({0, -0.2f, 0});
+  auto& disc = shape(glow, sprite_shape::circle, {0.35f, 1.0f, 0.45f, 0.55f}, {1.4f, 0.8f}, 19);
+  disc.outline = {0.6f, 1.0f, 0.65f, 0.9f};
+  disc.grow_seconds = 0.6f;
+  auto& cross = e.create_object("cross", &o);
+  cross.set_local_position({0.42f, 0.12f, 0});  // beside it, clear of its bars
+  icon(cross, "health-increase", {0.4f, 1.0f, 0.5f, 1}, 0.5f, 46);
+  return o;
+}
+
+// One link of chain lightning: a pale blue line that waves and shakes, its ends fixed.
 game_object& build_link(engine& e) {
   auto& o = e.create_object("thunder_link");
   auto& line = o.add_component<line_renderer>();
-  line.width = 0.07f;
-  line.tint = {0.7f, 0.85f, 1.0f, 0.95f};
+  line.width = 0.11f;
+  line.tint = {0.78f, 0.9f, 1.0f, 1};
   line.sorting_order = 36;
   auto& t = o.add_component<thunder_script>();
   t.PosSize = 8;
   t.useArcing = false;
   t.useSine = true;
   t.useWiggle = true;
-  t.X = false;
+  t.X = true;  // both axes: links that run up or down shake as well as level ones
   t.Y = true;
   t.Z = false;
   t._SineScaleY = 0.18f;
@@ -244,6 +263,7 @@ classical_special_templates::classical_special_templates() {
     summons[static_cast<size_t>(id)] =
         make("summon_" + std::to_string(id), [id](engine& e) -> game_object& { return build_unit(e, id); });
   thunder_link = make("thunder_link", [](engine& e) -> game_object& { return build_link(e); });
+  heal_glow = make("heal_glow", [](engine& e) -> game_object& { return build_heal_glow(e); });
 }
 
 const classical_special_templates& classical_special_templates::get() {

@@ -20,6 +20,7 @@ struct classical_special_templates {
   std::array<platform::object_template, arm_count> launchers;   // projectiles by weapon id (the shells)
   std::array<platform::object_template, summon_count> summons;  // summoned units by summon id
   platform::object_template thunder_link;                       // one lightning link of the chain
+  platform::object_template heal_glow;                          // shown on an ally the healing spell mends
 
   static const classical_special_templates& get();
 

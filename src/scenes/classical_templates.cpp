@@ -9,6 +9,7 @@
 #include "combat/fall_stone.hpp"
 #include "combat/flamethrower.hpp"
 #include "combat/flamethrower_flame.hpp"
+#include "combat/hero.hpp"
 #include "combat/launcher.hpp"
 #include "combat/mainbase.hpp"
 #include "combat/near_attack_object.hpp"
@@ -29,6 +30,7 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/falling_bomb_look.hpp"
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/sprite_parts.hpp"
 #include "scenes/zhanbei_screen.hpp"
@@ -124,13 +126,13 @@ constexpr const char* base_icons[T::hero_count] = {"castle", "military-fort", "g
 // What every fighting creature carries: body, collider, path agent, picture, animation flags, the
 // team ring under it, its two bars and the reload indicator. The creature's own scale stays 1 (it
 // turns it to (-1, 1, 1) to face left): the look's scale sizes the picture, the body and the bars.
-creature& dress_creature(engine& e, game_object& o, creature& c, const creature_look& look, color ring,
-                         bool show_ring) {
+creature& dress_creature(engine& e, game_object& o, creature& c, const creature_look& look, color ring, bool show_ring,
+                         bool with_agent = true) {
   const float k = look.scale;
   auto& body = o.add_component<rigidbody2d>();
   body.mass = look.mass;
   o.add_component<circle_collider2d>().radius = 0.4f * k;
-  o.add_component<nav_agent>();
+  if (with_agent) o.add_component<nav_agent>();
   o.add_component<animator>();
   // The outline in the side's colour, darker than its ring: the sides part at a glance.
   add_icon(o, look.icon, look.tint, 1.25f * k, 20).outline = {ring.r * 0.45f, ring.g * 0.45f, ring.b * 0.55f, 1};
@@ -174,6 +176,26 @@ game_object& build_soldier(engine& e, int id) {
   auto& c = o.add_component<player>();
   c.team = creature_team::player;
   dress_creature(e, o, c, look, player_ring, true);
+  return o;
+}
+
+// The hero in person: steered by the player, so no path agent; a golden ring marks it.
+constexpr creature_look hero_looks[T::hero_count] = {
+    {"hero_0", "spartan-helmet", {1, 1, 1, 1}, 1.15f, 2},
+    {"hero_1", "swordwoman", {1, 1, 1, 1}, 1.15f, 2},
+    {"hero_2", "ninja-head", {1, 1, 1, 1}, 1.15f, 2},
+    {"hero_3", "female-vampire", {1, 1, 1, 1}, 1.15f, 2},
+};
+constexpr color hero_ring{1.0f, 0.82f, 0.3f, 1};
+
+game_object& build_hero(engine& e, int id) {
+  const creature_look& look = hero_looks[id];
+  auto& o = e.create_object(look.name);
+  o.tag = "player";
+  o.layer = T::player_layer;
+  auto& c = o.add_component<hero>();
+  c.team = creature_team::player;
+  dress_creature(e, o, c, look, hero_ring, true, false);
   return o;
 }
 
@@ -371,12 +393,20 @@ game_object& build_explosion(engine& e) {
   auto& col = o.add_component<circle_collider2d>();
   col.is_trigger = true;
   col.radius = 0.15f;  // scaled by the owner: 12 for rockets (1.8 units)
-  // A disc that grows and fades over its first quarter second.
-  auto& blast = add_shape(o, sprite_shape::circle, {1.0f, 0.55f, 0.15f, 0.8f}, {0.32f, 0.32f}, 35);
+  // The burst: a disc that grows and fades over the first quarter second after it explodes.
+  auto& burst = e.create_object("burst", &o);
+  auto& blast = add_shape(burst, sprite_shape::circle, {1.0f, 0.55f, 0.15f, 0.8f}, {0.32f, 0.32f}, 35);
   blast.outline = {1.0f, 0.85f, 0.4f, 0.9f};
   blast.grow_seconds = 0.25f;
+  // A bomb dropped from above shows as a bomb until it explodes.
+  auto& bomb = e.create_object("bomb", &o);
+  add_icon(bomb, "fire-bomb", {0.95f, 0.75f, 0.45f, 1}, 0.7f, 36);
+  bomb.set_active(false);
   o.add_component<animator>();
   o.add_component<bomb_collision>();
+  auto& look = o.add_component<falling_bomb_look>();
+  look.bomb = &bomb;
+  look.burst = &burst;
   return o;
 }
 
@@ -419,6 +449,22 @@ game_object& build_soldier_entry(engine& e) {
   return o;
 }
 
+// ---- the talent choice's card ----
+
+// A light card with the talent's name in dark ink; the choice writes the name into its text child.
+game_object& build_soldier_deskill_card(engine& e) {
+  using W = widget_factory;
+  auto& o = e.create_object("soldier_deskill_card");
+  o.add_component<rect_transform>().set_center_size({}, {300, 130});
+  auto& back = o.add_component<ui_image>();
+  back.shape = image_shape::rounded;
+  back.tint = {0.86f, 0.84f, 0.78f, 1};
+  o.add_component<ui_button>();
+  ui_text& name = W::text(e, o, "name", {}, {280, 120}, "", 36);
+  name.tint = {0.15f, 0.15f, 0.18f, 1};
+  return o;
+}
+
 template <class F>
 object_template make(std::string name, F f) {
   return {std::move(name), std::function<game_object&(engine&)>(f)};
@@ -439,6 +485,9 @@ classical_templates::classical_templates() {
   for (int i = 0; i < hero_count; ++i)
     bases[static_cast<size_t>(i)] =
         make("mainbase_" + std::to_string(i), [i](engine& e) -> game_object& { return build_base(e, i); });
+  for (int i = 0; i < hero_count; ++i)
+    heroes[static_cast<size_t>(i)] =
+        make("hero_" + std::to_string(i), [i](engine& e) -> game_object& { return build_hero(e, i); });
   for (int i = 0; i < arm_count; ++i) {
     const size_t k = static_cast<size_t>(i);
     has_arm[k] = arm_classes[i] != arm_class::missing;
@@ -456,6 +505,8 @@ classical_templates::classical_templates() {
   explosion = make("rocket_attack_effect", [](engine& e) -> game_object& { return build_explosion(e); });
   impact = make("ordinary_launcher_attack_effect", [](engine& e) -> game_object& { return build_impact(e); });
   soldier_entry = make("soldier_entry", [](engine& e) -> game_object& { return build_soldier_entry(e); });
+  soldier_deskill_card =
+      make("soldier_deskill_card", [](engine& e) -> game_object& { return build_soldier_deskill_card(e); });
 }
 
 const classical_templates& classical_templates::get() {

@@ -27,6 +27,7 @@ struct classical_templates {
   std::array<platform::object_template, enemy_count> enemies;
   std::array<platform::object_template, soldier_count> soldiers;
   std::array<platform::object_template, hero_count> bases;
+  std::array<platform::object_template, hero_count> heroes;  // the hero in person, by hero id (a skill's copy)
   std::array<platform::object_template, arm_count> arms;
   std::array<bool, arm_count> has_arm{};
   std::array<platform::object_template, arm_count> launchers;  // projectiles by weapon id
@@ -35,6 +36,8 @@ struct classical_templates {
   platform::object_template explosion;      // bomb_collision
   platform::object_template impact;         // a bullet's last hit
   platform::object_template soldier_entry;  // one summon_solider_button
+
+  platform::object_template soldier_deskill_card;  // one talent card: a button with a text child
 
   static const classical_templates& get();
 

@@ -5,7 +5,6 @@
 
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
-#include "session/data_transform.hpp"
 
 using namespace platform;
 
@@ -14,15 +13,16 @@ void camera_flower::tell_battle(bool following) {
 }
 
 void camera_flower::fixed_update() {
-  // A failing battle hook or session lookup costs this step's follow, never the camera.
+  // A failing battle hook costs this step's follow, never the camera.
   try {
     game_object* target = trage_transform.get();
     if (!target) {
       tell_battle(false);
       return;
     }
-    data_transform* session = data_transform::find();
-    if (!session || session->game_mode != game_library::game_mode::survivor) tell_battle(true);
+    // A battle that set the hook hears it on every step, whatever mode the session was in last (a
+    // survival run played before the battle leaves it at survivor).
+    tell_battle(true);
     follow(*target);
   } catch (const std::exception&) {}
 }

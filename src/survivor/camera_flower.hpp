@@ -1,12 +1,12 @@
 #pragma once
 #include <functional>
 
-#include "platform/behaviour.hpp"
+#include "platform/camera_follow.hpp"
 #include "platform/object_ref.hpp"
 
 // Makes the camera trail a target with a smoothed follow: every step it closes `speed` x 0.02 of
 // the remaining distance (10 % with the default speed), so it never overshoots.
-class camera_flower : public platform::behaviour {
+class camera_flower : public platform::camera_follow {
  public:
   platform::object_ref<platform::game_object> trage_transform;  // followed target; empty = not following
   float speed = 5;                                              // follow rate per second
@@ -21,6 +21,10 @@ class camera_flower : public platform::behaviour {
   const char* type_name() const override { return "camera_flower"; }
   void fixed_update() override;
   void reflect(platform::reflector& r) override;
+
+  // The defense battle hands its hero copy over and takes it back through these.
+  platform::game_object* follow_target() const override { return trage_transform.get(); }
+  void set_follow_target(platform::game_object* t) override { trage_transform = t; }
 
  private:
   void tell_battle(bool following);

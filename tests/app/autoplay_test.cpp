@@ -71,6 +71,8 @@ TEST(autoplay_test, defense_battles_repeat_line_for_line_with_their_bookkeeping)
       EXPECT_EQ(j["coins_credited"], static_cast<int>(static_cast<float>(j["gold_left"].get<int>() / 10) * 0.3f));
       EXPECT_EQ(j["invariants"], "ok") << line;
       EXPECT_GT(j["soldiers_bought"].get<int>(), 0) << line;
+      // A talent after every wave end but the last one, after which the bot leaves.
+      EXPECT_EQ(j["talents_taken"].get<int>(), j["waves_cleared"].get<int>() - (j["result"] == "left" ? 1 : 0)) << line;
     }
     EXPECT_EQ(battles, 3);
     EXPECT_EQ(summary["battles"], 3);

@@ -609,6 +609,57 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
 }
 
+// The skill slots of hero 1 at level 6 down the right edge: the second one used 10 s ago (its
+// bar still mostly full), the first one's panel and description open. Then hero 2's copy on the
+// field, followed by the camera.
+TEST_F(screenshot_test, defense_battle_hero_skills) {
+  change_save([](player_data& p) {
+    p.now_select_hero = 1;
+    p.hero_level[1] = 6;
+    p.hero_level[2] = 1;
+  });
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  const std::string slots = "battle_hud/skill_buttons/";
+  must(*c, "click " + slots + "skill_slot_1");
+  must(*c, "click " + slots + "skill_slot_1/skill_plane/skill_name");
+  must(*c, "steps 500");
+  must(*c, "click " + slots + "skill_slot_0");
+  must(*c, "click " + slots + "skill_slot_0/skill_plane/info_button");
+  const json slot1 = behaviour_of(must(*c, "dump " + slots + "skill_slot_1"), "skill_button");
+  EXPECT_NEAR(slot1["this_skill"].value("now_cd", 0.0), 10.0, 0.1) << "the clicks run a frame each";
+  screen_image shot = shoot(*c, "battle_hero_skills.png");
+  auto bar_blue = [](const rgb& p) { return p.b > 200 && p.g > 150 && p.r < 170; };
+  const canvas_rect used_bar{870, -351, 124, 12}, ready_bar{870, -516, 124, 12};
+  EXPECT_GT(shot.count(used_bar, bar_blue), 250) << "35 of 45 s of cool-down left";
+  EXPECT_LT(shot.count(ready_bar, bar_blue), 10) << "a ready skill's bar is empty";
+  EXPECT_GT(shot.count({600, -440, 390, 120}, light_text), 150) << "the skill's name on its use button";
+  EXPECT_GT(shot.count({540, -275, 510, 190}, light_text), 300) << "the description";
+  EXPECT_FALSE(must(*c, "dump " + slots + "skill_slot_1/skill_plane").value("active", true))
+      << "the used slot's panel closed when the other opened";
+
+  c.reset();
+  change_save([](player_data& p) { p.now_select_hero = 2; });
+  c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  must(*c, "click " + slots + "skill_slot_0");
+  must(*c, "click " + slots + "skill_slot_0/skill_plane/skill_name");
+  must(*c, "move 1 1");
+  must(*c, "steps 100");
+  const auto copies = must(*c, "find hero").value("paths", std::vector<std::string>{});
+  ASSERT_EQ(copies.size(), 1u);
+  const std::vector<float> at = position_of(*c, copies[0]);
+  EXPECT_GT(at[0], 2.0f) << "the copy walked";
+  const std::vector<float> cam = position_of(*c, "\"Main Camera\"");
+  EXPECT_NEAR(cam[0], at[0], 1.0f) << "the camera follows the copy";
+  EXPECT_NEAR(cam[1], at[1], 1.0f);
+  shoot(*c, "battle_hero_copy.png");
+}
+
 // Hero 2 at level 6 in the defense battle: the barracks bought for 100 on the spot north-east of the
 // base (its panel now offers only demolish), the spot north-west raised with the offer, and the first
 // free fighter beside the base.
@@ -641,6 +692,147 @@ TEST_F(screenshot_test, defense_battle_build_spots) {
   const canvas_rect offer{-200, 270, 180, 100}, demolish{200, 270, 180, 100};
   EXPECT_GT(shot.count(offer, light_text), 120) << "the offer's four labels";
   EXPECT_GT(shot.count(demolish, light_text), 120) << "demolish and three unavailable";
+}
+
+// The special weapons in flight, a little closer in (the camera shows 24 units top to bottom, 45
+// canvas pixels a unit): focused beams, chain lightning and a howitzer's shell with its shadow. Soldiers
+// of those kinds are bought through the panel's entries, made to sell them; the wave's attackers
+// are given health enough to last while the pictures are taken.
+TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  must(*c, "set game_manager glod_coin 3000");
+  must(*c, "set game_manager max_man_num 12");
+  const std::string entries = "battle_hud/summon_soldier_plane/soldiers_transform/";
+  const int sold[][2] = {{15, 26}, {14, 23}, {10, 11}, {15, 5}};  // soldier, weapon
+  for (int i = 0; i < 4; ++i) {
+    must(*c, "set " + entries + std::to_string(i) + " this_info.y " + std::to_string(sold[i][0]));
+    must(*c, "set " + entries + std::to_string(i) + " this_info.x " + std::to_string(sold[i][1]));
+  }
+  for (int entry : {0, 1, 2, 3, 1, 2, 0, 2}) must(*c, "click " + entries + std::to_string(entry));
+  must(*c, "click battle_hud/summon_soldier_plane_open_button");
+  must(*c, "set game_manager wave 2");
+  must(*c, "click battle_hud/wave_button");
+  must(*c, "steps 150");
+  for (const std::string e : must(*c, "find enemy").value("paths", std::vector<std::string>{})) {
+    must(*c, "set " + e + " max_hp 100000");
+    must(*c, "set " + e + " hp 100000");
+  }
+  must(*c, "steps 900");  // the attackers close in on the soldiers round the base
+  must(*c, "set \"Main Camera\" orthographic_size 12");
+  auto to_canvas = [](const std::vector<float>& p) { return std::pair<float, float>{p[0] * 45, p[1] * 45}; };
+
+  // A beam on its target: the line and the flash where it ends.
+  auto beam_ends = [&]() -> std::vector<float> {
+    for (const std::string g : must(*c, "find ray_gun").value("paths", std::vector<std::string>{})) {
+      const json beam = must(*c, "dump " + g + "/beam/end_flash");
+      if (beam.value("active", false)) return beam.value("position", std::vector<float>{});
+    }
+    return {};
+  };
+  std::vector<float> end;
+  for (int i = 0; i < 100 && end.empty(); ++i) {
+    must(*c, "frames 1");
+    end = beam_ends();
+  }
+  ASSERT_EQ(end.size(), 3u) << "a beam hit something";
+  screen_image beam = shoot(*c, "battle_beam.png");
+  auto beam_colour = [](const rgb& p) {
+    return (p.b > 200 && p.g > 180 && p.r < 150) || (p.r > 200 && p.g < 110 && p.b < 110);
+  };
+  EXPECT_GT(beam.count({0, 0, 1920, 1080}, beam_colour), 800) << "the beams (cyan focused, red laser)";
+  const auto [ex, ey] = to_canvas(end);
+  auto bright = [](const rgb& p) { return p.brightness() > 190; };
+  EXPECT_GT(beam.count({ex, ey, 50, 50}, bright), 40) << "the flash where a beam ends";
+
+  // Chain lightning: its pale links between the mages and the attackers.
+  bool linked = false;
+  for (int i = 0; i < 100 && !linked; ++i) {
+    must(*c, "frames 1");
+    for (const std::string l : must(*c, "find thunder_script").value("paths", std::vector<std::string>{}))
+      linked = linked || must(*c, "dump " + l).value("active", false);
+  }
+  ASSERT_TRUE(linked);
+  screen_image chain = shoot(*c, "battle_chain.png");
+  auto pale_blue = [](const rgb& p) { return p.b > 230 && p.g > 200 && p.r > 160 && p.r < 230; };
+  EXPECT_GT(chain.count({0, 0, 1920, 1080}, pale_blue), 150) << "the lightning links";
+
+  // A shell near the top of its arc, its shadow on the ground line below it.
+  std::vector<float> shell, shadow;
+  for (int i = 0; i < 200 && shell.empty(); ++i) {
+    must(*c, "frames 1");
+    for (const std::string h : must(*c, "find howitzer").value("paths", std::vector<std::string>{})) {
+      const json d = must(*c, "dump " + h);
+      const json s = behaviour_of(d, "howitzer");
+      const float t = s.value("accumulateTime", 0.0f), total = s.value("totalTime", 1.0f);
+      if (s.value("couldFly", false) && t > 0.4f * total && t < 0.6f * total) {
+        shell = d.value("position", std::vector<float>{});
+        shadow = must(*c, "dump " + h + "/shadow").value("position", std::vector<float>{});
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(shell.size(), 3u) << "a shell in flight";
+  ASSERT_EQ(shadow.size(), 3u);
+  EXPECT_GT(shell[1] - shadow[1], 1.0f) << "the shell flies high above its shadow";
+  screen_image flight = shoot(*c, "battle_shell.png");
+  const auto [sx, sy] = to_canvas(shell);
+  const auto [hx, hy] = to_canvas(shadow);
+  auto ground = [](const rgb& p) {
+    return std::abs(p.r - 61) < 12 && std::abs(p.g - 77) < 12 && std::abs(p.b - 56) < 12;
+  };
+  EXPECT_GT(flight.count({sx, sy, 40, 40}, [&](const rgb& p) { return !ground(p); }), 200) << "the shell";
+  EXPECT_GT(flight.count({hx, hy, 30, 14}, [](const rgb& p) { return p.brightness() < 45; }), 60) << "its shadow";
+}
+
+// The talent choice at the end of a defense wave, in both languages: three cards with the talents'
+// names in dark ink, the description of the card tapped on its light sheet, the title and the confirm.
+TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
+  const std::string plane = "battle_hud/soldier_deskill_plane";
+  const canvas_rect cards{150, 20, 960, 130}, info{150, -165, 920, 185}, title{150, 130, 900, 60},
+      confirm{150, -340, 260, 80};
+  screen_image shots[2];
+  for (int language : {0, 1}) {
+    change_save([&](player_data& p) { p.language = language; });
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "scene classical_scene");
+    must(*c, "frames 2");
+    must(*c, "set game_manager glod_coin 100");
+    for (int i = 0; i < 2; ++i) must(*c, "click battle_hud/summon_soldier_plane/soldiers_transform/0");
+    must(*c, "click battle_hud/wave_button");
+    for (int i = 0; i < 40 && behaviour_of(must(*c, "dump game_manager"), "game_manager").value("is_start_wave", true);
+         ++i)
+      must(*c, "steps 250");
+    ASSERT_FALSE(behaviour_of(must(*c, "dump game_manager"), "game_manager").value("is_start_wave", true));
+    ASSERT_TRUE(must(*c, "dump " + plane).value("active", false)) << "the wave end opens the choice";
+    must(*c, "click " + plane + "/soldier_deskill_button_transform/1");
+    shots[language] = shoot(*c, language == 0 ? "battle_talents_zh.png" : "battle_talents_en.png");
+    const screen_image& shot = shots[language];
+    EXPECT_GT(shot.count(cards, dark_text), 400) << "the three names";
+    EXPECT_GT(shot.count(info, dark_text), 600) << "the description of the card tapped";
+    EXPECT_GT(shot.count(title, light_text), 150) << "the title";
+    EXPECT_GT(shot.count(confirm, light_text), 100) << "the confirm's label";
+    auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
+    EXPECT_GT(shot.count({150, 20, 280, 110}, gold), 10000) << "the card tapped stands out";
+    EXPECT_EQ(shot.count({-174, 20, 280, 110}, gold) + shot.count({474, 20, 280, 110}, gold), 0) << "the others do not";
+    // The panel's words are the language's own.
+    int drawn = 0;
+    for (const json& t : c->send("texts").value("texts", json::array())) {
+      const std::string path = t.value("path", ""), text = t.value("text", "");
+      if (path.rfind(plane, 0) != 0 || text.empty()) continue;
+      ++drawn;
+      bool cjk = false;
+      for (char32_t ch : code_points(text)) cjk = cjk || is_cjk(ch);
+      EXPECT_EQ(cjk, language == 0) << "'" << text << "' at " << path;
+    }
+    EXPECT_EQ(drawn, 6) << "title, three cards, description, confirm";
+    must(*c, "click " + plane + "/sure_select_soldier_deskill_button");
+    EXPECT_FALSE(must(*c, "dump " + plane).value("active", true));
+  }
+  EXPECT_GT(shots[0].differing(shots[1], cards), 500) << "other words on the cards";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "creature_fixture.hpp"
 #include "platform/ui_button.hpp"
 

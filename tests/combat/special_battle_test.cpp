@@ -1,5 +1,6 @@
 // The special weapons in the real battle, from their templates: each soldier kind that carries one
 // hurts an enemy next to it, the healer heals and the summoners' units join the fight.
+#include <cmath>
 #include <vector>
 
 #include "battle_fixture.hpp"
@@ -8,6 +9,7 @@
 #include "combat/player_summon.hpp"
 #include "combat/ray_gun.hpp"
 #include "combat/thunder_script.hpp"
+#include "defense/summon_solider_button.hpp"
 #include "platform/line_renderer.hpp"
 #include "scenes/classical_special_templates.hpp"
 
@@ -110,6 +112,50 @@ TEST_F(special_battle_test, the_first_heros_grenade_launcher_fires_shells_from_l
     EXPECT_EQ(saw_plain, !c.shells);
     seconds(2);
     EXPECT_LT(e.hp, 5000);
+  }
+}
+
+// The battle's beam mask holds obstacles and attackers only: a soldier standing in the line
+// neither stops a beam nor uses up its pierce, so a beam that may hit one creature still reaches
+// the enemy behind the ally.
+TEST_F(special_battle_test, a_beam_passes_an_ally_and_hits_the_enemy_behind_it) {
+  start();
+  creature& e = dummy({8, 9});
+  creature* shooter = spawn_soldier(15, 5, {3, 9});
+  creature* ally = spawn_soldier(0, 24, {5.5f, 9});
+  frames(1);
+  auto* r = dynamic_cast<ray_gun*>(shooter->now_arm.get());
+  ASSERT_NE(r, nullptr);
+  r->through_num = 0;  // the first creature hit takes the beam
+  r->max_through = false;
+  ally->now_arm->attack_range = 0;  // the ally only stands in the way
+  ally->move_speed = 0;
+  const float ally_hp = ally->hp;
+  bool crossed = false;
+  for (int i = 0; i < 50; ++i) {
+    frames(1);
+    const platform::vec2 a = ally->owner().position().xy();
+    crossed = crossed || (r->beam()->enabled() && std::abs(a.y - 9) < 0.4f && a.x > 3.5f && a.x < 7.5f);
+  }
+  EXPECT_TRUE(crossed) << "the ally stood in the beam's line";
+  EXPECT_LT(e.hp, 5000) << "the enemy behind the ally was hit";
+  EXPECT_EQ(ally->hp, ally_hp) << "the ally is not hurt";
+  EXPECT_EQ(ally->owner().layer, 9) << "its layer is its own";
+}
+
+// Every hero's battle can begin: the cheapest soldier its panel sells is within the gold every
+// battle opens with (hero 3 once sold nothing under 40 against 20, and lost wave 1 with nobody).
+TEST_F(special_battle_test, every_hero_sells_a_soldier_the_opening_gold_pays_for) {
+  for (int hero = 0; hero < 4; ++hero) {
+    SCOPED_TRACE(testing::Message() << "hero " << hero);
+    start_battle(hero, 0);
+    frames(1);
+    int cheapest = 0;
+    for (summon_solider_button* b : world->find_objects_of_type<summon_solider_button>())
+      if (b->type_id == 1 && b->shown_price > 0 && (cheapest == 0 || b->shown_price < cheapest))
+        cheapest = b->shown_price;
+    ASSERT_GT(cheapest, 0) << "the panel sells something";
+    EXPECT_LE(cheapest, manager().glod_coin);
   }
 }
 

@@ -1,4 +1,5 @@
 // Chain lightning, its links, and the jagged flash.
+#include <algorithm>
 #include <vector>
 
 #include "combat/Flash.hpp"
@@ -103,6 +104,32 @@ TEST_F(chain_test, link_objects_are_reused_and_hidden_when_not_needed) {
   EXPECT_TRUE(g.thunder_scripts[0]->owner().active_self());
   EXPECT_EQ(world.find_objects_of_type<thunder_script>(true).size(), 2u) << "nothing new made";
   EXPECT_FLOAT_EQ(a.hp, 1000 - 3);
+}
+
+// The chain's search fills a list it keeps: the same answer as the returning search, nearest
+// first, never the unfindable, the far or the asker itself, and no new memory once it has grown.
+TEST_F(chain_test, the_search_into_a_kept_list_answers_as_the_returning_one_and_keeps_its_memory) {
+  auto& s = wielder();
+  auto& at_asker = listed_foe({0, 0});
+  auto& third = listed_foe({-6, 0});
+  auto& nearest = listed_foe({0, 2});
+  auto& hidden = listed_foe({1, 0});
+  hidden.can_find = false;
+  auto& far = listed_foe({120, 0});
+  auto& second = listed_foe({3, 3});
+  (void)at_asker, (void)far;
+  const std::vector<creature*> all{&nearest, &second, &third};
+  std::vector<creature*> kept(8, &s);  // stale contents are cleared
+  for (int count : {5, 3, 2, 1, 0}) {
+    SCOPED_TRACE(testing::Message() << "count " << count);
+    const auto returned = gm->get_nearest_creature({0, 0}, creature_team::enemy, count);
+    const creature* const* memory = kept.data();
+    gm->get_nearest_creature({0, 0}, creature_team::enemy, count, kept);
+    EXPECT_EQ(kept, returned);
+    const size_t n = static_cast<size_t>(std::min(count, 3));
+    EXPECT_EQ(kept, std::vector<creature*>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_EQ(kept.data(), memory) << "the list's memory is reused";
+  }
 }
 
 TEST_F(chain_test, the_third_heros_wielders_pay_a_fiftieth_of_the_price_a_step) {

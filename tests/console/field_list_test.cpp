@@ -18,6 +18,7 @@
 #include "combat/fall_stone.hpp"
 #include "combat/flamethrower.hpp"
 #include "combat/flamethrower_flame.hpp"
+#include "combat/hero.hpp"
 #include "combat/howitzer.hpp"
 #include "combat/launcher.hpp"
 #include "combat/mainbase.hpp"
@@ -54,11 +55,13 @@
 #include "data/zengyi.hpp"
 #include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
+#include "defense/skill_button.hpp"
 #include "defense/summon_solider_button.hpp"
 #include "defense/zhanbei_UI.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
+#include "platform/camera_follow.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
@@ -78,8 +81,10 @@
 #include "platform/ui_text.hpp"
 #include "platform/world_space_button.hpp"
 #include "scenes/battlefield_nav.hpp"
+#include "scenes/falling_bomb_look.hpp"
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/panel_slide.hpp"
+#include "scenes/shell_shadow.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
 #include "session/local_ui.hpp"
@@ -199,6 +204,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(platform::circle_collider2d),
       LISTED(platform::box_collider2d),
       LISTED(platform::camera),
+      LISTED(platform::camera_follow),
       LISTED(platform::sprite_renderer),
       LISTED(platform::audio_source),
       LISTED(platform::light2d),
@@ -259,14 +265,19 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(spawn_rect),
       LISTED(summon_solider_button),
       LISTED(summon_solider_button::pair),
+      // Hero skill slots.
+      LISTED(skill_button),
       LISTED(buildings_space),
       // Scene helpers of the defense battle.
       LISTED(battlefield_nav),
       LISTED(panel_slide),
       LISTED(hidden_with_picture),
+      LISTED(shell_shadow),
+      LISTED(falling_bomb_look),
       // Creatures of the defense battle.
       LISTED(creature),
       LISTED(enemy),
+      LISTED(hero),
       LISTED(mainbase),
       LISTED(player),
       LISTED(player_summon),
@@ -344,8 +355,10 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    // Two classes have no fields: a text widget's pairing and the HUD's interface to gameplay.
-    const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener";
+    // Three classes have no fields: a text widget's pairing, the HUD's interface to gameplay and
+    // the camera follow's interface.
+    const bool fieldless =
+        c.name == "textmesh_duel" || c.name == "survivor_hud_listener" || c.name == "platform::camera_follow";
     EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)

@@ -28,10 +28,12 @@ TEST_F(presentation_test, the_camera_closes_a_tenth_of_the_distance_each_step) {
   frames(1);
   EXPECT_NEAR(cam->owner().position().x, p.x - 8.1, 1e-4);
   EXPECT_EQ(cam->owner().position().z, -10);
-  EXPECT_TRUE(told.empty()) << "a survival run tells no battle";
+  // A hook that is set hears of the follow on every step, even while the session is in survival
+  // mode (as it stays after a run, when the battle comes next); a survival run sets none.
+  EXPECT_EQ(told, (std::vector<bool>{true, true}));
   follow.trage_transform = nullptr;
   frames(1);
-  EXPECT_EQ(told, std::vector<bool>{false});
+  EXPECT_EQ(told, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(presentation_test, the_follow_survives_a_failing_battle_hook_and_a_missing_session) {
@@ -128,9 +130,7 @@ TEST_F(presentation_test, hits_on_one_target_merge_then_stand_apart_and_flash_it
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->owner().get_component<platform::ui_text>()->text, c.newest_text);
     EXPECT_EQ(newest->offset.x, c.newest_offset) << c.newest_text;
-    if (std::string(c.newest_text) == "30") {
-      EXPECT_TRUE(newest->is_crit);
-    }
+    if (std::string(c.newest_text) == "30") { EXPECT_TRUE(newest->is_crit); }
   }
   EXPECT_EQ(hud()->pain_num_count, 5) << "every hit is counted";
   frames(5);
