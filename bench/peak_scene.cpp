@@ -51,7 +51,7 @@ peak_scene::peak_scene(const options& o) : options_(o) {
   hud = world_->find_object_of_type<survivor_ui_manager>(true);
   if (auto* sel = world_->find_object_of_type<survivor_select_character_ui>(true)) world_->destroy(sel->owner());
   manager->player_id = 0;
-  manager->arm_type = game_library::survivor_mode_arm_type::light_machine_gun;
+  manager->arm_type = static_cast<game_library::survivor_mode_arm_type>(o.arm);
   manager->game_start();
   frame();
   // Second 700 of the schedule: cap 210 in batches of 20, every ordinary kind, two multiplier rises.

@@ -35,6 +35,7 @@ class peak_scene {
     // (both are built afresh by design), so what allocates is what the pools should cover.
     bool pooled_paths_only = false;
     bool refill_at_edge = false;  // top-ups join at the crowd's edge instead of inside it
+    int32_t arm = 3;              // the weapon in hand (the light machine gun)
   };
   explicit peak_scene(const options& o);
   ~peak_scene();

@@ -200,6 +200,35 @@ void steady_allocs(benchmark::State& state) {
 }
 BENCHMARK(steady_allocs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The peak scene with each of weapons 5 to 12 at its fire-rate cap: one frame against Box2D alone,
+// and the allocations a step once the weapon's own stock (shells, links) and the pools are warm.
+void peak_weapon(benchmark::State& state) {
+  peak_scene::options o;
+  o.arm = static_cast<int32_t>(state.range(0));
+  {
+    // One scene at a time: the pools and the player are reached through their instances.
+    peak_scene scene(o);
+    for (int i = 0; i < 100; ++i) scene.frame(), scene.top_up();
+    interleaved m;
+    for (auto _ : state) m.run(scene, peak_blocks / 4);
+    m.report(state);
+  }
+  peak_scene::options q = o;
+  q.pooled_paths_only = true;
+  peak_scene pooled(q);
+  for (int i = 0; i < 1500; ++i) pooled.frame(), pooled.top_up();
+  uint64_t allocs = 0;
+  const int frames = peak_blocks * block_frames / 2;
+  for (int i = 0; i < frames; ++i) {
+    pooled.top_up();
+    const uint64_t a0 = alloc_counter::count();
+    pooled.frame();
+    allocs += alloc_counter::count() - a0;
+  }
+  state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
+}
+BENCHMARK(peak_weapon)->DenseRange(5, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 peak_scene::options stress_options() {
   peak_scene::options o;
   o.monsters = 2000;

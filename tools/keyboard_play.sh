@@ -58,7 +58,7 @@ keys Escape; shot paused                # the pause overlay
 tabs 3; keys Return; shot question      # Main menu: asked again, "No" in focus
 tabs 1; keys Return; sleep 0.8; shot menu   # "Yes": the main menu
 tabs 10; keys Return                    # the settings tab
-tabs 6; shot quit; keys Return          # the quit button (after the history tab, language, volumes, defense switch)
+tabs 17; shot quit; keys Return         # the quit button: past the history tab, last of the settings panel's sixteen controls
 
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then

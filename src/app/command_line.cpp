@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "survivor/survivor_arm.hpp"
-
 namespace {
 
 bool to_int(const std::string& s, long long& out) {
@@ -103,8 +101,5 @@ command_line command_line::parse(const std::vector<std::string>& args) {
   else if (autoplay || c.headless) c.run = mode::autoplay;
   else if (screenshot) c.run = mode::screenshot;
   if ((script || autoplay) && !c.headless) fail("--script and --autoplay need --headless");
-  if (!survivor_arm::fires(c.weapon))
-    fail("--weapon: weapon " + std::to_string(c.weapon) + " cannot fire yet; the weapons that fire are 0 to " +
-         std::to_string(survivor_arm::firing_arm_count - 1));
   return c;
 }

@@ -38,7 +38,7 @@ void flamethrower_flame::on_trigger_exit(collider2d& other) {
 
 // Every fifth step (0.1 s).
 void flamethrower_flame::fixed_update() {
-  if (timer++ != 4) return;
+  if (timer++ != burn_steps - 1) return;
   burn();
   timer = 0;
 }

@@ -20,6 +20,9 @@ class flamethrower_flame : public platform::behaviour {
   std::vector<platform::object_ref<creature>> target_list;  // creatures inside, once per touching collider
   int32_t timer = 0;                                        // steps since the last burn
 
+  // Ours: a burn every this many steps (0.1 s).
+  static constexpr int32_t burn_steps = 5;
+
   const char* type_name() const override { return "flamethrower_flame"; }
   void start() override;
   void fixed_update() override;

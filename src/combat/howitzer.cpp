@@ -32,8 +32,13 @@ void howitzer::begin_flight() {
   const vec3 to = targetPos - here;
   const float distance = to.magnitude();
   dir = distance > 1e-5f ? to * (1 / distance) : vec3{};
-  volocityY = totalTime * half_gravity;
-  volocityX = totalTime > 0 ? distance / totalTime : 0;
+  const vec2 v = throw_speeds(distance, totalTime);
+  volocityX = v.x;
+  volocityY = v.y;
+}
+
+vec2 howitzer::throw_speeds(float distance, float total_time) {
+  return {total_time > 0 ? distance / total_time : 0, total_time * half_gravity};
 }
 
 void howitzer::start() { begin_flight(); }
@@ -49,7 +54,7 @@ void howitzer::fixed_update() {
   accumulateTime += 0.02f;
   const float t = accumulateTime;
   if (t < totalTime) {
-    owner().set_position(iPos + dir * (volocityX * t) + vec3{0, 1, 0} * (volocityY * t - half_gravity * t * t));
+    owner().set_position(iPos + dir * (volocityX * t) + vec3{0, 1, 0} * arc_height(volocityY, t));
   } else {
     couldFly = false;
   }

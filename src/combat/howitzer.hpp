@@ -28,6 +28,12 @@ class howitzer : public launcher {
 
   static constexpr float half_gravity = 4.9f;  // the throw's downward pull, halved
 
+  // The throw's two speeds for a flight of `distance` units in `total_time` seconds: along the
+  // line (x) and upwards (y), so it rises 1.225 x time^2 and lands at the end on time.
+  static platform::vec2 throw_speeds(float distance, float total_time);
+  // Height above the straight line `t` seconds into a throw of upward speed `vy`.
+  static float arc_height(float vy, float t) { return vy * t - half_gravity * t * t; }
+
  private:
   bool flight_set_ = false;
   void begin_flight();

@@ -30,33 +30,6 @@ void ray_gun::install(const game_library::arm_textasset& r) {
 
 line_renderer* ray_gun::beam() const { return owner().get_component_in_children<line_renderer>(true); }
 
-void ray_gun::restore_layers() {
-  for (const passed& p : passed_)
-    if (!p.collider->removed()) p.collider->owner().layer = p.layer;
-  passed_.clear();
-}
-
-// Casts again and again, parking each creature passed on the passed layer, until the pierce limit
-// is reached, an obstacle stops the beam or nothing more is hit. `last` is the last hit, if any.
-void ray_gun::cast(vec2 from, vec2 d, uint32_t mask, int32_t limit, bool& hit_any, vec2& end, collider2d*& last) {
-  const physics_world& physics = world().physics();
-  auto hit = physics.raycast(from, d, attack_range, mask);
-  hit_any = hit.has_value();
-  last = nullptr;
-  while (hit && static_cast<int32_t>(passed_.size()) < limit && hit->collider->owner().layer != obstacle_layer) {
-    game_object& o = hit->collider->owner();
-    passed_.push_back({hit->collider, o.layer});
-    o.layer = passed_layer;
-    hit = physics.raycast(from, d, attack_range, mask);
-  }
-  if (hit) {
-    end = hit->point;
-    last = hit->collider;
-  } else {
-    end = from + d * attack_range;
-  }
-}
-
 void ray_gun::gun_to_attack(vec2 t, creature& this_creature) {
   if (now_bullet_num <= 0) {
     stop_attack();
@@ -72,25 +45,23 @@ void ray_gun::gun_to_attack(vec2 t, creature& this_creature) {
     if (line->position_count() < 2) line->set_position_count(2);
     line->set_position(0, m);
   }
-  const uint32_t mask = battle().laser_check_layer & ~(1u << passed_layer);
-  const int32_t limit = max_through ? 1000 : through_num;
-  bool hit_any = false;
-  vec2 end{};
-  collider2d* last = nullptr;
+  beam_cast::settings s;
+  s.range = attack_range;
+  s.mask = battle().laser_check_layer;
+  s.limit = max_through ? 1000 : through_num;
+  s.park_layer = passed_layer;
+  s.obstacle_layer = obstacle_layer;
   hurt_.clear();
-  try {
-    cast(from, d, mask, limit, hit_any, end, last);
-  } catch (...) {
-    restore_layers();
-    throw;
-  }
   // Every layer goes back before any hit is dealt, so a hit that fails leaves nothing parked.
-  for (const passed& p : passed_)
-    if (ray_is_enemy_body(*p.collider))
-      if (creature* k = p.collider->owner().get_component_in_parent<creature>()) hurt_.push_back(k);
-  restore_layers();
+  cast_.cast(world().physics(), from, d, s);
+  for (collider2d* p : cast_.passed)
+    if (!p->removed() && ray_is_enemy_body(*p))
+      if (creature* k = p->owner().get_component_in_parent<creature>()) hurt_.push_back(k);
+  collider2d* last = cast_.last;
   if (last && ray_is_enemy_body(*last))
     if (creature* k = last->owner().get_component_in_parent<creature>()) hurt_.push_back(k);
+  const bool hit_any = cast_.hit_any;
+  const vec2 end = cast_.end;
   if (hit_any) end_point_ = {end.x, end.y, 0};
   else end_point_ = {end.x, end.y, m.z};
   if (line) {

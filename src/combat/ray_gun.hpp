@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/beam_cast.hpp"
 #include "combat/ordinary_gun.hpp"
 
 namespace platform {
@@ -36,14 +37,7 @@ class ray_gun : public ordinary_gun {
   platform::vec3 end_point() const { return end_point_; }
 
  private:
-  struct passed {
-    platform::collider2d* collider;
-    int layer;
-  };
-  std::vector<passed> passed_;   // kept between steps: firing allocates nothing once warm
+  beam_cast cast_;               // kept between steps: firing allocates nothing once warm
   std::vector<creature*> hurt_;  // creatures the beam hits this step
   platform::vec3 end_point_{};
-  void cast(platform::vec2 from, platform::vec2 d, uint32_t mask, int32_t limit, bool& hit_any, platform::vec2& end,
-            platform::collider2d*& last);
-  void restore_layers();
 };

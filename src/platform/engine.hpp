@@ -107,6 +107,10 @@ class engine {
   // Frame loop.
   void frame(float frame_time);
   void set_frontend(frontend* f) { frontend_ = f; }
+  // Asks the frontend for a window that fills the screen, or not (headless: nothing happens).
+  void set_fullscreen(bool on) {
+    if (frontend_) frontend_->set_fullscreen(on);
+  }
   time_info& time() { return time_; }
   const time_info& time() const { return time_; }
   input_state& input() { return input_; }

@@ -12,6 +12,9 @@ class frontend {
   virtual ~frontend() = default;
   virtual void sample_input(engine&, input_state&) {}
   virtual void render(engine&) {}
+  // The window filling the screen (nothing to do without a window).
+  virtual void set_fullscreen(bool) {}
+  virtual bool fullscreen() const { return false; }
 };
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,11 @@ struct input_state {
   vec2 pad_left{};
   vec2 pad_right{};
   bool pad_fire = false;  // right trigger
+  // The keys that drive the axes besides the arrows, in the order up, down, left, right.
+  std::array<std::string, 4> axis_keys{"w", "s", "a", "d"};
+  // Keys the game bound to actions of its own, by the action's name; the mouse buttons are named
+  // "mouse left", "mouse right" and "mouse middle". An action without a key is never pressed.
+  std::map<std::string, std::string> bindings;
 
   float get_axis_raw(const std::string& axis) const {
     if (axis == "Horizontal") return horizontal;
@@ -41,6 +48,16 @@ struct input_state {
   bool get_mouse_button(int b) const { return b >= 0 && b < 3 && mouse_held[b]; }
   bool get_mouse_button_down(int b) const { return b >= 0 && b < 3 && mouse_down[b]; }
   bool is_android() const { return android; }
+  bool get_action(const std::string& action) const { return bound(action, false); }
+  bool get_action_down(const std::string& action) const { return bound(action, true); }
+  bool bound(const std::string& action, bool down) const {
+    auto it = bindings.find(action);
+    if (it == bindings.end() || it->second.empty()) return false;
+    const std::string& k = it->second;
+    const int b = k == "mouse left" ? 0 : k == "mouse right" ? 1 : k == "mouse middle" ? 2 : -1;
+    if (b >= 0) return down ? mouse_down[b] : mouse_held[b];
+    return down ? get_key_down(k) : get_key(k);
+  }
   void end_frame() {
     keys_down.clear();
     touches.clear();

@@ -1,7 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 // Options of the game's own, beside the two save records (whose keys are fixed): a plain JSON object
 // in "<data folder>/settings.json", written like the saves (temporary file, flush, rename). A file
@@ -12,6 +15,26 @@ struct game_settings {
   // (a victory on a tier opens the next).
   int32_t difficulty = 0;
   int32_t difficulty_unlocked = 0;
+
+  // ---- options of the settings tab, the free draw's clock ----
+  // The keyboard controls the player may choose, in this order (the keys of "controls" in the file).
+  enum control : int32_t { move_up, move_down, move_left, move_right, fire, reload, auto_aim, pause, control_count };
+  static constexpr std::array<const char*, control_count> control_names{
+      "move_up", "move_down", "move_left", "move_right", "fire", "reload", "auto_aim", "pause"};
+  static constexpr std::array<const char*, control_count> default_controls{"w",          "s", "a", "d",
+                                                                           "mouse left", "r", "q", "escape"};
+  bool show_pain_num = true;  // floating damage numbers in a run
+  bool fullscreen = false;    // the window fills the screen
+  bool show_fps = false;      // the frame rate in a corner of every screen
+  std::array<std::string, control_count> controls{default_controls[0], default_controls[1], default_controls[2],
+                                                  default_controls[3], default_controls[4], default_controls[5],
+                                                  default_controls[6], default_controls[7]};
+  int64_t free_draw_time = 0;  // when the last free draw was made, seconds since 1970 (0 = never)
+  // What load() found wrong and replaced by its default (not written to the file).
+  std::vector<std::string> problems;
+
+  // Whether `key` (a key's lower-case name, "mouse left" for a mouse button) may drive `c`.
+  static bool key_allowed(control c, const std::string& key);
 
   static constexpr const char* file_name = "settings.json";
   static constexpr int32_t max_difficulty = 5;

@@ -9,10 +9,11 @@
 #include "platform/ui_slider.hpp"
 #include "scenes/session_objects.hpp"
 #include "scenes/zhanbei_screen.hpp"
+#include "session/local_text.hpp"
 #include "shell/difficulty_select.hpp"
+#include "shell/game_settings_panel.hpp"
 #include "shell/gamemainmenu.hpp"
 #include "shell/run_history_panel.hpp"
-#include "shell/two_language_text.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor_ui/draw_reward.hpp"
 
@@ -36,6 +37,17 @@ ui_image& icon(engine& e, game_object& parent, const std::string& name, vec2 cen
   return img;
 }
 
+// A text in both languages that has no line of the UI table.
+ui_text& pair_text(engine& e, game_object& parent, const std::string& name, vec2 center, vec2 size, const char* zh,
+                   const char* en, float font, text_align align = text_align::center) {
+  ui_text& t = wf::text(e, parent, name, center, size, zh, font, align);
+  auto& l = t.owner().add_component<local_text>();
+  l.zh = zh;
+  l.en = en;
+  l.refresh(true);
+  return t;
+}
+
 game_object& panel(engine& e, game_object& canvas, const std::string& name, int32_t title_line,
                    const std::string& title) {
   ui_image& p = wf::image(e, canvas, name, panel_center, panel_size, panel_tint);
@@ -54,22 +66,9 @@ ui_button& tab(engine& e, game_object& tabs, const std::string& name, float x, i
   if (line >= 0) {
     wf::line_text(e, b.owner(), "label", {}, {290, 100}, line, fallback, 42);
   } else {
-    auto& label =
-        wf::text(e, b.owner(), "label", {}, {290, 100}, fallback, 42).owner().add_component<two_language_text>();
-    label.zh = fallback;
-    label.en = en;
+    pair_text(e, b.owner(), "label", {}, {290, 100}, fallback.c_str(), en.c_str(), 42);
   }
   return b;
-}
-
-// A text in both languages that follows the language shown.
-ui_text& two_language(engine& e, game_object& parent, const std::string& name, vec2 center, vec2 size,
-                      const std::string& zh, const std::string& en, float font, text_align align = text_align::center) {
-  ui_text& t = wf::text(e, parent, name, center, size, zh, font, align);
-  auto& l = t.owner().add_component<two_language_text>();
-  l.zh = zh;
-  l.en = en;
-  return t;
 }
 
 ui_button& map_button(engine& e, game_object& maps, int32_t id, float x, const std::string& icon_name, int32_t line,
@@ -96,26 +95,71 @@ game_object& map_lock(engine& e, ui_button& map, int32_t condition_line, const s
   return lock;
 }
 
+// The settings tab has two columns: the options on the left, the keyboard controls on the right.
+constexpr float settings_label_x = -560;  // right edge of the left column's labels at -340
+constexpr float settings_value_x = -110;
+
 ui_slider& volume_row(engine& e, game_object& p, const std::string& name, float y, int32_t line,
                       const std::string& fallback, ui_text*& value_text) {
-  wf::line_text(e, p, name + "_label", {-470, y}, {380, 70}, line, fallback, 40, text_align::right);
-  game_object& row = wf::group(e, p, name + "_slider", {80, y}, {620, 40});
+  wf::line_text(e, p, name + "_label", {settings_label_x, y}, {440, 70}, line, fallback, 38, text_align::right);
+  game_object& row = wf::group(e, p, name + "_slider", {settings_value_x - 40, y}, {380, 40});
   row.add_component<ui_image>().tint = {0.35f, 0.38f, 0.42f, 1};
   auto& s = row.add_component<ui_slider>();
   s.min_value = 0;
   s.max_value = 10;
-  value_text = &wf::text(e, p, name + "_slider_text", {520, y}, {180, 70}, "50%", 40);
+  value_text = &wf::text(e, p, name + "_slider_text", {settings_value_x + 230, y}, {130, 70}, "50%", 38);
   return s;
 }
 
-// The switch of the defense entries: child 0 "on" and child 1 "off", one of them shown.
+// A switch: child 0 "on" and child 1 "off", one of them shown.
+ui_button& switch_row(engine& e, game_object& p, const std::string& name, float y) {
+  ui_button& b = wf::button(e, p, name, {settings_value_x - 90, y}, {220, 72}, closed_tint);
+  wf::line_text(e, b.owner(), "on", {}, {220, 72}, 64, "已开启", 36);
+  wf::line_text(e, b.owner(), "off", {}, {220, 72}, 65, "已关闭", 36);
+  return b;
+}
+
 void defense_open_row(engine& e, game_object& p, gamemainmenu& m, float y) {
-  wf::line_text(e, p, "defense_open_label", {-470, y}, {380, 70}, 63, "防守模式", 40, text_align::right);
-  ui_button& b = wf::button(e, p, "defense_open_button", {-80, y}, {240, 80}, closed_tint);
-  wf::line_text(e, b.owner(), "on", {}, {240, 80}, 64, "已开启", 38);
-  wf::line_text(e, b.owner(), "off", {}, {240, 80}, 65, "已关闭", 38);
-  m.defense_open_button = &b;
+  wf::line_text(e, p, "defense_open_label", {settings_label_x, y}, {440, 70}, 63, "防守模式", 38, text_align::right);
+  m.defense_open_button = &switch_row(e, p, "defense_open_button", y);
   m.defense_open_sprites = {{image_shape::rounded, "", closed_tint}, {image_shape::rounded, "", button_tint}};
+}
+
+// Damage numbers, full screen, frame rate; then the keyboard controls in the right column.
+void options_rows(engine& e, game_object& p, float top, float step) {
+  auto& panel = p.add_component<game_settings_panel>();
+  struct row {
+    const char* name;
+    const char* zh;
+    const char* en;
+  };
+  const row switches[] = {{"pain_num_button", "伤害数字", "Damage numbers"},
+                          {"fullscreen_button", "全屏", "Full screen"},
+                          {"fps_button", "显示帧率", "Frame rate"}};
+  for (int32_t i = 0; i < game_settings_panel::toggle_count; ++i) {
+    const float y = top - step * static_cast<float>(i);
+    const row& r = switches[i];
+    pair_text(e, p, std::string(r.name) + "_label", {settings_label_x, y}, {440, 70}, r.zh, r.en, 38,
+              text_align::right);
+    panel.toggle_buttons[static_cast<size_t>(i)] = &switch_row(e, p, r.name, y);
+  }
+  panel.toggle_sprites = {{image_shape::rounded, "", closed_tint}, {image_shape::rounded, "", button_tint}};
+  pair_text(e, p, "controls_title", {480, 235}, {600, 60}, "键盘按键", "Keyboard controls", 38);
+  const row controls[game_settings::control_count] = {{"move_up", "向上移动", "Move up"},
+                                                      {"move_down", "向下移动", "Move down"},
+                                                      {"move_left", "向左移动", "Move left"},
+                                                      {"move_right", "向右移动", "Move right"},
+                                                      {"fire", "射击", "Fire"},
+                                                      {"reload", "换弹", "Reload"},
+                                                      {"auto_aim", "自动瞄准", "Auto-aim"},
+                                                      {"pause", "暂停", "Pause"}};
+  for (int32_t c = 0; c < game_settings::control_count; ++c) {
+    const float y = 175 - 58 * static_cast<float>(c);
+    const row& r = controls[c];
+    pair_text(e, p, std::string(r.name) + "_label", {300, y}, {330, 54}, r.zh, r.en, 32, text_align::right);
+    panel.control_buttons[static_cast<size_t>(c)] =
+        &wf::labelled_button(e, p, std::string(r.name) + "_key", {640, y}, {300, 52}, closed_tint, "", 30);
+  }
 }
 
 void build_top_bar(engine& e, game_object& menu, gamemainmenu& m) {
@@ -126,6 +170,15 @@ void build_top_bar(engine& e, game_object& menu, gamemainmenu& m) {
   icon(e, coins, "coin_icon", {-180, 0}, 70, "two-coins", gold);
   wf::line_text(e, coins, "coin_label", {-60, 0}, {150, 80}, 27, "金币", 38);
   m.glod_coin_text = &wf::text(e, coins, "glod_coin_text", {110, 0}, {200, 80}, "0", 44, text_align::left);
+  // The draw's other prizes beside the coins: four-speed coupons and legend fragments.
+  game_object& coupons = wf::group(e, bar, "four_speed_paper", {-90, 0}, {360, 100});
+  icon(e, coupons, "icon", {-145, 0}, 60, "level-four", {0.55f, 0.8f, 1, 1});
+  wf::line_text(e, coupons, "label", {-20, 0}, {190, 80}, 61, "四倍券", 32);
+  m.four_speed_paper_text = &wf::text(e, coupons, "count", {140, 0}, {100, 80}, "0", 40, text_align::left);
+  game_object& fragments = wf::group(e, bar, "legend_fragment", {290, 0}, {360, 100});
+  icon(e, fragments, "icon", {-145, 0}, 60, "crystal-shine", {0.85f, 0.6f, 1, 1});
+  wf::line_text(e, fragments, "label", {-10, 0}, {210, 80}, 60, "传奇碎片", 30);
+  m.legend_fragment_text = &wf::text(e, fragments, "count", {140, 0}, {100, 80}, "0", 40, text_align::left);
 }
 
 void build_tabs(engine& e, game_object& menu, gamemainmenu& m) {
@@ -185,9 +238,10 @@ game_object& build_survivor_panel(engine& e, game_object& canvas, gamemainmenu& 
   return p;
 }
 
-ui_button& draw_button(engine& e, game_object& p, const std::string& name, float x, const std::string& cost) {
+ui_button& draw_button(engine& e, game_object& p, const std::string& name, float x, const char* zh, const char* en,
+                       const std::string& cost) {
   ui_button& b = wf::button(e, p, name, {x, -200}, {440, 150}, button_tint);
-  wf::line_text(e, b.owner(), "label", {0, 28}, {400, 70}, 26, "抽奖", 48);
+  pair_text(e, b.owner(), "label", {0, 28}, {400, 70}, zh, en, 48);
   icon(e, b.owner(), "cost_icon", {-40, -38}, 44, "two-coins", gold);
   wf::text(e, b.owner(), "cost", {30, -38}, {100, 50}, cost, 36);
   return b;
@@ -197,8 +251,12 @@ game_object& build_draw_panel(engine& e, game_object& canvas, gamemainmenu& m) {
   game_object& p = panel(e, canvas, "draw_panel", 25, "幸运抽奖");
   icon(e, p, "chest", {0, 80}, 300, "open-treasure-chest", gold);
   auto& draw = p.add_component<draw_reward>();
-  draw.timespace_draw_button = &draw_button(e, p, "timespace_draw_button", -300, "0");
-  draw.coin_draw_button = &draw_button(e, p, "coin_draw_button", 300, "1");
+  ui_button& free = draw_button(e, p, "timespace_draw_button", -300, "免费抽奖", "Free draw", "");
+  // The free draw shows "免费" or its countdown where the coin draw shows its price.
+  free.owner().find_child("cost_icon")->set_active(false);
+  draw.timespace_wait_text = &wf::text(e, free.owner(), "wait", {0, -38}, {400, 50}, "", 36);
+  draw.timespace_draw_button = &free;
+  draw.coin_draw_button = &draw_button(e, p, "coin_draw_button", 300, "金币抽奖", "Coin draw", "1");
   m.coin_refresh_buttons = {draw.timespace_draw_button, draw.coin_draw_button};
   return p;
 }
@@ -230,10 +288,10 @@ game_object& build_history_panel(engine& e, game_object& canvas) {
   box.raycast_target = true;
   game_object& p = box.owner();
   auto& h = p.add_component<run_history_panel>();
-  two_language(e, p, "title", {0, 320}, {900, 80}, "战绩", "History", 56);
-  two_language(e, p, "best_title", {-620, 250}, {400, 50}, "最佳战绩", "Best runs", 36, text_align::left);
+  pair_text(e, p, "title", {0, 320}, {900, 80}, "战绩", "History", 56);
+  pair_text(e, p, "best_title", {-620, 250}, {400, 50}, "最佳战绩", "Best runs", 36, text_align::left);
   h.best_rows = &wf::group(e, p, "best_rows", {0, 205}, {1700, 40});
-  two_language(e, p, "recent_title", {-620, -70}, {400, 50}, "最近战绩", "Recent runs", 36, text_align::left);
+  pair_text(e, p, "recent_title", {-620, -70}, {400, 50}, "最近战绩", "Recent runs", 36, text_align::left);
   h.previous_button = &wf::labelled_button(e, p, "previous_button", {450, -70}, {80, 60}, button_tint, "<", 40);
   h.page_text = &wf::text(e, p, "page_text", {580, -70}, {160, 60}, "1 / 1", 32);
   h.next_button = &wf::labelled_button(e, p, "next_button", {710, -70}, {80, 60}, button_tint, ">", 40);
@@ -243,20 +301,23 @@ game_object& build_history_panel(engine& e, game_object& canvas) {
 
 game_object& build_settings_panel(engine& e, game_object& canvas, gamemainmenu& m) {
   game_object& p = panel(e, canvas, "settings_panel", 5, "设置");
-  wf::line_text(e, p, "language_label", {-470, 200}, {380, 70}, 19, "语言", 40, text_align::right);
-  game_object& lang = wf::group(e, p, "language_select", {0, 200}, {400, 80});
+  constexpr float top = 225, step = 84;
+  wf::line_text(e, p, "language_label", {settings_label_x, top}, {440, 70}, 19, "语言", 38, text_align::right);
+  game_object& lang = wf::group(e, p, "language_select", {settings_value_x, top}, {400, 72});
   lang.add_component<ui_image>().tint = {0.22f, 0.26f, 0.28f, 1};
   auto& d = lang.add_component<ui_dropdown>();
   d.options = {"中文", "English"};
   m.language_select = &d;
   ui_text* music_text = nullptr;
   ui_text* effect_text = nullptr;
-  m.music_slider = &volume_row(e, p, "music", 80, 20, "音乐音量", music_text);
-  m.music_effect_slider = &volume_row(e, p, "music_effect", -40, 21, "音效音量", effect_text);
+  m.music_slider = &volume_row(e, p, "music", top - step, 20, "音乐音量", music_text);
+  m.music_effect_slider = &volume_row(e, p, "music_effect", top - 2 * step, 21, "音效音量", effect_text);
   m.music_slider_text = music_text;
   m.music_effect_slider_text = effect_text;
-  defense_open_row(e, p, m, -160);
-  m.end_button = &wf::line_button(e, p, "end_button", {0, -280}, {400, 100}, {0.55f, 0.22f, 0.2f, 1}, 8, "退出游戏");
+  defense_open_row(e, p, m, top - 3 * step);
+  options_rows(e, p, top - 4 * step, step);
+  m.end_button =
+      &wf::line_button(e, p, "end_button", {480, -300}, {400, 80}, {0.55f, 0.22f, 0.2f, 1}, 8, "退出游戏", 38);
   return p;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui_canvas.hpp"
 #include "platform/ui_image.hpp"
 #include "session/data_transform.hpp"
+#include "session/game_options.hpp"
 #include "session/local_manager.hpp"
 #include "shell/widget_factory.hpp"
 
@@ -41,4 +42,10 @@ void build_session_objects(engine& e) {
   bug.tint = {1, 0.35f, 0.3f, 1};
   session.bug_text_ui = &bug;
   session.is_debug = settings().debug_build;
+
+  // The options of the settings file, and the frame rate in the top left corner when asked for.
+  ui_text& fps = widget_factory::text(e, root, "frame_rate_text", {-880, 526}, {150, 28}, "", 24, text_align::left);
+  fps.outline = true;
+  fps.owner().set_active(false);
+  root.add_component<game_options>().frame_rate_text = &fps;
 }

@@ -1,6 +1,7 @@
 #include "scenes/survivor_hud.hpp"
 
 #include "data/table_files.hpp"
+#include "platform/audio_source.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/rect_transform.hpp"
@@ -12,6 +13,8 @@
 #include "session/local_manager.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor/survivor_pain_num.hpp"
+#include "survivor_ui/boss_warning.hpp"
+#include "survivor_ui/deskill_choice_buttons.hpp"
 #include "survivor_ui/survivor_run_details.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
@@ -26,6 +29,7 @@ constexpr color good_tint{0.3f, 0.62f, 0.35f, 1};
 constexpr color warn_tint{0.72f, 0.36f, 0.28f, 1};
 constexpr color card_normal{0.86f, 0.84f, 0.78f, 1};
 constexpr color card_selected{0.98f, 0.8f, 0.32f, 1};
+constexpr color choice_skip_tint{0.42f, 0.42f, 0.46f, 1};
 constexpr int hud_sort_order = 10;
 
 // The label in the language shown when the scene is built (the language is chosen in the menu).
@@ -96,6 +100,43 @@ void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.right_handle = &stick(e, hud, "right_handle", {390, -300}, 1);
 }
 
+// Reroll and banish left of the confirm button, skip on its right; their labels show the uses left.
+void deskill_choice_row(engine& e, game_object& p, survivor_ui_manager& m) {
+  auto& b = p.add_component<deskill_choice_buttons>();
+  b.ui_manager = &m;
+  b.reroll_button = &hud_button(e, p, "reroll_button", {-620, -420}, {280, 110}, hud_button_tint, "", 36);
+  b.banish_button = &hud_button(e, p, "banish_button", {-320, -420}, {260, 110}, warn_tint, "", 36);
+  b.skip_button = &hud_button(e, p, "skip_button", {320, -420}, {260, 110}, choice_skip_tint, "", 36);
+}
+
+// Under the timer: the boss banner; at the screen's edge: the marker of a boss out of sight.
+void boss_warning_widgets(engine& e, game_object& hud) {
+  game_object& o = W::group(e, hud, "boss_warning", {}, {10, 10});
+  auto& w = o.add_component<boss_warning>();
+  auto& sound = o.add_component<audio_source>();
+  sound.clip = "boss_warning";
+  w.warning_audio = &sound;
+  ui_image& banner = W::image(e, hud, "boss_banner", {0, 310}, {1000, 120}, {0.45f, 0.06f, 0.06f, 0.88f});
+  banner.shape = image_shape::rounded;
+  ui_text& line = W::text(e, banner.owner(), "text", {}, {960, 110}, "", 64);
+  line.tint = {1, 0.9f, 0.35f, 1};
+  line.outline = true;
+  w.banner = &banner.owner();
+  w.banner_text = &line;
+  banner.owner().set_active(false);
+  ui_image& marker = W::image(e, hud, "boss_arrow", {}, {120, 120}, {0.1f, 0.02f, 0.02f, 0.85f});
+  marker.shape = image_shape::circle;
+  ui_image& skull = W::image(e, marker.owner(), "icon", {}, {84, 84}, {1, 0.3f, 0.25f, 1});
+  skull.shape = image_shape::icon;
+  skull.icon = "crowned-skull";
+  ui_text& glyph = W::text(e, marker.owner(), "arrow", {}, {110, 110}, "", 96);
+  glyph.tint = {1, 0.3f, 0.25f, 1};
+  glyph.outline = true;
+  w.arrow = &marker.owner();
+  w.arrow_text = &glyph;
+  marker.owner().set_active(false);
+}
+
 void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "deskill_plane", {1640, 1000});
   W::text(e, p, "title", {0, 430}, {800, 80}, hud_text("选择一个天赋", "Choose a talent"), 56);
@@ -114,6 +155,7 @@ void deskill_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.deskill_info = &W::text(e, p, "deskill_info", {0, -235}, {1460, 200}, "", 36);
   m.deskill_info->tint = {0.15f, 0.15f, 0.18f, 1};
   m.sure_select = &hud_button(e, p, "sure_select", {0, -420}, {320, 110}, good_tint, hud_text("确定", "Confirm"));
+  deskill_choice_row(e, p, m);
   m.deskill_plane = &p;
   p.set_active(false);
 }
@@ -255,6 +297,7 @@ survivor_ui_manager& build_survivor_hud(engine& e) {
   m.pain_num_text = &survivor_pain_num_template();
   status_bars(e, hud, m);
   run_buttons(e, hud, m);
+  boss_warning_widgets(e, hud);
   m.english_deskill_textasset = game_library::table_files::survivor_table("deskill_en");
   deskill_panel(e, hud, m);
   pause_panel(e, hud, m);

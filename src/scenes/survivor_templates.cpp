@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "combat/Flash.hpp"
+#include "combat/thunder_script.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/light2d.hpp"
+#include "platform/line_renderer.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "scenes/sprite_parts.hpp"
@@ -17,6 +20,8 @@
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_exp_circle.hpp"
 #include "survivor/survivor_player.hpp"
+#include "survivor_combat/survivor_blast_shell.hpp"
+#include "survivor_combat/survivor_combat_arm.hpp"
 
 using namespace platform;
 
@@ -64,6 +69,108 @@ game_object& build_player(engine& e, int index) {
 
 // ---- weapons ----
 
+// A flame of three tongues along the aim, from the muzzle: the weapon scales it to its reach (the
+// tongues are laid out for a reach of 1).
+void build_flame(engine& e, game_object& o, survivor_combat_arm& a) {
+  auto& pivot = e.create_object("flame", &o);
+  pivot.set_local_position({0.45f, 0.05f, 0});
+  struct tongue_look {
+    float x, length, width;
+    color tint;
+  };
+  constexpr tongue_look tongues[3] = {{0.3f, 0.6f, 0.22f, {1.0f, 0.75f, 0.2f, 0.9f}},
+                                      {0.55f, 0.6f, 0.36f, {1.0f, 0.55f, 0.15f, 0.85f}},
+                                      {0.72f, 0.56f, 0.46f, {0.95f, 0.35f, 0.1f, 0.75f}}};
+  for (int k = 0; k < 3; ++k) {
+    const tongue_look& t = tongues[k];
+    auto& tongue = e.create_object("tongue_" + std::to_string(k), &pivot);
+    tongue.set_local_position({t.x, 0, 0});
+    add_shape(tongue, sprite_shape::cone, t.tint, {t.length, t.width}, 29 - k);
+  }
+  pivot.set_active(false);
+  a.effect = &pivot;
+}
+
+// A beam: a world-space line from the muzzle, with a jagged flash where it ends on a monster.
+void build_beam(engine& e, game_object& o, survivor_combat_arm& a, color tint, float width) {
+  auto& beam = e.create_object("beam", &o);
+  auto& line = beam.add_component<line_renderer>();
+  line.width = width;
+  line.tint = tint;
+  line.sorting_order = 32;
+  line.set_position_count(2);
+  line.set_enabled(false);
+  auto& end = e.create_object("end_flash", &beam);
+  add_shape(end, sprite_shape::circle, {1, 1, 1, 0.85f}, {0.4f, 0.4f}, 34);
+  auto& jag = end.add_component<line_renderer>();
+  jag.width = width * 0.6f;
+  jag.tint = tint;
+  jag.sorting_order = 34;
+  auto& f = end.add_component<Flash>();
+  f.startPos = {0.35f, 0.2f, 0};
+  f.endPos = {-0.35f, -0.2f, 0};
+  f.pointNumber = 3;
+  f.offset = 0.3f;
+  end.set_active(false);
+  beam.set_active(false);
+  a.effect = &beam;
+}
+
+void dress_special_arm(engine& e, game_object& o, int index, survivor_combat_arm::style kind) {
+  auto& a = o.add_component<survivor_combat_arm>();
+  a.kind = kind;
+  using S = survivor_combat_arm::style;
+  switch (kind) {
+    case S::flame: build_flame(e, o, a); break;
+    case S::beam:
+      if (index == 9) build_beam(e, o, a, {1.0f, 0.25f, 0.3f, 0.95f}, 0.12f);
+      else build_beam(e, o, a, {0.35f, 1.0f, 0.5f, 0.95f}, 0.07f);
+      break;
+    case S::grenade: a.shell_perfab = &T::get().grenade_shell; break;
+    case S::fireball:
+      a.shell_perfab = &T::get().fireball_shell;
+      a.burst_radius = 1.3f;
+      break;
+    case S::chain: a.link_perfab = &T::get().lightning_link; break;
+    default: break;
+  }
+}
+
+// A shell: its shadow on the ground (a grenade's only), its ball (child 0) and its blast (child 1).
+game_object& build_shell(engine& e, bool grenade) {
+  auto& o = e.create_object(grenade ? "grenade_shell" : "fireball_shell");
+  if (grenade) add_shape(o, sprite_shape::circle, {0, 0, 0, 0.35f}, {0.45f, 0.22f}, 14);
+  auto& ball = e.create_object("ball", &o);
+  if (grenade) add_icon(ball, "grenade", {0.7f, 0.75f, 0.5f, 1}, 0.55f, 30);
+  else add_icon(ball, "fireball", {1.0f, 0.55f, 0.15f, 1}, 0.7f, 30);
+  auto& blast = e.create_object("blast", &o);
+  auto& s = add_shape(blast, sprite_shape::circle,
+                      grenade ? color{1.0f, 0.7f, 0.3f, 0.75f} : color{1.0f, 0.4f, 0.1f, 0.75f}, {1, 1}, 29);
+  s.grow_seconds = survivor_blast_shell::burst_show_time;
+  blast.set_active(false);
+  auto& shell = o.add_component<survivor_blast_shell>();
+  shell.arcing = grenade;
+  o.set_active(false);
+  return o;
+}
+
+// One link of the chain: a pale line that waves and shakes along y, its ends fixed.
+game_object& build_link(engine& e) {
+  auto& o = e.create_object("lightning_link");
+  auto& line = o.add_component<line_renderer>();
+  line.width = 0.08f;
+  line.tint = {0.75f, 0.85f, 1.0f, 0.95f};
+  line.sorting_order = 36;
+  auto& t = o.add_component<thunder_script>();
+  t.PosSize = 8;
+  t._SineScaleY = 0.2f;
+  t._RandomSize = 0.03f;
+  t._Speed = 12;
+  t.lineRenderer = &line;
+  o.set_active(false);
+  return o;
+}
+
 game_object& build_arm(engine& e, int index) {
   auto& o = e.create_object("arm_" + std::to_string(index));
   add_icon(o, T::arm_icons[static_cast<size_t>(index)], {0.85f, 0.85f, 0.9f, 1}, 0.7f, 21);
@@ -72,6 +179,8 @@ game_object& build_arm(engine& e, int index) {
   reload.clip = "reload";
   auto& muzzle = e.create_object("muzzle", &o);
   muzzle.set_local_position({0.45f, 0.05f, 0});
+  survivor_combat_arm::style kind;
+  if (survivor_combat_arm::style_of(index, kind)) dress_special_arm(e, o, index, kind);
   return o;
 }
 
@@ -242,6 +351,9 @@ survivor_templates::survivor_templates() {
   bullet = {"ordinary_launcher", [](engine& e) -> game_object& {
               return build_projectile(e, "ordinary_launcher", {1.0f, 0.9f, 0.35f, 1}, 0.15f, false, true, true);
             }};
+  grenade_shell = {"grenade_shell", [](engine& e) -> game_object& { return build_shell(e, true); }};
+  fireball_shell = {"fireball_shell", [](engine& e) -> game_object& { return build_shell(e, false); }};
+  lightning_link = {"lightning_link", build_link};
   for (int i = 0; i < 4; ++i)
     scenery.push_back({sceneries[i].name, [i](engine& e) -> game_object& { return build_scenery(e, i); }});
 }

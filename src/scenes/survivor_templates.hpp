@@ -33,6 +33,9 @@ struct survivor_templates {
   platform::object_template burn_buff;
   platform::object_template attack_effect;
   platform::object_template bullet;
+  platform::object_template grenade_shell;   // weapon 7's shell, thrown in an arc
+  platform::object_template fireball_shell;  // weapon 11's fireball
+  platform::object_template lightning_link;  // one link of weapon 12's chain
   std::vector<platform::object_template> scenery;
 
   static const survivor_templates& get();

@@ -14,6 +14,7 @@
 #include "save/save_error.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
+#include "shell/game_settings_panel.hpp"
 
 using namespace platform;
 
@@ -69,6 +70,8 @@ void gamemainmenu::update() {
 }
 
 void gamemainmenu::back_pressed() {
+  // Escape while a control waits for its key belongs to the settings tab.
+  if (auto* panel = world().find_object_of_type<game_settings_panel>(); panel && panel->took_key_this_frame()) return;
   if (zhanbei_UI* z = zhanbei_ui.get(); z && z->owner().active_self()) {
     z->owner().set_active(false);  // as its cross does
     return;
@@ -81,7 +84,10 @@ void gamemainmenu::back_pressed() {
 }
 
 void gamemainmenu::show_glod_coin() {
-  if (auto* t = glod_coin_text.get()) t->text = std::to_string(shown_record().glod_coin);
+  const player_data p = shown_record();
+  if (auto* t = glod_coin_text.get()) t->text = std::to_string(p.glod_coin);
+  if (auto* t = four_speed_paper_text.get()) t->text = std::to_string(p.four_speed_paper);
+  if (auto* t = legend_fragment_text.get()) t->text = std::to_string(p.legend_fragment);
 }
 
 void gamemainmenu::reset_daily_ads() {
@@ -292,6 +298,8 @@ void gamemainmenu::music_effect_volume_change(float v) {
 
 void gamemainmenu::reflect(platform::reflector& r) {
   r.field("glod_coin_text", glod_coin_text);
+  r.field("four_speed_paper_text", four_speed_paper_text);
+  r.field("legend_fragment_text", legend_fragment_text);
   r.field("zhanbei_ui", zhanbei_ui);
   r.field("solider_button", solider_button);
   r.field("hero_button", hero_button);

@@ -28,6 +28,8 @@ class gamemainmenu : public platform::behaviour {
 
   // Widgets (editor).
   platform::object_ref<platform::ui_text> glod_coin_text;
+  // The draw's other prizes, shown beside the coins.
+  platform::object_ref<platform::ui_text> four_speed_paper_text, legend_fragment_text;
   platform::object_ref<zhanbei_UI> zhanbei_ui;  // the battle-preparation screen
   platform::object_ref<platform::ui_button> solider_button, hero_button;
   platform::object_ref<platform::ui_dropdown> language_select;                      // option index = language value

@@ -20,6 +20,7 @@
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
+#include "survivor/survivor_special_arm.hpp"
 
 using namespace platform;
 namespace talent = game_library::talent;
@@ -106,6 +107,8 @@ bool survivor_arm::auto_mode() const {
   return ui && ui->auto_attack_on();
 }
 
+bool survivor_arm::aims_by_direction() const { return !auto_mode() && world().input().is_android(); }
+
 // A monster that went back to its pool or was culled is no target any more.
 game_object* survivor_arm::live_target() const {
   game_object* t = auto_target.get();
@@ -182,7 +185,7 @@ void survivor_arm::to_attack() {
     const bool pointed = stick && stick->direction.sqr_magnitude() >= 1e-10f;
     wish = automatic ? pointed || (stick && stick->is_use_handel) : pointed;
   } else {
-    wish = in.get_mouse_button(0);
+    wish = in.get_mouse_button(0) || in.get_action("fire");  // the left button, or the key chosen for it
   }
   if (!can_change_bullet) wish = false;
   if (automatic && !live_target()) wish = false;
@@ -227,6 +230,10 @@ void survivor_arm::gun_attack() {
     const float spread = final_stability();
     const float a = spread != 0 ? world().random().range_float(-spread, spread) : 0.0f;
     launch(rotate_degrees(dir, a).normalized(), a + signed_angle(dir), during_time, damage, true);
+  } else if (survivor_special_arm* s = special()) {
+    float damage = final_attack();
+    if (now_bullet_num == 0 && talent(talent::last_round_bonus)) damage *= 1.5f;
+    s->special_attack(*this, dir, damage);
   }
   arm_timer = 0;
 }
@@ -285,6 +292,19 @@ sequence survivor_arm::change_bullet() {
 }
 
 survivor_player* survivor_arm::player() const { return player_.get(); }
+
+survivor_special_arm* survivor_arm::special() const { return owner().get_component<survivor_special_arm>(); }
+
+bool survivor_arm::talent_applies(int32_t talent_id) const {
+  const survivor_special_arm* s = special();
+  return !s || s->talent_applies(talent_id);
+}
+
+float survivor_arm::pierce_damage(float damage, int32_t k) const {
+  const float step = talent(talent::pierce_keeps_damage) ? 1.1f : 0.8f;
+  for (int32_t i = 0; i < k; ++i) damage *= step;
+  return damage;
+}
 
 void survivor_arm::reflect(platform::reflector& r) {
   r.field("arm_type", arm_type);

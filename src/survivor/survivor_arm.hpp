@@ -17,6 +17,7 @@ class survivor_hud_listener;
 class survivor_mode_manager;
 class survivor_player;
 class launcher_survivor_mode;
+class survivor_special_arm;
 
 // The player's gun in a survival run: aims at the nearest monster (or where the player points),
 // mirrors the player towards the aim, fires pooled projectiles while the fire input is held,
@@ -30,7 +31,7 @@ class survivor_arm : public platform::behaviour {
   platform::object_ref<platform::camera> main_camera;
   bool is_attack_slow = false;  // the firing slow is applied to the player
   platform::object_ref<platform::game_object> auto_target;
-  int32_t id = 0;  // only weapons 0 to 4 fire
+  int32_t id = 0;  // weapons 0 to 4 fire plain bullets, the others through their special part
   std::string arm_name;
   float attack = 0;
   float attack_speed = 0;  // shot interval, seconds
@@ -47,10 +48,8 @@ class survivor_arm : public platform::behaviour {
   game_library::creature_team team = game_library::creature_team::player;
   bool can_change_bullet = true;  // no reload is running
 
-  // The target search grows from this radius by 1 and gives up past the last one.
-
-  // Weapons 0 to 4 fire in this mode; the others are shown locked and never start a run.
-  static constexpr int32_t firing_arm_count = 5;
+  // Every weapon of the table fires in this mode.
+  static constexpr int32_t firing_arm_count = 13;
   static bool fires(int32_t arm) { return arm >= 0 && arm < firing_arm_count; }
 
   const char* type_name() const override { return "survivor_arm"; }
@@ -81,9 +80,17 @@ class survivor_arm : public platform::behaviour {
   // One pooled projectile from the muzzle (the first child) along `director`.
   launcher_survivor_mode& launch(platform::vec2 director, float rotation, float during, float damage, bool with_audio);
   bool auto_mode() const;
+  // The aim is a direction only (the phone's right stick by hand), not a point aimed at.
+  bool aims_by_direction() const;
   // The aimed monster, if it is still in play.
   platform::game_object* live_target() const;
   survivor_player* player() const;
+  // The firing part of weapons 5 to 12 (null for the plain guns).
+  survivor_special_arm* special() const;
+  // Talent `id` can change something on this weapon; talents that cannot are not offered with it.
+  bool talent_applies(int32_t id) const;
+  // Damage of the k-th monster a shot reaches (k from 0): x0.8 a monster passed, x1.1 with talent 1.
+  float pierce_damage(float damage, int32_t k) const;
 
  private:
   const game_library::zengyi& bonus() const;

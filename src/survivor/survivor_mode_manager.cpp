@@ -175,6 +175,14 @@ void survivor_mode_manager::apply_schedule(int32_t second) {
   }
 }
 
+int32_t survivor_mode_manager::next_boss_second() const {
+  for (int32_t s : {240, 480, 660})  // the boss rows of the schedule above
+    if (s > game_time) return s;
+  // A continued run: the next of the bosses that come every three minutes after 12:00.
+  if (is_endless) return run_end_second + endless_boss_seconds * (endless_boss_num + 1);
+  return -1;
+}
+
 void survivor_mode_manager::creat_boss(int32_t kind) {
   auto* pool = survivor_mode_enemy_object_pool::instance;
   if (!pool) throw std::runtime_error("no monster pool in the scene");

@@ -73,6 +73,9 @@ class survivor_mode_manager : public platform::behaviour {
   void enemy_creat();
   std::vector<platform::vec2> random_position(int32_t index, platform::vec2 point, float r);
   void timer_add();
+  // The run second at which the next boss comes (after the second reached so far), or -1 when no
+  // boss is left to come.
+  int32_t next_boss_second() const;
   // Monster hp and attack, and monster speed, as multiples of the plain game's at this tier.
   float difficulty_strength() const { return 1 + 0.25f * static_cast<float>(difficulty); }
   float difficulty_speed() const { return 1 + 0.05f * static_cast<float>(difficulty); }

@@ -1,10 +1,15 @@
 #include "survivor_ui/draw_reward.hpp"
 
-#include "platform/reflector.hpp"
+#include <algorithm>
+#include <chrono>
 
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/random_source.hpp"
+#include "platform/reflector.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
+#include "save/save_error.hpp"
 #include "save/save_transaction.hpp"
 #include "save/w_data.hpp"
 #include "session/data_transform.hpp"
@@ -16,7 +21,7 @@ void draw_reward::start() {
   object_ref<draw_reward> self(this);
   if (auto* b = timespace_draw_button.get())
     b->add_listener([self] {
-      if (auto* d = self.get()) d->timespace_draw();
+      if (auto* d = self.get()) d->free_draw_click();
     });
   if (auto* b = coin_draw_button.get())
     b->add_listener([self] {
@@ -64,7 +69,70 @@ void draw_reward::grant_and_tell(const w_data& bag_before, const w_data& bag, co
   t.add(w_data::file_name, bag_before, bag);
   t.add(player_data::file_name, player_before, player);
   t.commit();
+  granted_ = true;
   data_transform::global_tips(notice);
+}
+
+// ---- the free draw's wait ----
+
+int64_t draw_reward::system_now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+int64_t draw_reward::free_draw_wait(int64_t now, int64_t last) {
+  if (last <= 0) return 0;
+  if (now < last) return free_draw_wait_seconds;  // the clock went back: a whole wait from now
+  const int64_t since = now - last;
+  return since >= free_draw_wait_seconds ? 0 : free_draw_wait_seconds - since;
+}
+
+std::string draw_reward::wait_text(int64_t seconds) {
+  seconds = std::clamp<int64_t>(seconds, 0, free_draw_wait_seconds);
+  auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+}
+
+void draw_reward::free_draw_click() {
+  const int64_t at = now();
+  game_settings s = game_settings::load();
+  if (s.free_draw_time > at) {
+    // Drawn "later" than now: the clock was set back. The wait restarts from now, not from then.
+    s.free_draw_time = at;
+    try {
+      game_settings::save(s);
+    } catch (const save_error& e) { platform::log::error(e.what()); }
+  }
+  if (const int64_t wait = free_draw_wait(at, s.free_draw_time); wait > 0) {
+    data_transform::global_tips(local_manager::pick("下次免费抽奖还需 ", "The next free draw is in ") +
+                                wait_text(wait));
+    return;
+  }
+  granted_ = false;
+  timespace_draw();
+  if (!granted_) return;
+  s.free_draw_time = at;
+  try {
+    game_settings::save(s);
+  } catch (const save_error& e) { platform::log::error(e.what()); }
+  shown_at_ = -1;  // the countdown starts now, within the second shown
+  show_wait();
+}
+
+void draw_reward::update() { show_wait(); }
+
+void draw_reward::show_wait() {
+  ui_text* t = timespace_wait_text.get();
+  if (!t) return;
+  // The file is read once a second at most: the countdown moves in whole seconds.
+  const int64_t at = now();
+  const bool en = local_manager::english();
+  if (at == shown_at_ && en == shown_english_ && shown_wait_ != -2) return;
+  shown_at_ = at;
+  const int64_t wait = free_draw_wait(at, game_settings::load().free_draw_time);
+  if (wait == shown_wait_ && en == shown_english_) return;
+  shown_wait_ = wait;
+  shown_english_ = en;
+  t->text = wait > 0 ? wait_text(wait) : local_manager::pick("免费", "Free");
 }
 
 void draw_reward::timespace_draw() {
@@ -112,4 +180,8 @@ std::string draw_reward::get_reward_string(int32_t code) {
 void draw_reward::reflect(platform::reflector& r) {
   r.field("timespace_draw_button", timespace_draw_button);
   r.field("coin_draw_button", coin_draw_button);
+  r.field("timespace_wait_text", timespace_wait_text);
+  r.field("now", now);
+  r.shown("free_draw_wait",
+          static_cast<int32_t>(free_draw_wait(now ? now() : system_now(), game_settings::load().free_draw_time)));
 }

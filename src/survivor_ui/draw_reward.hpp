@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/behaviour.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_text.hpp"
 
 namespace platform {
 class random_source;
@@ -53,9 +55,25 @@ class draw_reward : public platform::behaviour {
   platform::object_ref<platform::ui_button> timespace_draw_button;  // free draw (editor)
   platform::object_ref<platform::ui_button> coin_draw_button;       // coin draw (editor)
 
+  // ---- the free draw's wait ----
+  // One free draw every four hours of real time; the time of the last one is kept in the game's
+  // settings file. A clock set back behind that time starts the wait again from now.
+  static constexpr int64_t free_draw_wait_seconds = 4 * 3600;
+  platform::object_ref<platform::ui_text> timespace_wait_text;  // on the free button: "免费" or the countdown
+  // The wall clock in seconds since 1970; tests put in a clock of their own.
+  std::function<int64_t()> now = system_now;
+  static int64_t system_now();
+  // Seconds until the next free draw after one at `last` (0 = none yet), at `now`.
+  static int64_t free_draw_wait(int64_t now, int64_t last);
+  // "03:59:12".
+  static std::string wait_text(int64_t seconds);
+  // The free button: the draw when the wait is over, else a notice with the time left.
+  void free_draw_click();
+
   const char* type_name() const override { return "draw_reward"; }
   void reflect(platform::reflector& r) override;
   void start() override;
+  void update() override;
 
   void timespace_draw();
   void coin_draw();
@@ -75,4 +93,10 @@ class draw_reward : public platform::behaviour {
   // Adds the prizes to the player, saves bag and player as one action, then shows what was won.
   void grant_and_tell(const w_data& bag_before, const w_data& bag, const player_data& player_before,
                       player_data& player, const std::vector<int32_t>& codes);
+  void show_wait();
+  int64_t shown_at_ = -1;    // the clock's second the button's text was last worked out for
+  int64_t shown_wait_ = -2;  // the wait the button shows, so its text is written only when it changes
+  bool shown_english_ = false;
+  // The grant of the last press went through (a refused save does not start the wait).
+  bool granted_ = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_system.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
@@ -66,6 +67,7 @@ void survivor_ui_manager::start() {
     if (auto* j = right_handle.get()) j->owner().set_active(false);
   }
   wire_buttons();
+  show_pain_num = game_settings::load().show_pain_num;
   deskill_start();
 }
 
@@ -160,6 +162,13 @@ void survivor_ui_manager::update() {
   world().ui().keyboard_focus = world().time().time_scale == 0 || run_halted();
   if (in.get_key_down("escape") || in.get_key_down("pause") || (in.get_key_down("pad_b") && is_shown(pause_plane)))
     back_pressed();
+  else if (in.get_action_down("pause")) stop_toggle();
+  // The keys chosen for the run's buttons work them while play goes on.
+  if (world().time().time_scale != 0 && !run_halted()) {
+    if (in.get_action_down("reload"))
+      if (survivor_arm* arm = player().this_arm.get()) arm->to_change_bullet();
+    if (in.get_action_down("auto_aim")) auto_attack_toggle();
+  }
   if (settings().debug_keys && in.get_key_down("p")) {
     // Debug key: every talent at once.
     for (int32_t id = 0; id <= 48; ++id) use_deskill(id);
@@ -250,12 +259,22 @@ std::vector<int32_t> survivor_ui_manager::deskill_children(int32_t id) {
   }
 }
 
+// Talents that would change nothing on the weapon in hand are not offered with it (none for the
+// plain guns, so their draws stay as they were).
+void survivor_ui_manager::drop_idle_talents() {
+  survivor_player* p = survivor_player::instance;
+  if (survivor_arm* arm = p ? p->this_arm.get() : nullptr)
+    std::erase_if(deskill_pool, [arm](int32_t id) { return !arm->talent_applies(id); });
+}
+
 void survivor_ui_manager::deskill_start() {
   const int32_t n = static_cast<int32_t>(deskills().size());
   for (int32_t id = 0; id < n; ++id) deskill_pool.push_back(id);
   for (int32_t id : deskill_held_back()) remove_one(deskill_pool, id);
+  drop_idle_talents();
   // The heavy's own talent.
   if (run_manager().player_id == 2) deskill_pool.push_back(talent::hard_shell);
+  std::erase_if(deskill_pool, [this](int32_t id) { return contains(banished_deskill, id); });
 }
 
 void survivor_ui_manager::clear_cards() {
@@ -272,11 +291,16 @@ void survivor_ui_manager::clear_cards() {
 void survivor_ui_manager::open_soldier_deskill_plane() {
   ++deskill_plane_open_count;
   show(deskill_plane, true);
+  redraw_deskill_cards();
+}
+
+void survivor_ui_manager::redraw_deskill_cards() {
   now_select_deskill_id = -1;
   clear_cards();
   // Six draws without putting back; an emptied pool is refilled in the middle of the draw.
   auto& rnd = world().random();
   drawn_deskill_.clear();
+  drop_idle_talents();  // the HUD may have filled the pool before the weapon was in hand
   for (int32_t i = 0; i < cards_per_choice; ++i) {
     if (deskill_pool.empty()) deskill_start();
     if (deskill_pool.empty()) throw std::runtime_error("the talent table is empty");
@@ -289,6 +313,40 @@ void survivor_ui_manager::open_soldier_deskill_plane() {
   const auto list = game_library::parse_table<game_library::survivor_deskill>(shown_deskill_table(), "deskill");
   for (int32_t position = 0; position < cards_per_choice; ++position)
     make_card(position, drawn_deskill_[static_cast<size_t>(position)], list);
+}
+
+void survivor_ui_manager::banish_deskill_card(int32_t position) {
+  if (position < 0 || static_cast<size_t>(position) >= drawn_deskill_.size())
+    throw std::out_of_range("no talent card " + std::to_string(position));
+  const int32_t id = drawn_deskill_[static_cast<size_t>(position)];
+  if (!contains(banished_deskill, id)) banished_deskill.push_back(id);
+  std::erase(deskill_pool, id);
+  // The other cards stay on the panel, so they are not drawn again for the freed places.
+  std::vector<int32_t> kept;
+  for (int32_t d : drawn_deskill_)
+    if (d != id) {
+      kept.push_back(d);
+      remove_one(deskill_pool, d);
+    }
+  auto& rnd = world().random();
+  std::vector<int32_t> fresh;
+  for (int32_t& d : drawn_deskill_) {
+    if (d != id) continue;
+    if (deskill_pool.empty()) deskill_start();
+    if (deskill_pool.empty()) throw std::runtime_error("every talent is banished");
+    const int32_t k = rnd.range_int(0, static_cast<int32_t>(deskill_pool.size()) - 1);
+    d = deskill_pool[static_cast<size_t>(k)];
+    fresh.push_back(d);
+    deskill_pool.erase(deskill_pool.begin() + k);
+  }
+  deskill_pool.insert(deskill_pool.end(), kept.begin(), kept.end());
+  deskill_pool.insert(deskill_pool.end(), fresh.begin(), fresh.end());
+  now_select_deskill_id = -1;
+  set_text(deskill_info, "");
+  clear_cards();
+  const auto list = game_library::parse_table<game_library::survivor_deskill>(shown_deskill_table(), "deskill");
+  for (int32_t p = 0; p < static_cast<int32_t>(drawn_deskill_.size()); ++p)
+    make_card(p, drawn_deskill_[static_cast<size_t>(p)], list);
 }
 
 void survivor_ui_manager::make_card(int32_t position, int32_t id,
@@ -326,6 +384,10 @@ void survivor_ui_manager::sure_select_deskill() {
     return;
   }
   use_deskill(now_select_deskill_id);
+  finish_deskill_choice();
+}
+
+void survivor_ui_manager::finish_deskill_choice() {
   set_text(deskill_info, "");
   now_select_deskill_id = -1;
   if (player().has_deskill(talent::second_choice) && !is_second_select_deskill) {
@@ -341,7 +403,9 @@ void survivor_ui_manager::sure_select_deskill() {
   show(deskill_plane, false);
 }
 
-void survivor_ui_manager::add_to_pool(int32_t id) { deskill_pool.push_back(id); }
+void survivor_ui_manager::add_to_pool(int32_t id) {
+  if (!contains(banished_deskill, id)) deskill_pool.push_back(id);
+}
 
 void survivor_ui_manager::spawn_drone() {
   survivor_mode_manager& m = run_manager();
@@ -450,7 +514,7 @@ void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool
     while (last_pain_nums.size() > kept_pain_nums) last_pain_nums.pop_front();
   }
   flash(target);
-  if (merge_pain_num(target, pain, is_crit)) return;
+  if (!show_pain_num || merge_pain_num(target, pain, is_crit)) return;
   game_object* g = take_pain_num();
   if (!g) return;
   // Beside the last number on this target: centre, right, left in turn.
@@ -817,6 +881,7 @@ void survivor_ui_manager::reflect(platform::reflector& r) {
   r.field("now_select_deskill_id", now_select_deskill_id, {-1, 48});
   r.field("is_second_select_deskill", is_second_select_deskill);
   r.field("deskill_pool", deskill_pool, {0, 48});
+  r.field("banished_deskill", banished_deskill, {0, 48});
   r.field("deskill_button_select_sprites", deskill_button_select_sprites);
   r.field("bullet_num_text", bullet_num_text);
   r.field("change_bullet_button", change_bullet_button);
@@ -858,6 +923,7 @@ void survivor_ui_manager::reflect(platform::reflector& r) {
   r.field("deskill_plane_open_count", deskill_plane_open_count, counter_range);
   r.field("reward_count", reward_count, counter_range);
   r.field("parked_pain_nums", parked_pain_nums);
+  r.field("show_pain_num", show_pain_num);
   // What is on screen, worked out from the panels and texts.
   r.shown("shown_panel", std::string(panel_name(shown_panel())));
   r.shown("drawn_deskill", drawn_deskill_);

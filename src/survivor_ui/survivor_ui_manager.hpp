@@ -62,6 +62,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   int32_t now_select_deskill_id = -1;                      // talent on the card last clicked; -1 none
   bool is_second_select_deskill = false;                   // the panel is talent 20's extra choice
   std::vector<int32_t> deskill_pool;                       // talents that can still be offered (may repeat)
+  std::vector<int32_t> banished_deskill;                   // never offered again in this run
   std::array<ui_sprite, 2> deskill_button_select_sprites;  // card background: normal, selected
   platform::object_ref<platform::ui_text> bullet_num_text;
   platform::object_ref<platform::ui_button> change_bullet_button;
@@ -116,6 +117,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   static constexpr float pain_merge_seconds = 0.25f;
   static constexpr float hit_flash_seconds = 0.08f;
   platform::ring_queue<platform::object_ref<platform::game_object>> parked_pain_nums;  // shown and done
+  bool show_pain_num = true;  // damage numbers float up (the settings tab's switch, read at the start)
 
   static constexpr int32_t run_seconds = 720;
   static constexpr int32_t cards_per_choice = 6;
@@ -141,10 +143,18 @@ class survivor_ui_manager : public survivor_hud_listener {
 
   // Talents.
   void deskill_start();
+  void drop_idle_talents();
   void open_soldier_deskill_plane() override;
   void sure_select_deskill();
   void use_deskill(int32_t id);
   void deskill_card_click(int32_t position);
+  // Six new cards for the choice on screen, drawn as the panel draws them.
+  void redraw_deskill_cards();
+  // Takes the talent on card `position` out of the pool for the rest of the run; the cards that showed
+  // it get other talents, the rest stay.
+  void banish_deskill_card(int32_t position);
+  // Ends the choice on screen without a talent: talent 20's second choice, or back to play.
+  void finish_deskill_choice();
   platform::sequence level_up_enemy_jitui();
   // The ids on the cards of the panel, in card order.
   const std::vector<int32_t>& drawn_deskill() const { return drawn_deskill_; }

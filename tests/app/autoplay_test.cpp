@@ -39,6 +39,26 @@ TEST(autoplay_test, the_same_command_prints_the_same_lines_and_pays_score_over_t
   EXPECT_NE(first.err.find("run 2/2"), std::string::npos) << "progress goes to stderr";
 }
 
+// Each of weapons 5 to 12 plays a whole run that repeats itself line for line for its seed.
+class autoplay_weapon_test : public testing::TestWithParam<int> {};
+
+TEST_P(autoplay_weapon_test, a_run_with_the_weapon_repeats_itself_for_its_seed) {
+  const std::string cmd =
+      "--headless --autoplay --runs 1 --seed 3 --character 2 --weapon " + std::to_string(GetParam());
+  auto first = run_ringfall(cmd);
+  auto second = run_ringfall(cmd);
+  EXPECT_EQ(first.out, second.out);
+  std::istringstream lines(first.out);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line)) << first.err;
+  auto j = nlohmann::json::parse(line);
+  EXPECT_EQ(j["weapon"], GetParam());
+  EXPECT_TRUE(j["result"] == "victory" || j["result"] == "defeat") << line;
+  EXPECT_GT(j["kills"].get<int>(), 50) << "the weapon hurts monsters: " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(weapons, autoplay_weapon_test, testing::Range(5, 13));
+
 // The defense autoplay: the same battles line for line, each ended (left after its waves or lost),
 // its bookkeeping checked and the coin credit read back from the save.
 TEST(autoplay_test, defense_battles_repeat_line_for_line_with_their_bookkeeping) {

@@ -36,8 +36,10 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
       {{"--data-dir", ""}, command_line::mode::play, false},
       {{"save", "dump", "--data-dir", ""}, command_line::mode::save_dump, false},
       {{"--headless", "--autoplay", "--weapon", "4"}, command_line::mode::autoplay, true},
-      {{"--headless", "--autoplay", "--weapon", "5"}, command_line::mode::autoplay, false},
-      {{"--headless", "--autoplay", "--weapon", "12"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--weapon", "5"}, command_line::mode::autoplay, true},
+      {{"--headless", "--autoplay", "--weapon", "12"}, command_line::mode::autoplay, true},
+      {{"--headless", "--autoplay", "--weapon", "13"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--weapon", "-1"}, command_line::mode::autoplay, false},
       {{"--debug"}, command_line::mode::play, true},
   };
   for (auto& r : rows) {
@@ -64,13 +66,12 @@ TEST(command_line_test, defense_autoplay_takes_hero_and_waves) {
   EXPECT_EQ(plain.play_mode, command_line::game::survivor);
 }
 
-// A weapon that never fires in this mode is refused before a run, naming the weapons that do.
-TEST(command_line_test, a_weapon_that_cannot_fire_is_an_error_naming_those_that_do) {
-  auto r = run_ringfall("--headless --autoplay --weapon 5");
+// A weapon past the table is refused before a run, naming the weapons there are.
+TEST(command_line_test, a_weapon_past_the_table_is_an_error_naming_the_weapons) {
+  auto r = run_ringfall("--headless --autoplay --weapon 13");
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_TRUE(r.out.empty()) << "no run was played: " << r.out;
-  EXPECT_NE(r.err.find("weapon 5 cannot fire"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("0 to 4"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'13' is not a weapon 0 to 12"), std::string::npos) << r.err;
   EXPECT_TRUE(command_line::parse({"--debug"}).debug);
   EXPECT_FALSE(command_line::parse({}).debug);
 }

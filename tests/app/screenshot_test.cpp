@@ -154,9 +154,10 @@ class screenshot_test : public ::testing::Test {
     must(c, "frames 2");
   }
   // From the menu through the character selection into a run; returns the player's path.
-  static std::string start_run(console_process& c) {
+  static std::string start_run(console_process& c, int weapon = 0) {
     must(c, "click Canvas/survivor_panel/start_button");
     must(c, "frames 1");
+    for (int i = 0; i < weapon; ++i) must(c, "click Canvas/select_character/right_button");
     must(c, "click Canvas/select_character/start_button");
     auto paths = must(c, "find survivor_player").value("paths", std::vector<std::string>{});
     if (paths.size() != 1) return "";
@@ -385,7 +386,7 @@ TEST(cjk_check, finds_chinese_and_full_width_marks_only) {
 }
 
 // With English chosen every screen of a survival run, and every notice on the way, is English: the
-// selection (a locked weapon's notice), a talent choice, the pause overlay and its question, the end
+// selection (and a weapon's values), a talent choice, the pause overlay and its question, the end
 // panel, the revive and ad panels and the ad's notices.
 TEST_F(screenshot_test, survival_screens_in_english) {
   change_save([](player_data& p) { p.language = 1; });
@@ -404,8 +405,7 @@ TEST_F(screenshot_test, survival_screens_in_english) {
   EXPECT_GT(selection.count({-480, -420, 380, 120}, light_text), 300) << "the back button's label";
   expect_no_cjk_drawn(*c, "selection");
   for (int i = 0; i < 5; ++i) must(*c, "click Canvas/select_character/right_button");
-  must(*c, "click Canvas/select_character/start_button");
-  expect_no_cjk_drawn(*c, "a locked weapon");
+  expect_no_cjk_drawn(*c, "the heavy machine gun's values");
   must(*c, "click Canvas/select_character/back_button");  // the main menu again, then a run
   must(*c, "frames 2");
   ASSERT_TRUE(has(*c, "gamemainmenu"));
@@ -460,6 +460,48 @@ TEST_F(screenshot_test, survival_screens_in_english) {
 }
 
 // The pause overlay in the game's own language.
+// Each of weapons 5 to 12 in a run at about twenty seconds, taken just after a shot while its
+// effect is on screen: the heavy gun's and the shotgun's bullets, the flame, a grenade in the air or
+// its blast, the two beams, a fireball or its blast, the lightning's links.
+TEST_F(screenshot_test, each_new_weapon_firing_in_a_run) {
+  struct weapon_shot {
+    int weapon;
+    const char* file;
+    bool (*effect)(const rgb&);
+    int least;  // pixels of the effect's colours in the field
+  };
+  auto bullet = [](const rgb& p) { return p.r > 220 && p.g > 190 && p.b < 140; };
+  auto flame = [](const rgb& p) { return p.r > 200 && p.g > 60 && p.g < 200 && p.b < 90; };
+  auto red_beam = [](const rgb& p) { return p.r > 200 && p.g < 120 && p.b < 130 && p.b > 30; };
+  auto green_beam = [](const rgb& p) { return p.g > 200 && p.r < 160 && p.b < 170; };
+  auto lightning = [](const rgb& p) { return p.b > 225 && p.g > 185 && p.r > 150 && p.b > p.r + 15; };
+  const weapon_shot shots[] = {
+      {5, "weapon_5_heavy_machine_gun.png", +bullet, 40}, {6, "weapon_6_flamethrower.png", +flame, 400},
+      {7, "weapon_7_grenade_launcher.png", +flame, 60},   {8, "weapon_8_shotgun.png", +bullet, 60},
+      {9, "weapon_9_laser_rifle.png", +red_beam, 80},     {10, "weapon_10_laser_pistol.png", +green_beam, 40},
+      {11, "weapon_11_fireball.png", +flame, 60},         {12, "weapon_12_chain_lightning.png", +lightning, 30},
+  };
+  const canvas_rect field{-200, 0, 1400, 860};
+  for (const weapon_shot& s : shots) {
+    auto c = open_console();
+    enter_menu(*c);
+    const std::string player = start_run(*c, s.weapon);
+    ASSERT_FALSE(player.empty()) << s.weapon;
+    auto arms = must(*c, "find survivor_combat_arm").value("paths", std::vector<std::string>{});
+    ASSERT_EQ(arms.size(), 1u) << "weapon " << s.weapon << " has its firing part";
+    EXPECT_GE(play_until(*c, 20), 20.0);
+    int seen = 0;
+    for (int i = 0; i < 600 && seen < s.least; ++i) {
+      if (hud(*c).value("shown_panel", "") == "deskill") pick_talent(*c);
+      must(*c, "steps 1");
+      const float idle = behaviour_of(must(*c, "dump " + arms[0]), "survivor_combat_arm").value("idle_timer", 9.0f);
+      if (idle > (s.weapon == 7 || s.weapon == 11 ? 0.3f : 0.03f)) continue;
+      seen = shoot(*c, s.file).count(field, s.effect);
+    }
+    EXPECT_GE(seen, s.least) << s.file << ": the weapon's effect never stood on screen";
+  }
+}
+
 TEST_F(screenshot_test, pause_overlay_in_chinese) {
   auto c = open_console();
   enter_menu(*c);
@@ -607,6 +649,71 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   EXPECT_GT(shot.count(field, red), 2500) << "the attackers' colour";
   EXPECT_GT(shot.count({-760, 495, 220, 60}, light_text), 150) << "the gold";
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its time";
+}
+
+// ---- the settings tab, the free draw's countdown and the boss warning ----
+
+// The settings tab in both languages: the options on the left, the keyboard controls on the right;
+// in English also the free draw with its countdown after a draw.
+TEST_F(screenshot_test, settings_tab_in_chinese_and_english) {
+  const canvas_rect options{-330, -10, 900, 600}, keys{640, -10, 300, 480}, key_labels{300, -10, 330, 480};
+  screen_image zh, en;
+  {
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "click Canvas/main_menu/tabs/settings_tab");
+    zh = shoot(*c, "settings_zh.png");
+  }
+  change_save([](player_data& p) { p.language = 1; });
+  {
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "click Canvas/main_menu/tabs/settings_tab");
+    en = shoot(*c, "settings_en.png");
+    expect_no_cjk_drawn(*c, "settings tab");
+    must(*c, "click Canvas/main_menu/tabs/draw_tab");
+    must(*c, "click Canvas/draw_panel/timespace_draw_button");
+    must(*c, "frames 2");
+    screen_image draw = shoot(*c, "free_draw_countdown_en.png");
+    EXPECT_GT(draw.count({-300, -218, 400, 50}, light_text), 150) << "the countdown on the free button";
+    expect_no_cjk_drawn(*c, "free draw");
+  }
+  for (const screen_image* img : {&zh, &en}) {
+    EXPECT_GT(img->count(menu_panel_title, light_text), 200) << "the panel's title";
+    EXPECT_GT(img->count(options, light_text), 3000) << "the labels and switches";
+    EXPECT_GT(img->count(keys, light_text), 800) << "the keys of the eight controls";
+  }
+  EXPECT_GT(zh.differing(en, key_labels), 800) << "the control names in the two languages";
+  EXPECT_LT(zh.differing(en, {640, 108, 300, 200}), 120) << "the keys W, S, A, D read the same";
+}
+
+// Three seconds before the first boss the banner shows under the timer; once the boss is there, out
+// of sight, the marker at the screen's edge points at it.
+TEST_F(screenshot_test, boss_banner_and_arrow) {
+  const canvas_rect banner{0, 310, 1000, 120};
+  auto dark_red = [](const rgb& p) { return p.r > 80 && p.r > p.g * 3 && p.r > p.b * 3; };
+  auto yellow = [](const rgb& p) { return p.r > 200 && p.g > 180 && p.b < 140; };
+  for (const int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    change_save([language](player_data& p) { p.language = language; });
+    auto c = open_console();
+    enter_menu(*c);
+    const std::string player = start_run(*c);
+    ASSERT_FALSE(player.empty());
+    must(*c, "set survivor_mode_manager game_time 236");
+    play_until(*c, 1.1);
+    const json warning = behaviour_of(must(*c, "dump Canvas/boss_warning"), "boss_warning");
+    ASSERT_EQ(warning.value("warned_second", 0), 240);
+    screen_image shot = shoot(*c, language == 0 ? "boss_banner_zh.png" : "boss_banner_en.png");
+    EXPECT_GT(shot.count(banner, dark_red), shot.area(banner) / 3) << "the banner";
+    EXPECT_GT(shot.count(banner, yellow), 400) << "its words";
+    if (language == 1) expect_no_cjk_drawn(*c, "boss banner");
+    if (language == 1) continue;
+    play_until(*c, 4.3);
+    ASSERT_TRUE(must(*c, "dump Canvas/boss_arrow").value("active", false)) << "the boss came out of sight";
+    screen_image arrow = shoot(*c, "boss_arrow.png");
+    EXPECT_LT(arrow.count(banner, dark_red), arrow.area(banner) / 20) << "the banner is gone";
+  }
 }
 
 // The skill slots of hero 1 at level 6 down the right edge: the second one used 10 s ago (its

@@ -86,7 +86,9 @@
 #include "scenes/panel_slide.hpp"
 #include "scenes/shell_shadow.hpp"
 #include "session/data_transform.hpp"
+#include "session/game_options.hpp"
 #include "session/local_manager.hpp"
+#include "session/local_text.hpp"
 #include "session/local_ui.hpp"
 #include "shell/ad_sdk.hpp"
 #include "shell/ad_sdk_api.hpp"
@@ -95,6 +97,7 @@
 #include "shell/click_other_close.hpp"
 #include "shell/fangchenmi.hpp"
 #include "shell/fangchenmi_service.hpp"
+#include "shell/game_settings_panel.hpp"
 #include "shell/gamemainmenu.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/ordinary_button.hpp"
@@ -104,9 +107,6 @@
 // Run statistics, history and difficulty.
 #include "shell/difficulty_select.hpp"
 #include "shell/run_history_panel.hpp"
-#include "shell/two_language_text.hpp"
-#include "survivor/survivor_run_stats.hpp"
-#include "survivor_ui/survivor_run_details.hpp"
 #include "survivor/camera_flower.hpp"
 #include "survivor/exp_point.hpp"
 #include "survivor/launcher_survivor_mode.hpp"
@@ -120,9 +120,16 @@
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_pain_num.hpp"
 #include "survivor/survivor_player.hpp"
+#include "survivor/survivor_run_stats.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
+#include "survivor/survivor_special_arm.hpp"
 #include "survivor/survivor_summon.hpp"
+#include "survivor_combat/survivor_blast_shell.hpp"
+#include "survivor_combat/survivor_combat_arm.hpp"
+#include "survivor_ui/boss_warning.hpp"
+#include "survivor_ui/deskill_choice_buttons.hpp"
 #include "survivor_ui/draw_reward.hpp"
+#include "survivor_ui/survivor_run_details.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace class_fields;
@@ -215,6 +222,8 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(data_transform),
       LISTED(local_manager),
       LISTED(local_ui),
+      LISTED(local_text),
+      LISTED(game_options),
       // Shell.
       LISTED(ad_sdk),
       LISTED(ad_sdk_script),
@@ -227,6 +236,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(fangchenmi),
       LISTED(fangchenmi_service),
       LISTED(gamemainmenu),
+      LISTED(game_settings_panel),
       LISTED(main_menu),
       LISTED(ordinary_button),
       LISTED(ordinary_slider),
@@ -238,6 +248,9 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(launcher_survivor_mode),
       LISTED(ordinary_bullet_object_pool_survivor_mode),
       LISTED(survivor_arm),
+      LISTED(survivor_special_arm),
+      LISTED(survivor_combat_arm),
+      LISTED(survivor_blast_shell),
       LISTED(survivor_enemy),
       LISTED(survivor_hud_listener),
       LISTED(survivor_mode_change_bullet),
@@ -251,13 +264,14 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(survivor_ui_manager),
       LISTED(survivor_ui_manager::pain_num),
       LISTED(draw_reward),
+      LISTED(deskill_choice_buttons),
+      LISTED(boss_warning),
       // Run statistics, history and difficulty.
       LISTED(survivor_run_stats),
       LISTED(survivor_run_stats::damage_sources),
       LISTED(survivor_run_details),
       LISTED(run_history_panel),
       LISTED(difficulty_select),
-      LISTED(two_language_text),
       // Defense battle.
       LISTED(zhanbei_UI),
       // The defense battle's manager and soldier panel.
@@ -355,10 +369,10 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    // Three classes have no fields: a text widget's pairing, the HUD's interface to gameplay and
-    // the camera follow's interface.
-    const bool fieldless =
-        c.name == "textmesh_duel" || c.name == "survivor_hud_listener" || c.name == "platform::camera_follow";
+    // Four classes have no fields: a text widget's pairing, the HUD's interface to gameplay, the
+    // camera follow's interface and the firing part's interface to the gun.
+    const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener" ||
+                           c.name == "platform::camera_follow" || c.name == "survivor_special_arm";
     EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)

@@ -6,6 +6,7 @@
 #include "platform/ui_text.hpp"
 #include "refusing_save_io.hpp"
 #include "reliability_fixture.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
 #include "save/w_data.hpp"
@@ -51,6 +52,13 @@ class save_failure_notice_test : public reliability_fixture {
     frames(2);  // its start builds the character items
   }
 
+  // The free draw waits four hours after each one; these tests press it again at once.
+  static void free_draw_wait_over() {
+    game_settings s = game_settings::load();
+    s.free_draw_time = 0;
+    game_settings::save(s);
+  }
+
   static void set_coins(int32_t coins) {
     player_data p = player_data::load();
     p.glod_coin = coins;
@@ -75,6 +83,7 @@ TEST_F(save_failure_notice_test, a_refused_lucky_draw_tells_the_player_and_keeps
     frames(1);
     click("Canvas/draw_panel/timespace_draw_button");  // a first draw fills the prize bag and saves it
     frames(1);
+    free_draw_wait_over();
     const std::string player_before = read_bytes(player_file());
     const std::string wdata_before = read_bytes(wdata_file());
     refusing_save_io io(c.error, c.at);
@@ -108,6 +117,7 @@ TEST_F(save_failure_notice_test, english_notices_for_a_refused_save_and_for_the_
   click("Canvas/draw_panel/timespace_draw_button");
   EXPECT_EQ(notice().rfind("Got ", 0), 0u) << notice();
   EXPECT_EQ(notice().find("获得"), std::string::npos) << notice();
+  free_draw_wait_over();
   refusing_save_io io(std::errc::no_space_on_device, refusing_save_io::step::write);
   save_io::set_instance(&io);
   log_lines log;
@@ -152,6 +162,7 @@ TEST_F(save_failure_notice_test, a_tap_whose_save_is_refused_does_not_stop_the_g
   tap("Canvas/main_menu/tabs/draw_tab");
   frames(1);
   tap("Canvas/draw_panel/timespace_draw_button");
+  free_draw_wait_over();
   const std::string wdata_before = read_bytes(wdata_file());
   log_lines log;
   refusing_save_io io(std::errc::no_space_on_device, refusing_save_io::step::write);

@@ -32,7 +32,16 @@ TEST_F(game_settings_test, saved_options_come_back_and_stay_out_of_the_save_reco
   s.defense_open = true;
   game_settings::save(s);
   EXPECT_EQ(game_settings::file_path(), file());
-  EXPECT_EQ(nlohmann::json::parse(test_files::read_bytes(file())).at("defense_open"), true);
+  const nlohmann::json controls = {{"move_up", "w"},       {"move_down", "s"}, {"move_left", "a"}, {"move_right", "d"},
+                                   {"fire", "mouse left"}, {"reload", "r"},    {"auto_aim", "q"},  {"pause", "escape"}};
+  EXPECT_EQ(nlohmann::json::parse(test_files::read_bytes(file())), nlohmann::json({{"defense_open", true},
+                                                                                   {"show_pain_num", true},
+                                                                                   {"fullscreen", false},
+                                                                                   {"show_fps", false},
+                                                                                   {"controls", controls},
+                                                                                   {"free_draw_time", 0},
+                                                                                   {"difficulty", 0},
+                                                                                   {"difficulty_unlocked", 0}}));
   EXPECT_TRUE(game_settings::load().defense_open);
   EXPECT_FALSE(std::filesystem::exists(game_data())) << "neither playerdata.bin nor wdata.bin is touched";
   EXPECT_EQ(test_files::sorted_names(root_), std::vector<std::string>{"settings.json"}) << "no temporary file left";
@@ -129,6 +138,75 @@ TEST_F(game_settings_test, the_chosen_difficulty_stays_within_the_open_tiers) {
   test_files::write_bytes(file(), "{\"difficulty\": \"hard\", \"difficulty_unlocked\": 2}");
   EXPECT_EQ(game_settings::load().difficulty, 0) << "a value of another type keeps the default";
   EXPECT_EQ(game_settings::load().difficulty_unlocked, 2);
+}
+
+// ---- options of the settings tab and the free draw's clock ----
+
+TEST_F(game_settings_test, the_settings_tab_options_and_the_draw_clock_come_back) {
+  game_settings s;
+  s.show_pain_num = false;
+  s.fullscreen = true;
+  s.show_fps = true;
+  s.controls[game_settings::fire] = "space";
+  s.controls[game_settings::move_up] = "i";
+  s.controls[game_settings::pause] = "k";
+  s.free_draw_time = 1766577600;
+  game_settings::save(s);
+  const game_settings back = game_settings::load();
+  EXPECT_FALSE(back.show_pain_num);
+  EXPECT_TRUE(back.fullscreen);
+  EXPECT_TRUE(back.show_fps);
+  EXPECT_EQ(back.controls, s.controls);
+  EXPECT_EQ(back.free_draw_time, 1766577600);
+  EXPECT_TRUE(back.problems.empty());
+}
+
+TEST_F(game_settings_test, an_absurd_option_falls_back_to_its_default_and_is_reported) {
+  struct bad_case {
+    const char* file;
+    const char* option;  // what went back to its default
+  };
+  const std::vector<bad_case> cases{
+      {R"({"show_pain_num": "no"})", "show_pain_num"},
+      {R"({"fullscreen": 1})", "fullscreen"},
+      {R"({"show_fps": null})", "show_fps"},
+      {R"({"controls": "wasd"})", "controls"},
+      {R"({"controls": {"fire": 32}})", "fire"},
+      {R"({"controls": {"reload": ""}})", "reload"},
+      {R"({"controls": {"reload": "mouse left"}})", "reload"},  // the mouse is fire's only
+      {R"({"controls": {"move_up": "escape"}})", "move_up"},    // Escape goes back everywhere
+      {R"({"controls": {"auto_aim": "tab"}})", "auto_aim"},     // the menus' focus key
+      {R"({"controls": {"move_left": "W"}})", "move_left"},     // key names are lower case
+      {R"({"controls": {"move_left": "aaaaaaaaaaaaaaaaaaaaaaaaa"}})", "move_left"},
+      {"{\"controls\": {\"move_left\": \"\\u0007\"}}", "move_left"},  // a control character
+      {R"({"controls": {"reload": "w"}})", "controls"},               // two controls on one key: all defaults
+      {R"({"free_draw_time": -5})", "free_draw_time"},
+      {R"({"free_draw_time": 1.5})", "free_draw_time"},
+      {R"({"free_draw_time": 18446744073709551615})", "free_draw_time"},
+      {R"({"show_pain_num": tr)", "damaged"},
+  };
+  for (const auto& c : cases) {
+    logged.clear();
+    test_files::write_bytes(file(), c.file);
+    game_settings s;
+    ASSERT_NO_THROW(s = game_settings::load()) << c.file;
+    const game_settings defaults;
+    EXPECT_EQ(s.show_pain_num, defaults.show_pain_num) << c.file;
+    EXPECT_EQ(s.fullscreen, defaults.fullscreen) << c.file;
+    EXPECT_EQ(s.show_fps, defaults.show_fps) << c.file;
+    EXPECT_EQ(s.controls, defaults.controls) << c.file;
+    EXPECT_EQ(s.free_draw_time, 0) << c.file;
+    ASSERT_EQ(s.problems.size(), 1u) << c.file;
+    EXPECT_NE(s.problems[0].find(c.option), std::string::npos) << s.problems[0];
+    EXPECT_TRUE(logged_about_file(platform::log_type::warning)) << c.file;
+  }
+  // A good key beside a bad one is kept.
+  test_files::write_bytes(file(), R"({"controls": {"fire": "space", "reload": "escape"}, "show_fps": true})");
+  const game_settings mixed = game_settings::load();
+  EXPECT_EQ(mixed.controls[game_settings::fire], "space");
+  EXPECT_EQ(mixed.controls[game_settings::reload], "r");
+  EXPECT_TRUE(mixed.show_fps);
+  EXPECT_EQ(mixed.problems.size(), 1u);
 }
 
 }  // namespace

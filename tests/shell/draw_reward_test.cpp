@@ -5,11 +5,15 @@
 
 #include "../save/failing_save_io.hpp"
 #include "platform/random_source.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_text.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
 #include "save/save_recovery.hpp"
 #include "save/w_data.hpp"
 #include "scenes/session_objects.hpp"
+#include "session/local_manager.hpp"
 #include "shell_fixture.hpp"
 #include "survivor_ui/draw_reward.hpp"
 
@@ -281,6 +285,113 @@ TEST_F(draw_reward_test, a_draw_is_all_or_nothing_whichever_write_fails) {
       }
     }
   }
+}
+
+// ---- the free draw's wait ----
+
+TEST(draw_reward_wait, four_hours_after_the_last_free_draw) {
+  constexpr int64_t t = 1766577600;  // some afternoon
+  struct wait_case {
+    int64_t now, last, wait;
+  };
+  const wait_case cases[] = {
+      {t, 0, 0},                       // never drawn
+      {t, t, 4 * 3600},                // just drawn
+      {t + 1, t, 4 * 3600 - 1},        // a second later
+      {t + 4 * 3600 - 1, t, 1},        // the last second
+      {t + 4 * 3600, t, 0},            // exactly four hours
+      {t + 30 * 86400, t, 0},          // a month later
+      {t - 1, t, 4 * 3600},            // the clock went back: a whole wait from now
+      {t - 86400 * 365, t, 4 * 3600},  // a year back
+  };
+  for (const auto& c : cases) EXPECT_EQ(draw_reward::free_draw_wait(c.now, c.last), c.wait) << c.now - c.last;
+  EXPECT_EQ(draw_reward::wait_text(4 * 3600), "04:00:00");
+  EXPECT_EQ(draw_reward::wait_text(3 * 3600 + 59 * 60 + 9), "03:59:09");
+  EXPECT_EQ(draw_reward::wait_text(0), "00:00:00");
+}
+
+class free_draw_test : public draw_reward_test {
+ protected:
+  int64_t clock = 1766577600;
+  platform::ui_text* wait_text = nullptr;
+  platform::ui_button* button = nullptr;
+
+  void SetUp() override {
+    draw_reward_test::SetUp();
+    draw->now = [this] { return clock; };
+    auto& b = world->create_object("free_button").add_component<platform::ui_button>();
+    auto& t = world->create_object("wait").add_component<platform::ui_text>();
+    draw->timespace_draw_button = &b;
+    draw->timespace_wait_text = &t;
+    button = &b;
+    wait_text = &t;
+    // Wired as the panel's start wires it.
+    b.add_listener([this] { draw->free_draw_click(); });
+  }
+  size_t bag_size() const { return w_data::load().timespace_draw_pool.size(); }
+};
+
+TEST_F(free_draw_test, one_free_draw_every_four_hours_with_a_countdown_on_the_button) {
+  frames(1);
+  EXPECT_EQ(wait_text->text, "免费");
+  button->invoke();
+  EXPECT_EQ(bag_size(), 997u);
+  EXPECT_EQ(notice().rfind("获得了", 0), 0u) << notice();
+  EXPECT_EQ(game_settings::load().free_draw_time, clock) << "kept in the game's own settings file";
+  EXPECT_EQ(wait_text->text, "04:00:00");
+  clock += 1;
+  frames(1);
+  EXPECT_EQ(wait_text->text, "03:59:59");
+  // Too early: a notice with the time left, and no file of the draw changes.
+  const std::string player_before = read_bytes(player_file()), bag_before = read_bytes(wdata_file());
+  clock += 3 * 3600;
+  button->invoke();
+  EXPECT_EQ(notice(), "下次免费抽奖还需 00:59:59");
+  EXPECT_EQ(read_bytes(player_file()), player_before);
+  EXPECT_EQ(read_bytes(wdata_file()), bag_before);
+  clock += 3599;
+  frames(1);
+  EXPECT_EQ(wait_text->text, "免费");
+  button->invoke();
+  EXPECT_EQ(bag_size(), 994u);
+  // The coin draw has no wait: two presses at once both draw.
+  set_coins(3);
+  draw->coin_draw();
+  draw->coin_draw();
+  EXPECT_EQ(w_data::load().coin_draw_pool.size(), 994u);
+}
+
+TEST_F(free_draw_test, a_clock_set_back_gives_no_extra_draw_and_restarts_the_wait_from_now) {
+  button->invoke();
+  ASSERT_EQ(bag_size(), 997u);
+  clock -= 86400;  // a day back
+  button->invoke();
+  EXPECT_EQ(bag_size(), 997u);
+  EXPECT_EQ(notice(), "下次免费抽奖还需 04:00:00");
+  EXPECT_EQ(game_settings::load().free_draw_time, clock) << "the wait counts from the clock as it stands";
+  clock += 4 * 3600;
+  button->invoke();
+  EXPECT_EQ(bag_size(), 994u);
+}
+
+TEST_F(free_draw_test, a_refused_save_does_not_start_the_wait_and_english_shows_the_wait) {
+  failing_save_io io;
+  io.fail_at = 0;
+  io.keep_failing = true;
+  save_io::set_instance(&io);
+  EXPECT_THROW(button->invoke(), save_error);
+  save_io::set_instance(nullptr);
+  EXPECT_EQ(game_settings::load().free_draw_time, 0) << "nothing was drawn, so the free draw is still there";
+  local_manager::instance->change_langage(local_manager::language::english);
+  frames(1);
+  EXPECT_EQ(wait_text->text, "Free");
+  button->invoke();
+  EXPECT_EQ(notice().rfind("Got ", 0), 0u) << notice();
+  clock += 60;
+  button->invoke();
+  EXPECT_EQ(notice(), "The next free draw is in 03:59:00");
+  frames(1);
+  EXPECT_EQ(wait_text->text, "03:59:00");
 }
 
 }  // namespace

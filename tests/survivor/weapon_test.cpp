@@ -289,15 +289,19 @@ TEST_F(weapon_test, reload_talent_3_and_last_round_talent_11) {
   EXPECT_EQ(victim.hp, -1) << "the only monster is slain by the reload";
 }
 
-class silent_weapon_test : public survivor_fixture {};
+class special_weapon_test : public survivor_fixture {};
 
-TEST_F(silent_weapon_test, weapons_5_to_12_spend_rounds_but_fire_nothing) {
+// The flamethrower spends its fuel as rounds and fires no pooled bullet: its flame does the work.
+TEST_F(special_weapon_test, the_flamethrower_spends_rounds_but_fires_no_bullet) {
+  hud->is_auto_attack = true;
   start_run(0, game_library::survivor_mode_arm_type::flamethrower);
-  spawn(0, {6, 0}).hp = 1e6f;
+  survivor_enemy& target = spawn(0, {2, 0});
+  target.hp = 1e6f;
   input().mouse_held[0] = true;
   const int32_t full = arm().now_bullet_num;
   frames(40);
   EXPECT_EQ(arm().id, 6);
   EXPECT_LT(arm().now_bullet_num, full);
+  EXPECT_LT(target.hp, 1e6f);
   EXPECT_EQ(ordinary_bullet_object_pool_survivor_mode::instance->created(), 0);
 }

@@ -173,6 +173,7 @@ TEST_F(run_details_test, after_a_victory_the_run_goes_on_with_growth_every_minut
   EXPECT_FALSE(shown(reward_plane));
   EXPECT_EQ(speed(), 1);
   EXPECT_TRUE(run()->is_endless);
+  EXPECT_EQ(run()->next_boss_second(), 900) << "the boss warning knows the continuation's first boss";
   frames(60 * 50);  // to 13:00
   EXPECT_EQ(run()->game_time, 780);
   EXPECT_FLOAT_EQ(run()->enemy_zengyi.attack, attack_at_end + 0.2f);
@@ -192,6 +193,7 @@ TEST_F(run_details_test, after_a_victory_the_run_goes_on_with_growth_every_minut
       if (e->is_boss()) kinds.push_back(e->id);
     ASSERT_EQ(kinds, std::vector<int32_t>{expected[k]}) << "boss " << k;
     EXPECT_EQ(run()->endless_boss_num, static_cast<int32_t>(k + 1));
+    EXPECT_EQ(run()->next_boss_second(), 1080 + 180 * static_cast<int32_t>(k));
   }
   // Dying ends it: a victory that cannot continue again, paid for the whole run.
   at_second(1500);

@@ -99,27 +99,21 @@ TEST_F(selection_test, the_weapon_carousel_stops_at_both_ends) {
   EXPECT_EQ(static_cast<int>(run()->arm_type), 4);
 }
 
-// Weapons 5 to 12 do not fire in this mode: shown locked, and the start button only says so.
-TEST_F(selection_test, a_weapon_that_cannot_fire_is_locked_and_starts_no_run) {
+// Every weapon of the table fires in this mode: none is shown locked, each shows its own numbers,
+// and the start button begins a run with the last one.
+TEST_F(selection_test, every_weapon_is_unlocked_and_the_last_one_starts_its_run) {
   frames(1);
   for (int weapon = 0; weapon <= 12; ++weapon) {
-    const bool fires = weapon <= 4;
-    EXPECT_EQ(shown(screen + "/arm_1/lock"), !fires) << weapon;
-    EXPECT_EQ(text_at(screen + "/arm_lock_text"), fires ? "" : "未开放,敬请期待") << weapon;
-    if (weapon == 5 || weapon == 12) {
-      click(screen + "/start_button");
-      frames(1);
-      EXPECT_EQ(notice(), "未开放,敬请期待");
-      EXPECT_TRUE(shown(screen)) << "weapon " << weapon << " started a run";
-      EXPECT_FALSE(run()->game_is_start);
-    }
+    EXPECT_FALSE(shown(screen + "/arm_1/lock")) << weapon;
+    EXPECT_EQ(text_at(screen + "/arm_lock_text"), "") << weapon;
     if (weapon < 12) click(screen + "/right_button");
   }
-  // Every slot locks its own weapon: at weapon 5 the previous one (4) fires, the next ones do not.
-  for (int i = 0; i < 7; ++i) click(screen + "/left_button");
   EXPECT_FALSE(shown(screen + "/arm_0/lock"));
-  EXPECT_TRUE(shown(screen + "/arm_1/lock"));
-  EXPECT_TRUE(shown(screen + "/arm_4/lock"));
+  click(screen + "/start_button");
+  frames(1);
+  EXPECT_FALSE(shown(screen)) << "the run began";
+  EXPECT_TRUE(run()->game_is_start);
+  EXPECT_EQ(static_cast<int>(run()->arm_type), 12);
 }
 
 // The back button and Escape (or the gamepad's B) lead to the main menu; Escape first closes the
@@ -162,7 +156,8 @@ TEST_F(selection_test, english_selection_reads_the_english_tables) {
   click(screen + "/unlock_ask_plane/sure_unlock_button");
   EXPECT_EQ(notice(), "Not enough coins to unlock");
   for (int i = 0; i < 5; ++i) click(screen + "/right_button");
-  EXPECT_EQ(text_at(screen + "/arm_lock_text"), "Not open yet, stay tuned");
+  EXPECT_EQ(text_at(screen + "/arm_1/name"), "Heavy MG");
+  EXPECT_EQ(text_at(screen + "/arm_lock_text"), "") << "every weapon is open";
 }
 
 }  // namespace

@@ -97,6 +97,17 @@ std::vector<float> clip_synth::hit() {
   return out;
 }
 
+// A low horn in three falling blasts: the boss warning.
+std::vector<float> clip_synth::horn() {
+  std::vector<float> out(samples_of(1.5f));
+  for (int blast = 0; blast < 3; ++blast) {
+    const float start = 0.5f * static_cast<float>(blast);
+    add_note(out, start, 0.42f, note_hz(45 - blast), 0.5f, true);
+    add_note(out, start, 0.42f, note_hz(52 - blast), 0.3f, false);
+  }
+  return out;
+}
+
 std::vector<float> clip_synth::click() {
   std::vector<float> out(samples_of(0.04f));
   for (size_t i = 0; i < out.size(); ++i) {
@@ -153,6 +164,7 @@ std::vector<int16_t> clip_synth::make(const std::string& name) {
   if (name == "reload") return to_pcm(reload(), 0.7f);
   if (name == "hit") return to_pcm(hit(), 0.8f);
   if (name == "click") return to_pcm(click(), 0.6f);
+  if (name == "boss_warning") return to_pcm(horn(), 0.7f);
   if (name.rfind("shot_", 0) == 0 && name.size() <= 7) {
     int v = -1;
     try {

@@ -146,9 +146,10 @@ void input_mapper::handle(const SDL_Event& ev, const mapping& m) {
 }
 
 void input_mapper::apply(input_state& in) {
-  auto held = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b); };
-  in.horizontal = static_cast<float>(held("d", "right")) - static_cast<float>(held("a", "left"));
-  in.vertical = static_cast<float>(held("w", "up")) - static_cast<float>(held("s", "down"));
+  auto held = [&](const std::string& a, const char* b) { return held_.count(a) || held_.count(b); };
+  const auto& k = in.axis_keys;  // up, down, left, right
+  in.horizontal = static_cast<float>(held(k[3], "right")) - static_cast<float>(held(k[2], "left"));
+  in.vertical = static_cast<float>(held(k[0], "up")) - static_cast<float>(held(k[1], "down"));
   in.keys_held = held_;
   in.keys_down.insert(down_.begin(), down_.end());
   down_.clear();

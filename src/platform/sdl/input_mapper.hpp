@@ -12,7 +12,8 @@
 namespace platform::sdl {
 
 // Turns SDL events into the engine's input state: keys by lower-case name ("a", "space",
-// "escape", "f11", "return", "up"...), the axes from WASD and the arrows, the mouse in canvas
+// "escape", "f11", "return", "up"...), the axes from the input's axis keys (WASD unless the game
+// chose others) and the arrows, the mouse in canvas
 // pixels, touches (fingers, and the mouse too in touch mode) and the gamepad (sticks, right trigger,
 // Start as "pause", A as "pad_a", the D-pad as "pad_up"/"pad_down"/"pad_left"/"pad_right").
 class input_mapper {

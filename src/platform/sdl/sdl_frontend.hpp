@@ -72,8 +72,8 @@ class sdl_frontend : public platform::frontend {
   // Whether a window can be shown: false when SDL found no display and fell back to a driver that
   // draws nowhere (offscreen, dummy) without being asked for it through SDL_VIDEODRIVER.
   static bool display_available(std::string& why);
-  bool fullscreen() const { return fullscreen_; }
-  void set_fullscreen(bool on);
+  bool fullscreen() const override { return fullscreen_; }
+  void set_fullscreen(bool on) override;
   letterbox view() const;
   const audio_player& audio() const { return audio_; }
   const glyph_cache& glyphs() const { return glyphs_; }
