@@ -103,7 +103,7 @@ else
   done
 fi
 click 480 -475                          # the settings tab
-click 0 -260                            # its quit button
+click 480 -280                          # its quit button
 
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then

@@ -68,7 +68,7 @@ click -330 -290; sleep 0.8             # Collect: back to the selection
 xdotool key --window "$win" Escape; sleep 0.8   # the main menu
 click 800 -475; shot history           # the history tab
 click 480 -475                         # the settings tab
-click 0 -260                           # its quit button
+click 480 -280                         # its quit button
 
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then
