@@ -823,7 +823,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   must(*c, "set game_manager wave 2");
   must(*c, "click battle_hud/wave_button");
   must(*c, "steps 150");
-  for (const std::string e : must(*c, "find enemy").value("paths", std::vector<std::string>{})) {
+  for (const std::string& e : must(*c, "find enemy").value("paths", std::vector<std::string>{})) {
     must(*c, "set " + e + " max_hp 100000");
     must(*c, "set " + e + " hp 100000");
   }
@@ -833,7 +833,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
 
   // A beam on its target: the line and the flash where it ends.
   auto beam_ends = [&]() -> std::vector<float> {
-    for (const std::string g : must(*c, "find ray_gun").value("paths", std::vector<std::string>{})) {
+    for (const std::string& g : must(*c, "find ray_gun").value("paths", std::vector<std::string>{})) {
       const json beam = must(*c, "dump " + g + "/beam/end_flash");
       if (beam.value("active", false)) return beam.value("position", std::vector<float>{});
     }
@@ -858,7 +858,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   bool linked = false;
   for (int i = 0; i < 100 && !linked; ++i) {
     must(*c, "frames 1");
-    for (const std::string l : must(*c, "find thunder_script").value("paths", std::vector<std::string>{}))
+    for (const std::string& l : must(*c, "find thunder_script").value("paths", std::vector<std::string>{}))
       linked = linked || must(*c, "dump " + l).value("active", false);
   }
   ASSERT_TRUE(linked);
@@ -870,7 +870,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   std::vector<float> shell, shadow;
   for (int i = 0; i < 200 && shell.empty(); ++i) {
     must(*c, "frames 1");
-    for (const std::string h : must(*c, "find howitzer").value("paths", std::vector<std::string>{})) {
+    for (const std::string& h : must(*c, "find howitzer").value("paths", std::vector<std::string>{})) {
       const json d = must(*c, "dump " + h);
       const json s = behaviour_of(d, "howitzer");
       const float t = s.value("accumulateTime", 0.0f), total = s.value("totalTime", 1.0f);
