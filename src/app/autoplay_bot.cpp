@@ -238,10 +238,15 @@ void autoplay_bot::finish(survivor_ui_manager& hud, survivor_mode_manager& m, su
   result_.score = survivor_ui_manager::score(m.game_time, m.kill_monster_num, p.level);
   result_.talents = p.player_deskill;
   result_.steps = m.game_timer;
+  if (auto* stats = survivor_run_stats::of(&m))
+    for (auto& [s, d] : stats->sources())
+      result_.damage_by_source.emplace_back(survivor_run_stats::source_key(s, static_cast<int32_t>(m.arm_type)),
+                                            std::round(d * 100) / 100);
   check_invariants(m);
   if (auto* b = hud.reward_button.get()) world_.ui().simulate_click(b->owner());
   result_.coins_granted = player_data::load().glod_coin - coins_before_;
-  if (result_.coins_granted != result_.score / 10)
+  // A tenth of the score, and more on a difficulty tier the data folder's settings chose.
+  if (result_.coins_granted != survivor_ui_manager::coins(result_.score, m.difficulty))
     result_.invariant_failures.push_back("coins granted " + std::to_string(result_.coins_granted) + " != score / 10");
   world_.input().mouse_held[0] = false;
   stage_ = stage::collected;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -33,6 +34,8 @@ struct run_result {
   std::vector<int32_t> talents;
   int64_t steps = 0;
   int64_t frames = 0;
+  // Damage dealt by source ("weapon_<id>", "drones", "burning", ...), every source, zeros included.
+  std::vector<std::pair<std::string, double>> damage_by_source;
   // Bookkeeping checked at the end of the run; empty when everything agrees.
   std::vector<std::string> invariant_failures;
 };

@@ -44,6 +44,10 @@ nlohmann::ordered_json to_json(uint64_t seed, const bot_options& o, const run_re
   j["steps"] = r.steps;
   j["invariants"] =
       r.invariant_failures.empty() ? nlohmann::ordered_json("ok") : nlohmann::ordered_json(r.invariant_failures);
+  // After the run's own keys, and flat: one number per source.
+  nlohmann::ordered_json damage = nlohmann::ordered_json::object();
+  for (auto& [key, d] : r.damage_by_source) damage[key] = d;
+  j["damage_by_source"] = damage;
   return j;
 }
 

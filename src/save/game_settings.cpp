@@ -1,5 +1,6 @@
 #include "save/game_settings.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/app_settings.hpp"
@@ -99,6 +100,8 @@ void to_json(nlohmann::ordered_json& j, const game_settings& s) {
   for (size_t c = 0; c < s.controls.size(); ++c) controls[game_settings::control_names[c]] = s.controls[c];
   j["controls"] = controls;
   j["free_draw_time"] = s.free_draw_time;
+  j["difficulty"] = s.difficulty;
+  j["difficulty_unlocked"] = s.difficulty_unlocked;
 }
 
 void from_json(const nlohmann::ordered_json& j, game_settings& s) {
@@ -112,6 +115,8 @@ void from_json(const nlohmann::ordered_json& j, game_settings& s) {
     if (it->is_number_integer() && it->get<int64_t>() >= 0) s.free_draw_time = it->get<int64_t>();
     else note_default(s, "option 'free_draw_time' is not a time");
   }
+  read_option(j, "difficulty", s.difficulty);
+  read_option(j, "difficulty_unlocked", s.difficulty_unlocked);
 }
 
 std::filesystem::path game_settings::file_path() { return platform::files::persistent_data_path() / file_name; }
@@ -143,6 +148,18 @@ void game_settings::save(const game_settings& s) {
   nlohmann::ordered_json j;
   to_json(j, s);
   safe_file::replace(p, j.dump(2) + "\n");
+}
+
+int32_t game_settings::chosen_difficulty() const {
+  const int32_t open = std::clamp(difficulty_unlocked, 0, max_difficulty);
+  return std::clamp(difficulty, 0, open);
+}
+
+bool game_settings::unlock_after_victory(int32_t tier) {
+  const int32_t next = std::min(std::clamp(tier, 0, max_difficulty) + 1, max_difficulty);
+  if (difficulty_unlocked >= next) return false;
+  difficulty_unlocked = next;
+  return true;
 }
 
 bool game_settings::defense_forced_open() { return platform::settings().defense_open; }

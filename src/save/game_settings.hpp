@@ -11,6 +11,10 @@
 // that is missing or cannot be read gives the defaults; the game never stops for it.
 struct game_settings {
   bool defense_open = false;  // the defense mode's menu entries open (soldier mode of the preparation screen)
+  // Difficulty tiers of the survival run: the one chosen on the map tab, and the highest one open
+  // (a victory on a tier opens the next).
+  int32_t difficulty = 0;
+  int32_t difficulty_unlocked = 0;
 
   // ---- options of the settings tab, the free draw's clock ----
   // The keyboard controls the player may choose, in this order (the keys of "controls" in the file).
@@ -33,6 +37,12 @@ struct game_settings {
   static bool key_allowed(control c, const std::string& key);
 
   static constexpr const char* file_name = "settings.json";
+  static constexpr int32_t max_difficulty = 5;
+
+  // The chosen tier, kept within 0 and the highest open one (a hand-edited file cannot skip ahead).
+  int32_t chosen_difficulty() const;
+  // A victory on `tier`: opens the next one; true when that changed anything.
+  bool unlock_after_victory(int32_t tier);
 
   // persistent data folder + "/settings.json".
   static std::filesystem::path file_path();

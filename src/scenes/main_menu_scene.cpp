@@ -10,8 +10,10 @@
 #include "scenes/session_objects.hpp"
 #include "scenes/zhanbei_screen.hpp"
 #include "session/local_text.hpp"
+#include "shell/difficulty_select.hpp"
 #include "shell/game_settings_panel.hpp"
 #include "shell/gamemainmenu.hpp"
+#include "shell/run_history_panel.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor_ui/draw_reward.hpp"
 
@@ -54,13 +56,18 @@ game_object& panel(engine& e, game_object& canvas, const std::string& name, int3
   return p.owner();
 }
 
-// A tab: image, then child 0 (underline) and child 1 (top glow) shown while selected, then its label.
+// A tab: image, then child 0 (underline) and child 1 (top glow) shown while selected, then its label
+// (a line of the UI table, or, with line -1, the two texts of `fallback` and `en`).
 ui_button& tab(engine& e, game_object& tabs, const std::string& name, float x, int32_t line,
-               const std::string& fallback) {
-  ui_button& b = wf::button(e, tabs, name, {x, 0}, {340, 110}, closed_tint);
-  wf::image(e, b.owner(), "open_mark", {0, -48}, {300, 10}, gold);
-  wf::image(e, b.owner(), "open_glow", {0, 50}, {320, 6}, {1, 1, 1, 0.6f});
-  wf::line_text(e, b.owner(), "label", {}, {320, 100}, line, fallback, 42);
+               const std::string& fallback, const std::string& en = "") {
+  ui_button& b = wf::button(e, tabs, name, {x, 0}, {300, 110}, closed_tint);
+  wf::image(e, b.owner(), "open_mark", {0, -48}, {270, 10}, gold);
+  wf::image(e, b.owner(), "open_glow", {0, 50}, {290, 6}, {1, 1, 1, 0.6f});
+  if (line >= 0) {
+    wf::line_text(e, b.owner(), "label", {}, {290, 100}, line, fallback, 42);
+  } else {
+    pair_text(e, b.owner(), "label", {}, {290, 100}, fallback.c_str(), en.c_str(), 42);
+  }
   return b;
 }
 
@@ -180,18 +187,33 @@ void build_tabs(engine& e, game_object& menu, gamemainmenu& m) {
     const char* name;
     int32_t line;
     const char* fallback;
+    const char* en;  // for a tab without a line of the UI table
   };
-  const std::array<tab_def, gamemainmenu::tab_count> defs{{{"survivor_tab", 0, "生存模式"},
-                                                           {"draw_tab", 25, "幸运抽奖"},
-                                                           {"hero_tab", 2, "英雄"},
-                                                           {"shop_tab", 4, "商店"},
-                                                           {"settings_tab", 5, "设置"}}};
+  const std::array<tab_def, gamemainmenu::tab_count> defs{{{"survivor_tab", 0, "生存模式", ""},
+                                                           {"draw_tab", 25, "幸运抽奖", ""},
+                                                           {"hero_tab", 2, "英雄", ""},
+                                                           {"shop_tab", 4, "商店", ""},
+                                                           {"settings_tab", 5, "设置", ""},
+                                                           {"history_tab", -1, "战绩", "History"}}};
   for (int32_t i = 0; i < gamemainmenu::tab_count; ++i) {
     const tab_def& d = defs[static_cast<size_t>(i)];
-    m.buttons.push_back(&tab(e, tabs, d.name, -760.0f + 380.0f * static_cast<float>(i), d.line, d.fallback));
+    m.buttons.push_back(&tab(e, tabs, d.name, -800.0f + 320.0f * static_cast<float>(i), d.line, d.fallback, d.en));
     m.button_open_sprites.push_back({image_shape::rounded, "", {0.36f, 0.56f, 0.46f, 1}});
     m.button_close_sprites.push_back({image_shape::rounded, "", {0.2f, 0.23f, 0.26f, 1}});
   }
+}
+
+// Right of the start button: the difficulty tier, shown once a victory has opened tier 1.
+void difficulty_row(engine& e, game_object& p) {
+  auto& d = p.add_component<difficulty_select>();
+  game_object& row = wf::group(e, p, "difficulty_row", {560, -190}, {560, 160});
+  d.difficulty_row = &row;
+  d.lower_button = &wf::labelled_button(e, row, "lower_button", {-200, 10}, {90, 90}, button_tint, "<", 50);
+  d.difficulty_text = &wf::text(e, row, "difficulty_text", {0, 10}, {300, 80}, "", 42);
+  d.higher_button = &wf::labelled_button(e, row, "higher_button", {200, 10}, {90, 90}, button_tint, ">", 50);
+  d.difficulty_info = &wf::text(e, row, "difficulty_info", {-10, -62}, {600, 40}, "", 22);
+  d.difficulty_info->tint = {0.85f, 0.88f, 0.9f, 1};
+  row.set_active(false);
 }
 
 game_object& build_survivor_panel(engine& e, game_object& canvas, gamemainmenu& m) {
@@ -212,6 +234,7 @@ game_object& build_survivor_panel(engine& e, game_object& canvas, gamemainmenu& 
   icon(e, test_room.owner(), "icon", {-150, 0}, 70, "target-dummy");
   wf::line_text(e, test_room.owner(), "label", {30, 0}, {320, 80}, 1, "经典模式", 36);
   m.classical_room_test_button = &test_room;
+  difficulty_row(e, p);
   return p;
 }
 
@@ -259,6 +282,23 @@ game_object& build_shop_panel(engine& e, game_object& canvas, gamemainmenu& m) {
   return p;
 }
 
+// The best run of each map and character, then the last runs a page at a time.
+game_object& build_history_panel(engine& e, game_object& canvas) {
+  ui_image& box = wf::image(e, canvas, "history_panel", panel_center, panel_size, panel_tint);
+  box.raycast_target = true;
+  game_object& p = box.owner();
+  auto& h = p.add_component<run_history_panel>();
+  pair_text(e, p, "title", {0, 320}, {900, 80}, "战绩", "History", 56);
+  pair_text(e, p, "best_title", {-620, 250}, {400, 50}, "最佳战绩", "Best runs", 36, text_align::left);
+  h.best_rows = &wf::group(e, p, "best_rows", {0, 205}, {1700, 40});
+  pair_text(e, p, "recent_title", {-620, -70}, {400, 50}, "最近战绩", "Recent runs", 36, text_align::left);
+  h.previous_button = &wf::labelled_button(e, p, "previous_button", {450, -70}, {80, 60}, button_tint, "<", 40);
+  h.page_text = &wf::text(e, p, "page_text", {580, -70}, {160, 60}, "1 / 1", 32);
+  h.next_button = &wf::labelled_button(e, p, "next_button", {710, -70}, {80, 60}, button_tint, ">", 40);
+  h.recent_rows = &wf::group(e, p, "recent_rows", {0, -115}, {1700, 40});
+  return p;
+}
+
 game_object& build_settings_panel(engine& e, game_object& canvas, gamemainmenu& m) {
   game_object& p = panel(e, canvas, "settings_panel", 5, "设置");
   constexpr float top = 225, step = 84;
@@ -292,8 +332,8 @@ void build_main_menu_scene(engine& e) {
   build_top_bar(e, menu, m);
   build_tabs(e, menu, m);
   m.buttonopen_gameobjects = {&build_survivor_panel(e, canvas, m), &build_draw_panel(e, canvas, m),
-                              &build_hero_panel(e, canvas, m), &build_shop_panel(e, canvas, m),
-                              &build_settings_panel(e, canvas, m)};
+                              &build_hero_panel(e, canvas, m),     &build_shop_panel(e, canvas, m),
+                              &build_settings_panel(e, canvas, m), &build_history_panel(e, canvas)};
   for (size_t i = 1; i < m.buttonopen_gameobjects.size(); ++i) m.buttonopen_gameobjects[i]->set_active(false);
   m.zhanbei_ui = &build_zhanbei_screen(e, canvas);
 }

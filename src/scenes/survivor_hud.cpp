@@ -15,6 +15,7 @@
 #include "survivor/survivor_pain_num.hpp"
 #include "survivor_ui/boss_warning.hpp"
 #include "survivor_ui/deskill_choice_buttons.hpp"
+#include "survivor_ui/survivor_run_details.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
@@ -182,6 +183,36 @@ void reward_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   p.set_active(false);
 }
 
+// On the end panel: the details button beside the title, and the continuation in the revive
+// button's place (a run that can continue was won, so it offers no revive).
+void run_details(engine& e, game_object& hud, survivor_ui_manager& m) {
+  auto& d = hud.add_component<survivor_run_details>();
+  game_object& end = *m.reward_plane;
+  d.details_button = &hud_button(e, end, "details_button", {400, 300}, {200, 72}, {0.3f, 0.33f, 0.4f, 1},
+                                 hud_text("详细", "Details"), 34);
+  d.continue_button =
+      &hud_button(e, end, "continue_button", {330, -290}, {300, 110}, good_tint, hud_text("继续", "Continue"));
+  game_object& p = panel(e, hud, "details_plane", {1760, 980});
+  p.child(0)->get_component<ui_image>()->tint.a = 1;  // the end panel below does not show through
+  W::text(e, p, "title", {0, 440}, {800, 80}, hud_text("详细", "Details"), 60);
+  d.summary_text = &W::text(e, p, "summary_text", {0, 372}, {1640, 50}, "", 32);
+  d.summary_text->tint = {0.85f, 0.88f, 0.9f, 1};
+  W::text(e, p, "damage_title", {-430, 312}, {760, 56}, hud_text("伤害来源", "Damage by source"), 40);
+  d.damage_rows = &W::group(e, p, "damage_rows", {-430, 40}, {780, 540});
+  W::text(e, p, "kills_title", {430, 312}, {760, 56}, hud_text("击杀", "Kills by kind"), 40);
+  d.kill_rows = &W::group(e, p, "kill_rows", {430, 120}, {780, 360});
+  W::text(e, p, "talents_title", {430, -75}, {760, 56}, hud_text("天赋", "Talents held"), 40);
+  d.talents_text = &W::text(e, p, "talents_text", {430, -228}, {780, 235}, "", 30);
+  W::text(e, p, "level_title", {-430, -200}, {760, 50}, hud_text("等级变化", "Level over time"), 36);
+  W::image(e, p, "level_chart_back", {-430, -335}, {790, 210}, {0.16f, 0.18f, 0.22f, 1}).shape = image_shape::rect;
+  d.level_chart = &W::group(e, p, "level_chart", {-430, -335}, {760, 180});
+  d.level_chart_text = &W::text(e, p, "level_chart_text", {-430, -466}, {760, 40}, "", 26);
+  d.details_back_button =
+      &hud_button(e, p, "details_back_button", {430, -405}, {300, 100}, hud_button_tint, hud_text("返回", "Back"));
+  d.details_plane = &p;
+  p.set_active(false);
+}
+
 void relife_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   game_object& p = panel(e, hud, "relife_plane", {1000, 620});
   W::text(e, p, "title", {0, 220}, {800, 90}, hud_text("复活", "Revive"), 64);
@@ -271,6 +302,7 @@ survivor_ui_manager& build_survivor_hud(engine& e) {
   deskill_panel(e, hud, m);
   pause_panel(e, hud, m);
   reward_panel(e, hud, m);
+  run_details(e, hud, m);
   relife_panel(e, hud, m);
   ad_panel(e, hud, m);
   return m;

@@ -15,6 +15,7 @@
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_mode_manager.hpp"
+#include "survivor/survivor_run_stats.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace platform;
@@ -42,6 +43,7 @@ void build_manager(engine& e) {
   const T& t = T::get();
   auto& o = e.create_object("survivor_mode_manager");
   auto& m = o.add_component<survivor_mode_manager>();
+  o.add_component<survivor_run_stats>();
   for (auto& p : t.players) m.player_gameobjects.push_back(&p);
   for (auto& a : t.arms) m.arm_gameobjects.push_back(&a);
   for (auto& s : survivor_summon_templates()) m.summon_gameobjects.push_back(&s);

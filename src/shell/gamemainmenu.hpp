@@ -14,7 +14,7 @@
 #include "save/date_time.hpp"
 #include "shell/ui_sprite.hpp"
 
-// The main menu: five tabs with their panels, the coin count, language and volumes, the survival
+// The main menu: six tabs with their panels (the sixth the run history), the coin count, language and volumes, the survival
 // map choice and the mode buttons. It also starts a new day of the ad counter.
 class gamemainmenu : public platform::behaviour {
  public:
@@ -23,7 +23,7 @@ class gamemainmenu : public platform::behaviour {
   static constexpr const char* not_open_notice_en = "Not open yet, stay tuned";
   static constexpr const char* locked_map_notice_en = "This map is locked: survive a run on Forest to unlock it";
   static constexpr const char* survivor_scene = "survivor_scene";
-  static constexpr int32_t tab_count = 5;
+  static constexpr int32_t tab_count = 6;
   static constexpr int32_t volume_tab = 4;  // the panel with the volume sliders
 
   // Widgets (editor).
@@ -33,7 +33,7 @@ class gamemainmenu : public platform::behaviour {
   platform::object_ref<zhanbei_UI> zhanbei_ui;  // the battle-preparation screen
   platform::object_ref<platform::ui_button> solider_button, hero_button;
   platform::object_ref<platform::ui_dropdown> language_select;                      // option index = language value
-  std::vector<platform::object_ref<platform::ui_button>> buttons;                   // the five tab buttons
+  std::vector<platform::object_ref<platform::ui_button>> buttons;                   // the six tab buttons
   std::vector<ui_sprite> button_open_sprites, button_close_sprites;                 // per tab: selected / not selected
   std::vector<platform::object_ref<platform::game_object>> buttonopen_gameobjects;  // per tab: its panel
   platform::object_ref<platform::ui_button> shop_button, classical_room_button, classical_room_test_button,

@@ -30,6 +30,7 @@ void launcher_survivor_mode::set_contact_area(bool on) {
 
 void launcher_survivor_mode::on_enable() {
   ended_ = false;
+  stat_source_ = damage_source::weapon;
   survivor_player* p = survivor_player::instance;
   const float b = p ? p->this_zengyi.bullet_size : 0.0f;
   owner().set_local_scale({1 + b, 1 + b, 1});
@@ -101,7 +102,7 @@ void launcher_survivor_mode::on_trigger_enter(collider2d& other) {
   if (launcher_from == creature_team::player && tag == "enemy") {
     auto* enemy = other.body_object().get_component<survivor_enemy>();
     if (!enemy || !p) return;
-    p->pain_enemy(*enemy, attack);
+    p->pain_enemy(*enemy, attack, stat_source_);
   } else if (launcher_from == creature_team::enemy && tag == "player") {
     if (!p) return;
     if (survivor_enemy* a = attacker.get()) a->pain_player(*p);
@@ -164,4 +165,5 @@ void launcher_survivor_mode::reflect(platform::reflector& r) {
   r.field("this_audio", this_audio);
   r.field("is_player_audio", is_player_audio);
   r.field("is_object_pool", is_object_pool);
+  r.shown("stat_source", stat_source_);
 }

@@ -6,6 +6,7 @@
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
+#include "survivor/survivor_run_stats.hpp"
 
 class survivor_enemy;
 class survivor_mode_manager;
@@ -47,6 +48,9 @@ class launcher_survivor_mode : public platform::behaviour {
   platform::sequence object_pool_return();
   // True once the projectile has stopped or run out; it takes no further hits.
   bool ended() const { return ended_; }
+  // What the run's damage statistics count this shot's hits as (the gun until told otherwise).
+  void set_stat_source(damage_source s) { stat_source_ = s; }
+  damage_source stat_source() const { return stat_source_; }
 
  private:
   void end_projectile();
@@ -56,4 +60,5 @@ class launcher_survivor_mode : public platform::behaviour {
   void touch_exp_point(platform::collider2d& other);
   void set_contact_area(bool on);
   bool ended_ = false;
+  damage_source stat_source_ = damage_source::weapon;
 };

@@ -265,7 +265,11 @@ void survivor_arm::kill_random_monster() {
       monsters.end());
   if (monsters.empty()) return;
   const int32_t pick = world().random().range_int(0, static_cast<int32_t>(monsters.size()) - 1);
-  monsters[static_cast<size_t>(pick)]->hp = -1;
+  survivor_enemy& e = *monsters[static_cast<size_t>(pick)];
+  if (survivor_player* p = player_.get())
+    if (auto* stats = survivor_run_stats::of(p->game_manager.get()))
+      stats->add_damage(damage_source::reload_kill, e.hp);  // what health it had left
+  e.hp = -1;
 }
 
 sequence survivor_arm::change_bullet() {

@@ -52,6 +52,11 @@ void survivor_enemy::restart() {
   attack = (1 + m->enemy_zengyi.attack) * static_cast<float>(record.attack);
   move_speed = record.movespeed;
   attack_speed = record.attack_speed;
+  if (m->difficulty > 0) {  // the plain game keeps the table's values untouched
+    max_hp = hp = max_hp * m->difficulty_strength();
+    attack *= m->difficulty_strength();
+    move_speed *= m->difficulty_speed();
+  }
   m->enemy_count += 1;
   if (!burn_gameobject && m->burn_buff_perfab) {
     game_object* burn = world().instantiate(*m->burn_buff_perfab, owner().position(), 0, &owner());
@@ -139,6 +144,7 @@ void survivor_enemy::die() {
   if (exp_point::num <= 250 && m->exp_point) world().instantiate(*m->exp_point, owner().position(), 0);
   m->enemy_count -= 1;
   m->kill_monster_num += 1;
+  if (auto* stats = survivor_run_stats::of(m)) stats->add_kill(id);
   survivor_player* p = survivor_player::instance;
   if (p && p->has_deskill(talent::death_burst)) death_burst();
   if (is_boss())
@@ -160,6 +166,7 @@ void survivor_enemy::death_burst() {
     game_object& shot = pool->use_object(owner().position(), 0.3f, damage, false);
     auto* l = shot.get_component<launcher_survivor_mode>();
     l->director = {std::cos(angle * deg_to_rad), std::sin(angle * deg_to_rad)};
+    l->set_stat_source(damage_source::death_burst);
     shot.set_rotation(angle);
   }
 }
@@ -178,8 +185,10 @@ void survivor_enemy::burn_step() {
   if (burn_timer % 50 == 0) {
     const float tick = p && p->has_deskill(talent::hotter_burn) ? 4.0f : 3.0f;
     hp -= tick;
-    if (survivor_mode_manager* m = game_manager.get())
+    if (survivor_mode_manager* m = game_manager.get()) {
       if (auto* ui = m->hud()) ui->pain_num_creat(owner(), whole_part(tick), false);
+      if (auto* stats = survivor_run_stats::of(m)) stats->add_damage(damage_source::burning, tick);
+    }
   }
 }
 
@@ -192,6 +201,7 @@ void survivor_enemy::pain_player(survivor_player& player) {
   if (player.has_deskill(talent::toughness)) damage *= 0.9f;
   if (player.has_deskill(talent::hard_shell) && id == 1) damage *= 0.5f;
   player.hp -= damage;
+  if (auto* stats = survivor_run_stats::of(m)) stats->add_damage_taken(damage);
   if (player.has_deskill(talent::unyielding) && player.hp < 1) player.hp = 1;
   player.wudi_timer = 0;
   if (auto* s = player.owner().get_component<sprite_renderer>()) s->tint = {1, 1, 1, 0.75f};

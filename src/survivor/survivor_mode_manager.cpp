@@ -9,6 +9,7 @@
 #include "platform/engine.hpp"
 #include "platform/light2d.hpp"
 #include "platform/reflector.hpp"
+#include "save/game_settings.hpp"
 #include "session/data_transform.hpp"
 #include "survivor/camera_flower.hpp"
 #include "survivor/survivor_hud_listener.hpp"
@@ -39,6 +40,7 @@ void survivor_mode_manager::awake() {
     ui->owner().set_active(false);
   }
   if (auto* d = data_transform::find()) map_id = d->map_id;
+  difficulty = game_settings::load().chosen_difficulty();
 }
 
 void survivor_mode_manager::game_start() {
@@ -116,7 +118,18 @@ void survivor_mode_manager::timer_add() {
   apply_schedule(game_time);
   if (game_time == 720)
     if (auto* ui = hud()) ui->reward();
-  if (game_time % 120 == 0) grow_multipliers();
+  if (is_endless && game_time > run_end_second) endless_second(game_time);
+  else if (game_time % 120 == 0) grow_multipliers();
+}
+
+void survivor_mode_manager::continue_endless() { is_endless = true; }
+
+// Past 12:00 the last row of the schedule holds; the monsters grow every minute and the three
+// bosses come again in turn every three minutes.
+void survivor_mode_manager::endless_second(int32_t second) {
+  const int32_t past = second - run_end_second;
+  if (past % endless_boss_seconds == 0) creat_boss(4 + endless_boss_num++ % 3);
+  if (past % endless_growth_seconds == 0) grow_multipliers();
 }
 
 survivor_hud_listener* survivor_mode_manager::hud() const {
@@ -165,6 +178,8 @@ void survivor_mode_manager::apply_schedule(int32_t second) {
 int32_t survivor_mode_manager::next_boss_second() const {
   for (int32_t s : {240, 480, 660})  // the boss rows of the schedule above
     if (s > game_time) return s;
+  // A continued run: the next of the bosses that come every three minutes after 12:00.
+  if (is_endless) return run_end_second + endless_boss_seconds * (endless_boss_num + 1);
   return -1;
 }
 
@@ -215,4 +230,7 @@ void survivor_mode_manager::reflect(platform::reflector& r) {
   r.field("burn_buff_perfab", burn_buff_perfab);
   r.field("kill_monster_num", kill_monster_num, counter_range);
   r.field("small_stone_launcher", small_stone_launcher);
+  r.field("difficulty", difficulty, {0, max_difficulty});
+  r.field("is_endless", is_endless);
+  r.field("endless_boss_num", endless_boss_num, counter_range);
 }

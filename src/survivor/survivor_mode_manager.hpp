@@ -49,8 +49,17 @@ class survivor_mode_manager : public platform::behaviour {
   const platform::object_template* burn_buff_perfab = nullptr;
   int32_t kill_monster_num = 0;
   const platform::object_template* small_stone_launcher = nullptr;  // third boss fragment
+  // Beyond the fixed run: the difficulty tier chosen on the map tab, and the endless continuation
+  // after a victory (the last schedule row, growth every minute, a boss every three minutes).
+  int32_t difficulty = 0;        // 0 (the plain game) to max_difficulty
+  bool is_endless = false;       // the run goes on past 12:00
+  int32_t endless_boss_num = 0;  // bosses the continuation has sent so far
 
   static constexpr float spawn_radius = 20.0f;
+  static constexpr int32_t run_end_second = 720;
+  static constexpr int32_t max_difficulty = 5;
+  static constexpr int32_t endless_growth_seconds = 60;
+  static constexpr int32_t endless_boss_seconds = 180;
 
   const char* type_name() const override { return "survivor_mode_manager"; }
   void awake() override;
@@ -67,11 +76,17 @@ class survivor_mode_manager : public platform::behaviour {
   // The run second at which the next boss comes (after the second reached so far), or -1 when no
   // boss is left to come.
   int32_t next_boss_second() const;
+  // Monster hp and attack, and monster speed, as multiples of the plain game's at this tier.
+  float difficulty_strength() const { return 1 + 0.25f * static_cast<float>(difficulty); }
+  float difficulty_speed() const { return 1 + 0.05f * static_cast<float>(difficulty); }
+  // A won run goes on: the clock runs again past 12:00.
+  void continue_endless();
 
  private:
   void apply_schedule(int32_t second);
   void set_wave(int32_t max_num, int32_t batch);
   void creat_boss(int32_t kind);
   void grow_multipliers();
+  void endless_second(int32_t second);
   std::string spawn_error_;  // last spawn failure reported, so it is logged once
 };

@@ -15,6 +15,7 @@
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_joystick.hpp"
+#include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_hud_listener.hpp"
@@ -168,6 +169,7 @@ void survivor_player::on_collision_enter(collision2d& c) {
 
 void survivor_player::add_exp() {
   exp += 1;
+  if (auto* stats = survivor_run_stats::of(game_manager.get())) stats->add_exp();
   if (exp >= static_cast<float>(7 * level + 5)) {
     exp = 0;
     if (auto* ui = ui_manager.get()) ui->set_exp_max(static_cast<float>(7 * level + 12));
@@ -191,11 +193,13 @@ void survivor_player::blast_around() {
     if (auto* e = c->body_object().get_component<survivor_enemy>())
       if (std::find(hit_list_.begin(), hit_list_.end(), e) == hit_list_.end()) hit_list_.push_back(e);
   const float damage = has_deskill(talent::stronger_shockwave) ? 15.0f : 10.0f;
-  for (survivor_enemy* e : hit_list_) pain_enemy(*e, damage);
+  for (survivor_enemy* e : hit_list_) pain_enemy(*e, damage, damage_source::blasts);
 }
 
 void survivor_player::add_level() {
   level += 1;
+  if (survivor_mode_manager* m = game_manager.get())
+    if (auto* stats = survivor_run_stats::of(m)) stats->level_reached(static_cast<float>(m->game_timer) / 50.0f);
   if (auto* ui = ui_manager.get()) ui->open_soldier_deskill_plane();
   world().time().time_scale = 0;
   survivor_mode_manager* m = game_manager.get();
@@ -215,7 +219,7 @@ void survivor_player::change_exp_circle_size(float size) {
 
 // ---- the damage routine ----
 
-void survivor_player::pain_enemy(survivor_enemy& enemy, float attack) {
+void survivor_player::pain_enemy(survivor_enemy& enemy, float attack, damage_source from) {
   survivor_arm* arm = this_arm.get();
   if (!arm) return;
   auto& rnd = world().random();
@@ -232,6 +236,7 @@ void survivor_player::pain_enemy(survivor_enemy& enemy, float attack) {
   d *= 1 + enemy.zengshang;
   if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
+  if (auto* stats = survivor_run_stats::of(game_manager.get())) stats->add_damage(from, d);
   if (enemy.hp < 0 && has_deskill(talent::spider_nest)) {
     const float chance = has_deskill(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (rnd.value() < chance) call_spider();
@@ -261,7 +266,8 @@ void survivor_player::fire_crit_fan() {
   dir = rotate_degrees(dir, -15);
   for (int i = 0; i < 3; ++i) {
     vec2 d = dir.normalized();
-    arm->launch(d, signed_angle(d), arm->during_time, arm->final_attack(), true);
+    arm->launch(d, signed_angle(d), arm->during_time, arm->final_attack(), true)
+        .set_stat_source(damage_source::crit_fan);
     dir = rotate_degrees(dir, 15);
   }
 }

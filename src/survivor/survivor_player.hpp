@@ -9,6 +9,7 @@
 #include "platform/collider2d.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
+#include "survivor/survivor_run_stats.hpp"
 
 class survivor_hud_listener;
 class survivor_mode_manager;
@@ -78,8 +79,8 @@ class survivor_player : public platform::behaviour {
   void add_exp();
   void add_level();
   void change_exp_circle_size(float size);
-  // The player's damage routine against a monster.
-  void pain_enemy(survivor_enemy& enemy, float attack);
+  // The player's damage routine against a monster; `from` only sorts the run's damage statistics.
+  void pain_enemy(survivor_enemy& enemy, float attack, damage_source from = damage_source::weapon);
 
   void set_base_value();
   void move();

@@ -200,6 +200,7 @@ void survivor_summon::fire_projectile(vec2 direction, float damage) {
   auto* l = shot.get_component<launcher_survivor_mode>();
   if (!l) return;
   l->director = direction;
+  l->set_stat_source(damage_source::drones);
   survivor_mode_manager* m = game_manager.get();
   if (l->this_audio && m && m->arm_attack_audio.size() > 1) {
     l->this_audio->clip = m->arm_attack_audio[1];
@@ -215,6 +216,8 @@ void survivor_summon::pain_enemy(survivor_enemy& enemy, float attack_value) {
   const float d = attack_value * (1 + enemy.zengshang);
   if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
+  if (auto* stats = survivor_run_stats::of(game_manager.get()))
+    stats->add_damage(is_drone() ? damage_source::drones : damage_source::spiders, d);
   if (enemy.hp < 0 && talent(talent::spider_nest) && talent(talent::summon_kills_call_spiders)) {
     const float chance = talent(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (world().random().value() < chance)
@@ -229,7 +232,7 @@ void survivor_summon::touch_monster(game_object& other) {
   auto* e = other.get_component<survivor_enemy>();
   if (!p || !e) return;
   survivor_arm* arm = p->this_arm.get();
-  if (arm) p->pain_enemy(*e, arm->final_attack());
+  if (arm) p->pain_enemy(*e, arm->final_attack(), damage_source::summon_ram);
 }
 
 void survivor_summon::on_trigger_enter(collider2d& other) { touch_monster(other.body_object()); }

@@ -23,6 +23,7 @@
 #include "survivor/survivor_pain_num.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor/survivor_summon.hpp"
+#include "survivor_ui/survivor_run_details.hpp"
 
 using namespace platform;
 namespace talent = game_library::talent;
@@ -204,7 +205,12 @@ void survivor_ui_manager::set_exp_max(float max) {
   if (ui_slider* s = exp_slider.get()) s->max_value = max;
 }
 
-void survivor_ui_manager::display_time() { set_text(timer_ui, time_text(run_seconds - run_manager().game_time)); }
+void survivor_ui_manager::display_time() {
+  const survivor_mode_manager& m = run_manager();
+  // Past 12:00 the endless run counts up from there.
+  if (m.is_endless && m.game_time > run_seconds) return set_text(timer_ui, "+" + time_text(m.game_time - run_seconds));
+  set_text(timer_ui, time_text(run_seconds - m.game_time));
+}
 
 void survivor_ui_manager::display_bullet_num() {
   survivor_arm* arm = player().this_arm.get();
@@ -706,6 +712,25 @@ void survivor_ui_manager::reward() {
   });
   if (ui_button* b = open_relife_button.get()) b->owner().set_active(run_failed_);
   show(reward_plane, true);
+  if (auto* details = owner().get_component<survivor_run_details>()) details->run_ended(won, count);
+}
+
+int32_t survivor_ui_manager::coins(int32_t count, int32_t difficulty) {
+  if (difficulty <= 0) return count / 10;
+  return static_cast<int32_t>(static_cast<int64_t>(count) * (10 + 2 * difficulty) / 100);
+}
+
+void survivor_ui_manager::continue_run() {
+  if (reward_paid_ || run_failed_ || !is_shown(reward_plane)) return;
+  run_manager().continue_endless();
+  show(reward_plane, false);
+  world().time().time_scale = 1;
+  // A boss's talent choice the end took away comes back, and holds the clock as it did.
+  if (deskill_hidden_by_end_) {
+    deskill_hidden_by_end_ = false;
+    show(deskill_plane, true);
+    world().time().time_scale = 0;
+  }
 }
 
 void survivor_ui_manager::set_collect_buttons(bool on) {
@@ -719,7 +744,7 @@ void survivor_ui_manager::get_reward(int32_t count) {
   reward_paid_ = true;
   set_collect_buttons(false);
   player_data save = player_data::load();
-  save.glod_coin += count / 10;
+  save.glod_coin += coins(count, run_manager().difficulty);
   player_data::save(save);
   world().load_scene("survivor_scene");
   // The clock stays stopped for the rest of this frame, so a fallen player's run cannot tick on.

@@ -193,6 +193,10 @@ class survivor_ui_manager : public survivor_hud_listener {
   void to_ad();
   platform::sequence test_look_ad();
   static int32_t score(int32_t game_time, int32_t kills, int32_t level);
+  // Coins a score pays: a tenth of it, and 20 % more per difficulty tier.
+  static int32_t coins(int32_t count, int32_t difficulty);
+  // After a victory: the run goes on past 12:00 (the endless continuation); nothing is paid yet.
+  void continue_run();
 
   // The panel in front: an end, revive or ad panel before the talent choice.
   panel shown_panel() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 

@@ -105,14 +105,14 @@
 #include "shell/ordinary_slider.hpp"
 #include "shell/textmesh_duel.hpp"
 #include "shell/ui_sprite.hpp"
+// Run statistics, history and difficulty.
+#include "shell/difficulty_select.hpp"
+#include "shell/run_history_panel.hpp"
 #include "survivor/camera_flower.hpp"
 #include "survivor/exp_point.hpp"
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
-#include "survivor/survivor_special_arm.hpp"
-#include "survivor_combat/survivor_blast_shell.hpp"
-#include "survivor_combat/survivor_combat_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
@@ -121,11 +121,16 @@
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_pain_num.hpp"
 #include "survivor/survivor_player.hpp"
+#include "survivor/survivor_run_stats.hpp"
 #include "survivor/survivor_select_character_ui.hpp"
+#include "survivor/survivor_special_arm.hpp"
 #include "survivor/survivor_summon.hpp"
+#include "survivor_combat/survivor_blast_shell.hpp"
+#include "survivor_combat/survivor_combat_arm.hpp"
 #include "survivor_ui/boss_warning.hpp"
 #include "survivor_ui/deskill_choice_buttons.hpp"
 #include "survivor_ui/draw_reward.hpp"
+#include "survivor_ui/survivor_run_details.hpp"
 #include "survivor_ui/survivor_ui_manager.hpp"
 
 using namespace class_fields;
@@ -262,6 +267,12 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(draw_reward),
       LISTED(deskill_choice_buttons),
       LISTED(boss_warning),
+      // Run statistics, history and difficulty.
+      LISTED(survivor_run_stats),
+      LISTED(survivor_run_stats::damage_sources),
+      LISTED(survivor_run_details),
+      LISTED(run_history_panel),
+      LISTED(difficulty_select),
       // Defense battle.
       LISTED(zhanbei_UI),
       // The defense battle's manager and soldier panel.

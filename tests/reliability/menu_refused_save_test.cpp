@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@
 namespace {
 
 const char* const tab_paths[] = {"Canvas/main_menu/tabs/survivor_tab", "Canvas/main_menu/tabs/draw_tab",
-                                 "Canvas/main_menu/tabs/hero_tab", "Canvas/main_menu/tabs/shop_tab",
-                                 "Canvas/main_menu/tabs/settings_tab"};
+                                 "Canvas/main_menu/tabs/hero_tab",     "Canvas/main_menu/tabs/shop_tab",
+                                 "Canvas/main_menu/tabs/settings_tab", "Canvas/main_menu/tabs/history_tab"};
 
 class menu_refused_save_test : public reliability_fixture {
  protected:
@@ -31,8 +32,10 @@ class menu_refused_save_test : public reliability_fixture {
 
   // Every tab opens from the one shown before it, around twice, ending on the settings tab.
   void expect_every_tab_opens() {
+    static_assert(std::size(tab_paths) == gamemainmenu::tab_count);
     for (int round = 0; round < 2; ++round)
-      for (int32_t t = 0; t < gamemainmenu::tab_count; ++t) {
+      for (int32_t i = 1; i <= gamemainmenu::tab_count; ++i) {
+        const int32_t t = (gamemainmenu::volume_tab + i) % gamemainmenu::tab_count;  // the settings tab last
         SCOPED_TRACE(tab_paths[t]);
         click(tab_paths[t]);
         EXPECT_EQ(shown_tab(), t);

@@ -39,7 +39,9 @@ TEST_F(game_settings_test, saved_options_come_back_and_stay_out_of_the_save_reco
                                                                                    {"fullscreen", false},
                                                                                    {"show_fps", false},
                                                                                    {"controls", controls},
-                                                                                   {"free_draw_time", 0}}));
+                                                                                   {"free_draw_time", 0},
+                                                                                   {"difficulty", 0},
+                                                                                   {"difficulty_unlocked", 0}}));
   EXPECT_TRUE(game_settings::load().defense_open);
   EXPECT_FALSE(std::filesystem::exists(game_data())) << "neither playerdata.bin nor wdata.bin is touched";
   EXPECT_EQ(test_files::sorted_names(root_), std::vector<std::string>{"settings.json"}) << "no temporary file left";
@@ -108,6 +110,34 @@ TEST_F(game_settings_test, the_command_line_holds_the_defense_entries_open) {
   game_settings::save(s);
   EXPECT_FALSE(game_settings::defense_forced_open());
   EXPECT_TRUE(game_settings::defense_is_open());
+}
+
+TEST_F(game_settings_test, the_chosen_difficulty_stays_within_the_open_tiers) {
+  struct tier_case {
+    int32_t chosen, unlocked, shown;
+  };
+  for (const tier_case c : {tier_case{0, 0, 0}, tier_case{3, 5, 3}, tier_case{4, 2, 2}, tier_case{-1, 3, 0},
+                            tier_case{9, 9, 5}, tier_case{2, -4, 0}}) {
+    game_settings s;
+    s.difficulty = c.chosen;
+    s.difficulty_unlocked = c.unlocked;
+    EXPECT_EQ(s.chosen_difficulty(), c.shown) << c.chosen << " of " << c.unlocked;
+  }
+  game_settings s;
+  for (int32_t won_on : {0, 0, 1, 3, 2, 5, 5}) s.unlock_after_victory(won_on);
+  EXPECT_EQ(s.difficulty_unlocked, 5) << "a victory opens the tier above it, never beyond the last";
+  game_settings fresh;
+  EXPECT_TRUE(fresh.unlock_after_victory(0));
+  EXPECT_FALSE(fresh.unlock_after_victory(0)) << "the second victory on tier 0 opens nothing new";
+  EXPECT_EQ(fresh.difficulty_unlocked, 1);
+  fresh.difficulty = 1;
+  game_settings::save(fresh);
+  const game_settings back = game_settings::load();
+  EXPECT_EQ(back.difficulty, 1);
+  EXPECT_EQ(back.difficulty_unlocked, 1);
+  test_files::write_bytes(file(), "{\"difficulty\": \"hard\", \"difficulty_unlocked\": 2}");
+  EXPECT_EQ(game_settings::load().difficulty, 0) << "a value of another type keeps the default";
+  EXPECT_EQ(game_settings::load().difficulty_unlocked, 2);
 }
 
 // ---- options of the settings tab and the free draw's clock ----

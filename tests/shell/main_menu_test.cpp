@@ -70,10 +70,12 @@ TEST_F(main_menu_test, daily_ad_counter_starts_again_on_a_new_day_only) {
 
 TEST_F(main_menu_test, tabs_show_one_panel_and_mark_their_button) {
   open_menu();
-  const std::vector<std::string> tabs{"survivor_tab", "draw_tab", "hero_tab", "shop_tab", "settings_tab"};
-  const std::vector<std::string> panels{"survivor_panel", "draw_panel", "hero_panel", "shop_panel", "settings_panel"};
+  const std::vector<std::string> tabs{"survivor_tab", "draw_tab",     "hero_tab",
+                                      "shop_tab",     "settings_tab", "history_tab"};
+  const std::vector<std::string> panels{"survivor_panel", "draw_panel",     "hero_panel",
+                                        "shop_panel",     "settings_panel", "history_panel"};
   EXPECT_EQ(menu->shown_tab(), 0);
-  for (int pick : {3, 1, 4, 0, 2}) {
+  for (int pick : {3, 1, 5, 4, 0, 2}) {
     click("Canvas/main_menu/tabs/" + tabs[static_cast<size_t>(pick)]);
     EXPECT_EQ(menu->shown_tab(), pick);
     for (size_t i = 0; i < tabs.size(); ++i) {

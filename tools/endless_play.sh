@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# endless_play.sh [BUILD_DIR]: a whole survival run in a real window under Xvfb, through xdotool, and
+# its endless continuation. With --debug the P key grants every talent; the character walks right with
+# auto-aim on and fire held, taking the first card of every choice, until 12:00 (12 minutes of game
+# time, more under a slow display). On the victory panel "Continue" is pressed; standing still, the
+# continuation is lost (the reward is collected) or, after two minutes, left through the pause; the game
+# is quit. Checks the exit code and the one history line: the victory (past 12:00 when it was lost). Needs xvfb-run and xdotool. KEEP_SHOTS=DIR keeps a picture after each
+# step.
+set -euo pipefail
+build="$(cd "${1:-build}" && pwd)"
+if [ -z "${ENDLESS_PLAY_INNER:-}" ]; then
+  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 2; }
+  fb="$(mktemp -d)"
+  ENDLESS_PLAY_INNER=1 ENDLESS_PLAY_FB="$fb" xvfb-run -a -s "-screen 0 1280x720x24 -fbdir $fb" "$0" "$build" || rc=$?
+  rm -rf "$fb"
+  exit "${rc:-0}"
+fi
+
+data="$(mktemp -d)"
+log="$data/game.log"
+trap 'rm -rf "$data"' EXIT
+SDL_AUDIODRIVER=dummy "$build/ringfall" --debug --data-dir "$data" >"$log" 2>&1 &
+game=$!
+
+win=""
+for _ in $(seq 100); do
+  win="$(xdotool search --onlyvisible --name ringfall 2>/dev/null | head -1 || true)"
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "no game window"; kill "$game"; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+width="$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^WIDTH=//p')"
+height="$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^HEIGHT=//p')"
+
+step=0
+# to X Y: the pointer to canvas point (X, Y) (1920x1080, centre origin, y up) as the window shows it.
+to() {
+  read -r px py < <(python3 -c "
+w, h = $width, $height
+s = min(w / 1920, h / 1080)
+print(round(w / 2 + $1 * s), round(h / 2 - $2 * s))")
+  xdotool mousemove --window "$win" "$px" "$py"
+}
+click() { to "$1" "$2"; xdotool click 1; sleep 0.3; }
+shot() {
+  step=$((step + 1))
+  if [ -n "${KEEP_SHOTS:-}" ]; then
+    mkdir -p "$KEEP_SHOTS"
+    sleep 0.2
+    python3 "$(dirname "$0")/xwd_to_png.py" "$ENDLESS_PLAY_FB/Xvfb_screen0" "$KEEP_SHOTS/$(printf %02d $step)_$1.png"
+  fi
+}
+
+sleep 1.5                              # the start-up gate hands over to the main menu
+click 0 -170; sleep 0.5                # Start: the selection
+click 480 -420; sleep 1                # the selection's start button: the run
+xdotool key --window "$win" p; sleep 0.3        # every talent (--debug)
+click 820 -130                          # auto-aim on
+xdotool keydown --window "$win" d       # walk right
+to 0 -200; xdotool mousedown 1          # hold fire
+shot run
+# choose: the first card and the confirm, in case a choice is open, then fire again.
+choose() {
+  xdotool mouseup 1
+  click -490 265
+  click 0 -420
+  to 0 -200; xdotool mousedown 1
+}
+# line: the history file's last run as "RESULT TIME" (the end panel writes it), or nothing yet.
+line() {
+  python3 -c "
+import json
+try: r = json.load(open('$data/history.json'))['runs'][-1]; print(r['result'], r['time'])
+except Exception: pass"
+}
+# Until the end panel is up (at 12:00, or a death): a choice every 4 s. The run's clock follows the
+# frames, so under a slow display 12:00 comes later than 12 minutes.
+while [ -z "$(line)" ]; do sleep 4; choose; done
+read -r result time < <(line)
+[ "$result" = victory ] || { echo "FAIL: the run ended in $result at $time s"; kill "$game"; exit 1; }
+xdotool mouseup 1
+xdotool keyup --window "$win" d
+shot victory
+click 330 -290; shot continued         # Continue: the run goes on past 12:00
+click 820 -130                          # auto-aim off and standing still
+sleep 8; shot endless                   # the clock counts up from 12:00
+# Lost within two minutes (the end panel brings the line up to date), else left through the pause.
+waited=0
+while read -r result time < <(line) && [ "$time" -le 720 ] && [ "$waited" -lt 120 ]; do
+  sleep 4; waited=$((waited + 4)); choose; xdotool mouseup 1
+done
+if [ "$time" -gt 720 ]; then
+  shot end_of_endless
+  click -330 -290; sleep 0.8            # Collect: back to the selection
+  xdotool key --window "$win" Escape; sleep 0.8   # the main menu
+else
+  for _ in 1 2 3; do                    # a choice may come up between the presses: try again
+    choose; xdotool mouseup 1
+    xdotool key --window "$win" Escape; sleep 0.5
+    click 400 -290                      # Main menu: asked again
+    click -200 -110; sleep 1            # Yes
+  done
+fi
+click 480 -475                          # the settings tab
+click 480 -280                          # its quit button
+
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then
+  echo "FAIL: the game did not quit"; kill "$game"; cat "$log"; exit 1
+fi
+code=0; wait "$game" || code=$?
+fail=0
+[ "$code" -eq 0 ] || { echo "FAIL: exit code $code"; fail=1; }
+python3 - "$data" <<'PY' || fail=1
+import json, sys
+runs = json.load(open(sys.argv[1] + "/history.json"))["runs"]
+print("history:", json.dumps(runs))
+ok = len(runs) == 1 and runs[0]["result"] == "victory" and runs[0]["time"] >= 720
+print("the continuation was lost at", runs[0]["time"], "s" if runs[0]["time"] > 720 else "(left through the pause)")
+if not ok:
+    print("FAIL: expected one line: the won run")
+sys.exit(0 if ok else 1)
+PY
+[ "$fail" -eq 0 ] && echo "endless play: ok (a won run, continued past 12:00, left, quit)"
+exit "$fail"
