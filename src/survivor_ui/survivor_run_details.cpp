@@ -33,8 +33,6 @@ using W = widget_factory;
 
 namespace {
 
-std::string tr(const char* zh, const char* en) { return local_manager::pick(zh, en); }
-
 constexpr float row_height = 50;
 constexpr float chart_width = 760;
 constexpr float chart_height = 180;
@@ -44,15 +42,15 @@ constexpr color bar_colors[] = {{0.96f, 0.8f, 0.32f, 1},  {0.95f, 0.55f, 0.3f, 1
 
 std::string source_name(damage_source s) {
   switch (s) {
-    case damage_source::crit_fan: return tr("暴击散射", "Crit fan");
-    case damage_source::death_burst: return tr("死亡爆裂", "Death burst");
-    case damage_source::reload_kill: return tr("换弹斩杀", "Reload kill");
-    case damage_source::drones: return tr("无人机", "Drones");
-    case damage_source::spiders: return tr("蜘蛛", "Spiders");
-    case damage_source::summon_ram: return tr("召唤物冲撞", "Summon ram");
-    case damage_source::burning: return tr("燃烧", "Burning");
-    case damage_source::blasts: return tr("冲击波", "Blasts");
-    default: return tr("武器", "Weapon");
+    case damage_source::crit_fan: return local_manager::pick("暴击散射", "Crit fan");
+    case damage_source::death_burst: return local_manager::pick("死亡爆裂", "Death burst");
+    case damage_source::reload_kill: return local_manager::pick("换弹斩杀", "Reload kill");
+    case damage_source::drones: return local_manager::pick("无人机", "Drones");
+    case damage_source::spiders: return local_manager::pick("蜘蛛", "Spiders");
+    case damage_source::summon_ram: return local_manager::pick("召唤物冲撞", "Summon ram");
+    case damage_source::burning: return local_manager::pick("燃烧", "Burning");
+    case damage_source::blasts: return local_manager::pick("冲击波", "Blasts");
+    default: return local_manager::pick("武器", "Weapon");
   }
 }
 
@@ -127,7 +125,7 @@ void survivor_run_details::run_ended(bool won, int32_t count) {
 void survivor_run_details::record_history(const run_history_entry& e) {
   run_history h = run_history::load();
   if (!h.kept_aside.empty())
-    data_transform::global_tips(tr("战绩记录已损坏，已另存为 ", "The run history was damaged and is kept as ") +
+    data_transform::global_tips(local_manager::pick("战绩记录已损坏，已另存为 ", "The run history was damaged and is kept as ") +
                                 h.kept_aside.filename().string());
   if (recorded_ && !h.runs.empty()) h.runs.back() = e;
   else h.add(e);
@@ -137,7 +135,7 @@ void survivor_run_details::record_history(const run_history_entry& e) {
     ++history_writes;
   } catch (const std::exception& ex) {
     platform::log::warning(std::string("the run history was not written: ") + ex.what());
-    data_transform::global_tips(tr("战绩记录无法保存", "The run history cannot be saved"));
+    data_transform::global_tips(local_manager::pick("战绩记录无法保存", "The run history cannot be saved"));
   }
 }
 
@@ -146,7 +144,7 @@ void survivor_run_details::unlock_next_tier(int32_t tier) {
   if (!s.unlock_after_victory(tier)) return;
   try {
     game_settings::save(s);
-    data_transform::global_tips(tr("已解锁难度 ", "Difficulty unlocked: ") + std::to_string(s.difficulty_unlocked));
+    data_transform::global_tips(local_manager::pick("已解锁难度 ", "Difficulty unlocked: ") + std::to_string(s.difficulty_unlocked));
   } catch (const std::exception& ex) {
     platform::log::warning(std::string("the unlocked difficulty was not saved: ") + ex.what());
   }
@@ -185,9 +183,9 @@ void survivor_run_details::open_details() {
   if (!m || !s) return;
   const double total = s->total_damage();
   if (auto* t = summary_text.get())
-    t->text = tr("时间 ", "Time ") + survivor_ui_manager::time_text(m->game_time) + tr("    总伤害 ", "    Damage ") +
-              short_number(total) + " (" + per_second(total, m->game_time) + tr("/秒)", "/s)") +
-              tr("    受到伤害 ", "    Taken ") + short_number(s->damage_taken) + tr("    经验 ", "    Experience ") +
+    t->text = local_manager::pick("时间 ", "Time ") + survivor_ui_manager::time_text(m->game_time) + local_manager::pick("    总伤害 ", "    Damage ") +
+              short_number(total) + " (" + per_second(total, m->game_time) + local_manager::pick("/秒)", "/s)") +
+              local_manager::pick("    受到伤害 ", "    Taken ") + short_number(s->damage_taken) + local_manager::pick("    经验 ", "    Experience ") +
               std::to_string(s->exp_gathered);
   fill_damage(*s, *m);
   fill_kills(*s, *m);
@@ -196,7 +194,7 @@ void survivor_run_details::open_details() {
     const size_t held = survivor_player::instance ? survivor_player::instance->player_deskill.size() : 0;
     t->font_size = held <= 12 ? 30.0f : held <= 24 ? 25.0f : 21.0f;
     try {
-      t->text = survivor_player::instance && hud() ? hud()->held_deskill_list() : tr("还没有天赋", "No talents yet");
+      t->text = survivor_player::instance && hud() ? hud()->held_deskill_list() : local_manager::pick("还没有天赋", "No talents yet");
     } catch (const std::exception& ex) { t->text = ex.what(); }
   }
   fill_level_chart(*s, *m);
@@ -213,7 +211,7 @@ std::string survivor_run_details::weapon_name(const survivor_mode_manager& m) co
     const std::string table =
         local_manager::english() ? game_library::table_files::survivor_table("arm_data_en") : m.arm_data_textasset;
     return game_library::table_record<game_library::survivor_arm_data_textasset>(table, id, "arm_data").name;
-  } catch (const std::exception&) { return tr("武器 ", "Weapon ") + std::to_string(id); }
+  } catch (const std::exception&) { return local_manager::pick("武器 ", "Weapon ") + std::to_string(id); }
 }
 
 void survivor_run_details::fill_damage(const survivor_run_stats& s, const survivor_mode_manager& m) {
@@ -237,7 +235,7 @@ void survivor_run_details::fill_damage(const survivor_run_stats& s, const surviv
             text_align::left);
     ++i;
   }
-  if (i == 0) W::text(e, *box, "none", {0, 230}, {760, 46}, tr("没有造成伤害", "No damage dealt"), 30);
+  if (i == 0) W::text(e, *box, "none", {0, 230}, {760, 46}, local_manager::pick("没有造成伤害", "No damage dealt"), 30);
 }
 
 void survivor_run_details::fill_kills(const survivor_run_stats& s, const survivor_mode_manager& m) {
@@ -263,7 +261,7 @@ void survivor_run_details::fill_kills(const survivor_run_stats& s, const survivo
     ++row;
   }
   const float y = 150 - 44 * static_cast<float>(row);
-  W::text(e, *box, "total", {-120, y}, {440, 42}, tr("合计", "Total"), 30, text_align::left).tint = {0.98f, 0.8f, 0.32f,
+  W::text(e, *box, "total", {-120, y}, {440, 42}, local_manager::pick("合计", "Total"), 30, text_align::left).tint = {0.98f, 0.8f, 0.32f,
                                                                                                      1};
   W::text(e, *box, "total_count", {250, y}, {160, 42}, std::to_string(s.total_kills()), 30, text_align::right).tint = {
       0.98f, 0.8f, 0.32f, 1};
@@ -293,7 +291,7 @@ void survivor_run_details::fill_level_chart(const survivor_run_stats& s, const s
     from = to;
   }
   if (auto* l = level_chart_text.get())
-    l->text = tr("等级 ", "Level ") + std::to_string(t.size()) + tr("，用时 ", " at ") +
+    l->text = local_manager::pick("等级 ", "Level ") + std::to_string(t.size()) + local_manager::pick("，用时 ", " at ") +
               survivor_ui_manager::time_text(static_cast<int32_t>(end));
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string reward_plane = "Canvas/reward_plane";
+const std::string result_plane = "Canvas/reward_plane";
 const std::string details_plane = "Canvas/details_plane";
 
 class run_details_test : public run_fixture {
@@ -30,12 +30,12 @@ class run_details_test : public run_fixture {
     at_second(719);
     frames(50);
     ASSERT_EQ(run()->game_time, 720);
-    ASSERT_TRUE(shown(reward_plane));
+    ASSERT_TRUE(shown(result_plane));
   }
   void die() {
     player()->hp = 0;
     frames(1);
-    ASSERT_TRUE(shown(reward_plane));
+    ASSERT_TRUE(shown(result_plane));
   }
   void tier(int32_t chosen, int32_t unlocked) {
     game_settings s = game_settings::load();
@@ -71,7 +71,7 @@ TEST_F(run_details_test, the_details_show_damage_kills_talents_and_levels_of_the
   player()->player_deskill = {7, 7, 12};
   at_second(100);
   die();
-  click(reward_plane + "/details_button");
+  click(result_plane + "/details_button");
   ASSERT_TRUE(shown(details_plane));
   // Largest first, with damage per second over the 100 s.
   const auto damage = texts_under(details_plane + "/damage_rows");
@@ -97,12 +97,12 @@ TEST_F(run_details_test, the_details_show_damage_kills_talents_and_levels_of_the
   EXPECT_EQ(rises, 3);
   click(details_plane + "/details_back_button");
   EXPECT_FALSE(shown(details_plane));
-  EXPECT_TRUE(shown(reward_plane));
-  click(reward_plane + "/details_button");
+  EXPECT_TRUE(shown(result_plane));
+  click(result_plane + "/details_button");
   world->input().keys_down.insert("escape");
   frames(1);
   EXPECT_FALSE(shown(details_plane)) << "Escape closes it too";
-  EXPECT_TRUE(shown(reward_plane)) << "and the end panel stays";
+  EXPECT_TRUE(shown(result_plane)) << "and the end panel stays";
 }
 
 TEST_F(run_details_test, short_numbers_and_rates) {
@@ -138,13 +138,13 @@ TEST_F(run_details_test, a_run_writes_one_history_line_that_a_later_end_brings_u
   EXPECT_EQ(e.coins, 29);
   EXPECT_EQ(e.date.size(), 19u);
   // Give up after the revive offer: the end panel again, the same line.
-  click(reward_plane + "/open_relife_button");
+  click(result_plane + "/open_relife_button");
   run()->kill_monster_num = 41;
   click("Canvas/relife_plane/return_button");
   h = run_history::load();
   ASSERT_EQ(h.runs.size(), 1u);
   EXPECT_EQ(h.runs[0].kills, 41);
-  click(reward_plane + "/reward_button");
+  click(result_plane + "/reward_button");
   frames(2);
   start_run();
   die();
@@ -162,15 +162,15 @@ TEST_F(run_details_test, a_damaged_history_is_kept_aside_with_a_notice) {
 
 TEST_F(run_details_test, after_a_victory_the_run_goes_on_with_growth_every_minute_and_a_boss_every_three) {
   start_run();
-  EXPECT_FALSE(shown(reward_plane + "/continue_button"));
+  EXPECT_FALSE(shown(result_plane + "/continue_button"));
   win();
-  EXPECT_EQ(text_at(reward_plane + "/reward_plane_title"), "生存成功");
-  ASSERT_TRUE(shown(reward_plane + "/continue_button"));
-  EXPECT_FALSE(shown(reward_plane + "/open_relife_button"));
+  EXPECT_EQ(text_at(result_plane + "/reward_plane_title"), "生存成功");
+  ASSERT_TRUE(shown(result_plane + "/continue_button"));
+  EXPECT_FALSE(shown(result_plane + "/open_relife_button"));
   const float attack_at_end = run()->enemy_zengyi.attack;
   EXPECT_FLOAT_EQ(attack_at_end, 0.2f) << "the growth of 12:00 itself";
-  click(reward_plane + "/continue_button");
-  EXPECT_FALSE(shown(reward_plane));
+  click(result_plane + "/continue_button");
+  EXPECT_FALSE(shown(result_plane));
   EXPECT_EQ(speed(), 1);
   EXPECT_TRUE(run()->is_endless);
   EXPECT_EQ(run()->next_boss_second(), 900) << "the boss warning knows the continuation's first boss";
@@ -200,11 +200,11 @@ TEST_F(run_details_test, after_a_victory_the_run_goes_on_with_growth_every_minut
   run()->kill_monster_num = 100;
   player()->level = 20;
   die();
-  EXPECT_EQ(text_at(reward_plane + "/reward_plane_title"), "生存成功");
-  EXPECT_FALSE(shown(reward_plane + "/continue_button"));
-  EXPECT_FALSE(shown(reward_plane + "/open_relife_button"));
-  EXPECT_EQ(text_at(reward_plane + "/reward_text"), std::to_string(1500 + 100 + 50 * 20));
-  click(reward_plane + "/reward_button");
+  EXPECT_EQ(text_at(result_plane + "/reward_plane_title"), "生存成功");
+  EXPECT_FALSE(shown(result_plane + "/continue_button"));
+  EXPECT_FALSE(shown(result_plane + "/open_relife_button"));
+  EXPECT_EQ(text_at(result_plane + "/reward_text"), std::to_string(1500 + 100 + 50 * 20));
+  click(result_plane + "/reward_button");
   EXPECT_EQ(player_data::load().glod_coin, (1500 + 100 + 1000) / 10);
   const auto h = run_history::load();
   ASSERT_EQ(h.runs.size(), 1u) << "one run, one line";
@@ -216,7 +216,7 @@ TEST_F(run_details_test, without_continuing_nothing_changes_past_the_end) {
   start_run();
   win();
   EXPECT_FALSE(run()->is_endless);
-  click(reward_plane + "/reward_button");
+  click(result_plane + "/reward_button");
   EXPECT_EQ(player_data::load().glod_coin, (720 + 0 + 0) / 10);
 }
 
@@ -245,7 +245,7 @@ TEST_F(run_details_test, each_tier_makes_monsters_stronger_and_faster_and_pays_m
     at_second(100);  // score 100 + 0 + 50 x level
     die();
     const int32_t count = survivor_ui_manager::score(100, run()->kill_monster_num, player()->level);
-    click(reward_plane + "/reward_button");
+    click(result_plane + "/reward_button");
     EXPECT_EQ(player_data::load().glod_coin, survivor_ui_manager::coins(count, c.tier)) << c.tier;
     EXPECT_EQ(run_history::load().runs.back().difficulty, c.tier);
   }
@@ -256,7 +256,7 @@ TEST_F(run_details_test, a_victory_opens_the_next_tier_and_a_defeat_does_not) {
   start_run();
   die();
   EXPECT_EQ(game_settings::load().difficulty_unlocked, 0);
-  click(reward_plane + "/reward_button");
+  click(result_plane + "/reward_button");
   frames(2);
   start_run();
   win();
