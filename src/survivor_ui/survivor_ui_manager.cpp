@@ -688,24 +688,41 @@ void survivor_ui_manager::reward() {
       player_data::save(save);
     }
   }
-  const int32_t level = survivor_player::instance ? survivor_player::instance->level : 0;
-  const int32_t count = score(m.game_time, m.kill_monster_num, level);
-  set_text(survivour_timer_text, time_text(m.game_time));
-  set_text(survivour_timer_level, std::to_string(level));
-  set_text(kill_enemy_text, std::to_string(m.kill_monster_num));
-  set_text(reward_text, std::to_string(count));
-  set_button_action(reward_button, [this, count] { get_reward(count); });
-  set_button_action(restart_button, [this, count] {
+  show_run_count();
+  set_button_action(reward_button, [this] { get_reward(run_score()); });
+  set_button_action(restart_button, [this] {
     if (reward_paid_) return;
     if (data_transform* d = data_transform::find()) {
       d->is_special = true;
       d->arm = static_cast<int32_t>(run_manager().arm_type);
       d->select_character = run_manager().player_id;
     }
-    get_reward(count);
+    get_reward(run_score());
   });
   if (ui_button* b = open_relife_button.get()) b->owner().set_active(run_failed_);
   show(reward_plane, true);
+  // The run can end in the middle of a step (the clock reaching 12:00, the last hit on the player):
+  // monsters that fall in the rest of it (a burn, a blast, a shot already on its way) still count,
+  // so the panel takes the count again once the step is over, and the coins follow the same count.
+  start_sequence(show_run_count_at_end_of_frame());
+}
+
+int32_t survivor_ui_manager::run_score() {
+  survivor_mode_manager& m = run_manager();
+  return score(m.game_time, m.kill_monster_num, survivor_player::instance ? survivor_player::instance->level : 0);
+}
+
+void survivor_ui_manager::show_run_count() {
+  survivor_mode_manager& m = run_manager();
+  set_text(survivour_timer_text, time_text(m.game_time));
+  set_text(survivour_timer_level, std::to_string(survivor_player::instance ? survivor_player::instance->level : 0));
+  set_text(kill_enemy_text, std::to_string(m.kill_monster_num));
+  set_text(reward_text, std::to_string(run_score()));
+}
+
+sequence survivor_ui_manager::show_run_count_at_end_of_frame() {
+  co_await end_of_frame{};
+  if (is_shown(reward_plane) && !reward_paid_) show_run_count();
 }
 
 void survivor_ui_manager::set_collect_buttons(bool on) {

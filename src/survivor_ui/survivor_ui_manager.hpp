@@ -222,6 +222,10 @@ class survivor_ui_manager : public survivor_hud_listener {
   void set_collect_buttons(bool on);
   void kill_around_player(float radius);
   platform::sequence restore_speed_at_end_of_frame();
+  platform::sequence show_run_count_at_end_of_frame();
+  // The run's score as it stands (time, kills, level) and the end panel's texts of it.
+  int32_t run_score();
+  void show_run_count();
 
   // The number last shown on each target, while it may still take more hits.
   struct shown_pain {
