@@ -562,6 +562,9 @@ game_object* survivor_ui_manager::take_pain_num() {
     return g;
   }
   if (!pain_num_text) return nullptr;
+  // Each number made has its parking slot from the start: a burst of numbers ending together does
+  // not grow the queue mid-run.
+  parked_pain_nums.reserve(++pain_nums_made_);
   game_object* g = world().instantiate_in(*pain_num_text, owner());
   if (auto* n = g->get_component<survivor_pain_num>())
     n->on_done = [home = object_ref<survivor_ui_manager>(this)](game_object& done) {

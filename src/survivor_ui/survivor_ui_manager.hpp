@@ -242,6 +242,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   std::vector<int32_t> drawn_deskill_;
   bool ad_running_ = false;
   bool reward_paid_ = false;
+  size_t pain_nums_made_ = 0;
   bool run_failed_ = false;
   bool leave_restart_ = false;          // the pending question is "restart" rather than "main menu"
   bool deskill_hidden_by_end_ = false;  // the end of the run took the place of an open talent choice
