@@ -1,15 +1,58 @@
 #!/usr/bin/env bash
-# Balance report: RUNS autoplay runs (default 10) for each character 0-2 and weapon 0-12 on map M
-# (default 0), in parallel; prints win rate and mean game time per pair, then each character's best
-# weapon. RINGFALL_BUILD picks the build folder (default build).
+# Balance report.
+#   tools/balance_report.sh [RUNS] [MAP]
+#       survival: RUNS autoplay runs (default 10) for each character 0-2 and weapon 0-12 on map MAP
+#       (default 0), in parallel; prints win rate and mean game time per pair, then each character's
+#       best weapon.
+#   tools/balance_report.sh --mode defense [--hero H] [--waves N] [--runs K] [--seed S]
+#       defense: K battles (default 10, seeds S to S+K-1, S default 1) of up to N waves (default 20) for
+#       hero H (default: each of 0-3), in parallel; prints how the battles ended and the waves cleared
+#       per hero. JOBS=n limits the parallel battles.
+# RINGFALL_BUILD picks the build folder (default build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs="${1:-10}"
-map="${2:-0}"
 build="${RINGFALL_BUILD:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+
+if [ "${1:-}" = "--mode" ]; then
+  mode="${2:-}"
+  shift 2
+  if [ "$mode" != "defense" ]; then echo "balance_report: --mode takes defense (survival is the default)" >&2; exit 2; fi
+  heroes="0 1 2 3"; waves=20; runs=10; seed=1
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --hero) heroes="$2"; shift 2 ;;
+      --waves) waves="$2"; shift 2 ;;
+      --runs) runs="$2"; shift 2 ;;
+      --seed) seed="$2"; shift 2 ;;
+      *) echo "balance_report: unknown option $1" >&2; exit 2 ;;
+    esac
+  done
+  # One job per battle, so the battles of a hero run side by side.
+  for h in $heroes; do for i in $(seq 0 $((runs - 1))); do echo "$h $((seed + i))"; done; done |
+    xargs -P "${JOBS:-$(nproc)}" -n 2 sh -c "d=\$(mktemp -d); '$build/ringfall' --headless --autoplay --mode defense --hero \$0 --waves $waves --runs 1 --seed \$1 --data-dir \$d > '$out/'\$0_\$1.jsonl 2>/dev/null; rm -rf \$d; true"
+  python3 - "$out" "$heroes" "$waves" <<'PY'
+import glob, json, os, sys
+d, heroes, waves = sys.argv[1], sys.argv[2].split(), int(sys.argv[3])
+print(f"{'hero':>4} {'battles':>7} {'left':>5} {'retreat':>7} {'defeat':>6} {'other':>5} {'waves_cleared':>13} {'min':>4} {'max':>4}  (of {waves})")
+for h in heroes:
+    rows = []
+    for f in sorted(glob.glob(os.path.join(d, f"{h}_*.jsonl"))):
+        rows += [json.loads(l) for l in open(f) if '"seed"' in l]
+    n = len(rows)
+    count = lambda k: sum(r["result"] == k for r in rows)
+    bad = sum(r["result"] not in ("left", "retreat", "defeat") or r["invariants"] != "ok" for r in rows)
+    cleared = [r["waves_cleared"] for r in rows] or [0]
+    print(f"{h:>4} {n:>7} {count('left'):>5} {count('retreat'):>7} {count('defeat'):>6} {bad:>5} "
+          f"{sum(cleared) / max(1, n):>13.1f} {min(cleared):>4} {max(cleared):>4}")
+PY
+  exit 0
+fi
+
+runs="${1:-10}"
+map="${2:-0}"
 for c in 0 1 2; do for w in $(seq 0 12); do echo "$c $w"; done; done |
   xargs -P "$(nproc)" -n 2 sh -c "d=\$(mktemp -d); '$build/ringfall' --headless --autoplay --runs $runs --seed 1 --character \$0 --weapon \$1 --map $map --data-dir \$d > '$out/'\$0_\$1.jsonl 2>/dev/null || true; rm -rf \$d"
 python3 - "$out" "$runs" <<'PY'

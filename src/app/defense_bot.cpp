@@ -117,6 +117,7 @@ void defense_bot::in_battle(game_manager& m) {
     return;
   }
   result_.waves_cleared = m.wave;
+  if (take_retreat(m)) return;
   if (m.wave >= options_.waves) {
     leave(m, "left");
     return;
@@ -277,13 +278,26 @@ void defense_bot::leave(game_manager& m, const char* how) {
   check_invariants(m);
   let_go_of_copy();
   coins_before_ = player_data::load().glod_coin;
-  const int32_t expected = static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);
-  auto& button = result_.result == "defeat" ? m.back_menu_button : m.return_menu_button;
+  const bool retreat = result_.result == "retreat";
+  const int32_t expected =
+      retreat ? m.fall_back_glod_coin : static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);
+  auto& button = retreat ? m.fall_back_button : result_.result == "defeat" ? m.back_menu_button : m.return_menu_button;
   if (!button_shown(button) || !world_.ui().simulate_click(button->owner())) fail("the leave button cannot be clicked");
   result_.coins_credited = player_data::load().glod_coin - coins_before_;
   if (result_.coins_credited != expected)
     fail("coins credited " + std::to_string(result_.coins_credited) + " != " + std::to_string(expected));
   stage_ = stage::left;
+}
+
+// The retreat offer after every 20th wave: the bot takes it when it is ahead, its wave target met
+// with the wave just cleared, since a retreat pays a tenth of the gold and the return button only
+// three tenths of that.
+bool defense_bot::take_retreat(game_manager& m) {
+  game_object* offer = m.fall_back_plane.get();
+  if (!offer || !offer->active_in_hierarchy() || m.wave < options_.waves) return false;
+  if (!button_shown(m.fall_back_button)) return false;
+  leave(m, "retreat");
+  return true;
 }
 
 void defense_bot::check_invariants(game_manager& m) {

@@ -17,7 +17,7 @@ struct defense_options {
 
 // How a battle ended.
 struct battle_result {
-  std::string result = "unfinished";  // "left", "defeat" or "unfinished"
+  std::string result = "unfinished";  // "left", "retreat", "defeat" or "unfinished"
   int32_t waves_cleared = 0;
   int32_t gold_left = 0;
   int32_t coins_credited = 0;  // read back from the save after leaving
@@ -52,6 +52,7 @@ class defense_bot {
   void build_buildings(game_manager& m);
   void choose_talent(game_manager& m);
   void leave(game_manager& m, const char* how);
+  bool take_retreat(game_manager& m);
   void check_invariants(game_manager& m);
   void fail(const std::string& what);
 

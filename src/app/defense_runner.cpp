@@ -47,7 +47,7 @@ int defense_runner::run(const command_line& c, std::ostream& out, std::ostream& 
   defense_options o;
   o.hero = c.hero;
   o.waves = c.waves;
-  int left = 0, defeats = 0, failures = 0;
+  int left = 0, retreats = 0, defeats = 0, failures = 0;
   double total_waves = 0;
   for (int i = 0; i < c.runs; ++i) {
     uint64_t seed = c.seed + static_cast<uint64_t>(i);
@@ -61,6 +61,7 @@ int defense_runner::run(const command_line& c, std::ostream& out, std::ostream& 
       ++failures;
     }
     if (r.result == "left") ++left;
+    if (r.result == "retreat") ++retreats;
     if (r.result == "defeat") ++defeats;
     if (r.result == "unfinished" || !r.invariant_failures.empty()) ++failures;
     total_waves += r.waves_cleared;
@@ -70,6 +71,7 @@ int defense_runner::run(const command_line& c, std::ostream& out, std::ostream& 
   summary["battles"] = c.runs;
   summary["hero"] = o.hero;
   summary["left"] = left;
+  summary["retreats"] = retreats;
   summary["defeats"] = defeats;
   summary["mean_waves_cleared"] = c.runs > 0 ? total_waves / c.runs : 0.0;
   out << summary.dump() << "\n";

@@ -11,6 +11,7 @@
 #include "combat/near_attack_object.hpp"
 #include "combat/ordinary_gun.hpp"
 #include "combat/ordinary_near_arm.hpp"
+#include "combat/pain_model.hpp"
 #include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/table_lookup.hpp"
@@ -405,6 +406,7 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
     const float h = -left;
     target.shield = 0;
     target.hp -= h;
+    if (pain_model* dummy = as_kind<pain_model>(target)) dummy->count_pain(h);
     if (attacker) {
       // Knock-back and flash need the attacker's place; without it they are skipped.
       target.repel(h, (planar(target) - planar(*attacker)).normalized());

@@ -4,6 +4,7 @@
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/rigidbody2d.hpp"
 
 using namespace platform;
 
@@ -12,13 +13,25 @@ namespace {
 bool near_arm_leaps(int32_t id) { return id == 32 || id == 12; }
 }  // namespace
 
+// Detached for its leap, the hit area would otherwise sit on a static body of its own, and two
+// static bodies never touch: it would pass through the base. A moving body of its own hears every
+// body it lands on; being a trigger it pushes nothing.
+void ordinary_near_arm::take_own_body() {
+  if (owner().get_component<rigidbody2d>()) return;
+  auto& b = owner().add_component<rigidbody2d>();
+  b.type = body_type::dynamic;
+  b.fixed_rotation = true;
+}
+
 sequence ordinary_near_arm::to_attack(creature* t, creature& this_creature) {
   object_ref<ordinary_near_arm> self(this);
   object_ref<creature> wielder(&this_creature);
   wielder_ = wielder;
   swung_ = true;
-  owner().set_active(true);
+  // A leaping weapon is detached and placed before it is shown, so its hit area is never made on
+  // the wielder's body.
   if (near_arm_leaps(id) && t) {
+    take_own_body();
     owner().set_parent(nullptr);
     owner().set_position(t->owner().position());
     if (id == 12) {
@@ -26,6 +39,7 @@ sequence ordinary_near_arm::to_attack(creature* t, creature& this_creature) {
       this_creature.set_animation_bool_false("attack", 0.25f);
     }
   }
+  owner().set_active(true);
   co_await wait_seconds{0.25f};
   ordinary_near_arm* a = self.get();
   if (!a) co_return;

@@ -19,6 +19,8 @@ class ordinary_near_arm : public arm {
   void fixed_update() override;
 
  private:
+  // A leaping weapon's own body, made at its first leap.
+  void take_own_body();
   platform::object_ref<creature> wielder_;  // the creature of the last swing
   bool swung_ = false;                      // a swing has started
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "combat/creature.hpp"
 #include "combat/mainbase.hpp"
+#include "combat/pain_model.hpp"
 #include "combat/player.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/hero_textasset.hpp"
@@ -20,12 +22,15 @@
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/input_state.hpp"
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
+#include "save/save_error.hpp"
+#include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
 
 using namespace platform;
@@ -75,6 +80,7 @@ void game_manager::awake() {
   ui_start();
   hero_start();
   building_start();
+  if (is_pain_room()) place_pain_model();
 }
 
 void game_manager::start() {
@@ -96,6 +102,7 @@ void game_manager::update() {
   display_glod_coin();
   display_wave();
   building_update();
+  drag_screen();
 }
 
 // ---- start-up ----
@@ -110,6 +117,7 @@ void game_manager::ui_start() {
   if (auto* b = summon_soldier_plane_open_button.get())
     b->add_listener([this] { summon_soldier_plane_open_button_click(); });
   if (auto* b = summon_return_solider_button.get()) b->add_listener([this] { summon_return_solider_button_click(); });
+  speed_controls_start();
   refresh_now_man_num_text();
 }
 
@@ -148,6 +156,10 @@ void game_manager::hero_start() {
   game_object* base = world().instantiate(battle_template(hero_mainbases, select_hero, "base"), {}, 0);
   hero_mainbase = base;
   if (auto* c = base->get_component<creature>()) players.emplace_back(c);
+  if (is_pain_room()) {
+    glod_coin += 99999;
+    base->set_active(false);  // it stays in players
+  }
 }
 
 // ---- hero skills ----
@@ -224,6 +236,15 @@ void game_manager::add_glod_coin(int32_t value) { glod_coin += value; }
 // ---- waves ----
 
 void game_manager::start_wave() {
+  // The room's first wave fells the dummy on its next frame (if it is still there).
+  if (wave == 0 && is_pain_room())
+    for (const auto& r : enemys)
+      if (creature* k = r.get(); k && world().as<pain_model>(*k)) {
+        k->hp = -1;
+        break;
+      }
+  // The offer of the last wave end is gone once the next wave is on.
+  if (auto* o = fall_back_plane.get()) o->set_active(false);
   wave_timer = 0;
   ++wave;
   is_start_wave = true;
@@ -336,6 +357,7 @@ void game_manager::second_function() {
   if (enemys.empty() && wave_end_check && is_start_wave) {
     show_button(wave_button, true);
     open_soldier_deskill_plane();
+    if (wave % 20 == 0) offer_fall_back();
     for (size_t i = 0; i < players.size(); ++i) {
       creature* k = players[i].get();
       if (!k) continue;
@@ -404,14 +426,158 @@ void game_manager::check_end_game() {
 
 void game_manager::back_menu() {
   world().time().time_scale = 1;
-  player_data p = player_data::load();
-  p.glod_coin += static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f);
-  player_data::save(p);
+  if (!is_pain_room()) {
+    player_data p = player_data::load();
+    p.glod_coin += static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f);
+    player_data::save(p);
+  }
   world().load_scene(0);
 }
 
 void game_manager::refresh_now_man_num_text() {
   if (auto* t = now_man_num_text.get()) t->text = battle_line(15) + ":" + std::to_string(max_man_num - now_man_num);
+}
+
+// ---- speed, pause, four-speed coupon, retreat and the view drag ----
+
+namespace {
+// The full-screen element under the battle screen: a press there drags the view.
+constexpr const char* drag_background_name = "额外点击检测";
+// Pointer pixels per world unit of view movement.
+constexpr float drag_pixels_per_unit = 40;
+
+std::string format_count(const std::string& pattern, int32_t n) {
+  std::string s = pattern;
+  const size_t at = s.find("{0}");
+  if (at != std::string::npos) s.replace(at, 3, std::to_string(n));
+  return s;
+}
+
+// The text of a question panel is its first child.
+ui_text* panel_text(game_object& panel) {
+  if (panel.child_count() == 0) return nullptr;
+  return panel.child(0)->get_component<ui_text>();
+}
+}  // namespace
+
+bool game_manager::is_pain_room() const { return world().active_scene_name().find("pain_room") != std::string::npos; }
+
+void game_manager::place_pain_model() {
+  if (!pain_model_perfab) throw std::runtime_error("the damage-test room has no dummy template");
+  game_object* o = world().instantiate(*pain_model_perfab, {0, 4, 0}, 0);
+  auto* k = o->get_component<creature>();
+  if (!k) throw std::runtime_error("the dummy template " + pain_model_perfab->name + " has no creature");
+  k->id = -1;
+  k->public_zengyi = &enemy_zengyi;
+}
+
+void game_manager::speed_controls_start() {
+  if (auto* b = game_speed_button.get()) b->add_listener([this] { change_speed(); });
+  if (auto* b = stop_button.get()) b->add_listener([this] { stop_time(); });
+  if (auto* b = fall_back_button.get()) b->add_listener([this] { fall_back_button_click(); });
+  if (auto* b = four_speed_button.get()) b->add_listener([this] { four_speed_button_click(); });
+  // The room always runs at up to four-fold speed: it never asks for a coupon.
+  if (is_pain_room()) {
+    is_four_speed = true;
+    return;
+  }
+  int32_t coupons = 0;
+  try {
+    coupons = player_data::load().four_speed_paper;
+  } catch (const save_error& e) {
+    log::error(e.what());  // a save that cannot be read offers no coupon
+  }
+  game_object* panel = four_speed_button ? four_speed_button->owner().parent() : nullptr;
+  if (coupons <= 0 || !panel) return;
+  panel->set_active(true);
+  if (ui_text* t = panel_text(*panel))
+    t->text = format_count(local_manager::pick("你要在本局游戏使用四倍券吗(你现在有{0}个四倍券)",
+                                               "Use a 4x coupon in this battle? (you have {0})"),
+                           coupons);
+}
+
+void game_manager::change_speed() {
+  if (game_speed == 1) game_speed = 2;
+  else if (game_speed == 2) game_speed = is_four_speed ? 4.0f : 1.0f;
+  else if (game_speed == 4) game_speed = 1;
+  // Paused, or the battle over: the choice waits for the game to run again.
+  if (!is_stop_time && !game_over) world().time().time_scale = game_speed;
+  if (ui_button* b = game_speed_button.get())
+    if (auto* t = b->owner().get_component_in_children<ui_text>()) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "x%.0f", static_cast<double>(game_speed));
+      t->text = buf;
+    }
+}
+
+void game_manager::stop_time() {
+  is_stop_time = !is_stop_time;
+  // A battle that is over stays stopped whatever the pause shows.
+  if (is_stop_time) world().time().time_scale = 0;
+  else if (!game_over) world().time().time_scale = game_speed;
+  ui_button* b = stop_button.get();
+  if (!b || b->owner().child_count() == 0) return;
+  if (auto* i = b->owner().child(0)->get_component<ui_image>()) i->icon = stop_button_image[is_stop_time ? 0 : 1];
+}
+
+void game_manager::four_speed_button_click() {
+  try {
+    player_data p = player_data::load();
+    p.four_speed_paper -= 1;
+    player_data::save(p);
+  } catch (const save_error& e) {
+    // Nothing was spent: the question stays up.
+    data_transform::global_tips(data_transform::save_failure_notice(e));
+    return;
+  }
+  is_four_speed = true;
+  if (ui_button* b = four_speed_button.get())
+    if (game_object* panel = b->owner().parent()) panel->set_active(false);
+}
+
+void game_manager::offer_fall_back() {
+  fall_back_glod_coin = glod_coin / 10;
+  game_object* panel = fall_back_plane.get();
+  if (!panel) return;
+  panel->set_active(true);
+  if (ui_text* t = panel_text(*panel))
+    t->text = format_count(
+        local_manager::pick("现在撤退可以带走{0}金币，是否选择撤退？", "Retreat now and take {0} gold with you?"),
+        fall_back_glod_coin);
+}
+
+void game_manager::fall_back_button_click() {
+  world().time().time_scale = 1;
+  if (!is_pain_room()) {
+    player_data p = player_data::load();
+    // What the offer announced, before the wave end's bonus and interest.
+    p.glod_coin += fall_back_glod_coin >= 0 ? fall_back_glod_coin : glod_coin / 10;
+    player_data::save(p);
+  }
+  world().load_scene(0);
+}
+
+void game_manager::drag_screen() {
+  if (have_flower) {
+    is_drag_screen = false;
+    return;
+  }
+  const input_state& in = world().input();
+  if (in.get_mouse_button_down(0)) {
+    const game_object* o = world().ui().hit_test(in.mouse_position);
+    if (o && o->name == drag_background_name) {
+      old_mouse_position = in.mouse_position;
+      is_drag_screen = true;
+    }
+  }
+  if (!in.get_mouse_button(0)) is_drag_screen = false;
+  if (!is_drag_screen) return;
+  camera* c = world().main_camera();
+  if (!c) return;
+  const vec2 moved = in.mouse_position - old_mouse_position;
+  c->owner().set_local_position(c->owner().local_position() -
+                                vec3{moved.x / drag_pixels_per_unit, moved.y / drag_pixels_per_unit, 0});
+  old_mouse_position = in.mouse_position;
 }
 
 // ---- soldier panel ----
@@ -659,4 +825,5 @@ void game_manager::reflect(reflector& r) {
   r.field("get_gold_coin_wave_end", get_gold_coin_wave_end);
   r.field("soldier_deskill_button_select_tints", soldier_deskill_button_select_tints);
   r.field("game_over", game_over);
+  r.field("fall_back_glod_coin", fall_back_glod_coin);
 }

@@ -182,13 +182,13 @@ class game_manager : public platform::behaviour {
   void ui_start();
   void hero_start();
   void enable_skill(const game_library::skill& s);  // shows the next skill slot and binds it
-  void change_speed();                              // with the speed controls (not built yet)
-  void stop_time();                                 // with the pause (not built yet)
-  void four_speed_button_click();                   // with the coupon (not built yet)
+  void change_speed();                              // 1 -> 2 -> 4 (with a coupon) -> 1
+  void stop_time();                                 // the pause toggle
+  void four_speed_button_click();                   // spends a coupon for four-fold speed
   void check_end_game();
   void back_menu();
-  void fall_back_button_click();  // with the retreat (not built yet)
-  void drag_screen();             // with the view drag (not built yet)
+  void fall_back_button_click();  // retreats with the gold the offer announced
+  void drag_screen();             // a press on the background drags the view
 
   // Buildings (not built yet).
   void building_start();
@@ -211,6 +211,17 @@ class game_manager : public platform::behaviour {
   // Ours: true once the once-a-second check stopped the battle (no side left and no gold to rebuild);
   // the base's fall stops it by itself (the game speed drops to 0 and the back-to-menu button shows).
   bool game_over = false;
+
+  // Ours: the speed, pause, retreat and coupon buttons' actions and the coupon question (from ui_start).
+  void speed_controls_start();
+  // Ours: shows the retreat offer with a tenth of the gold, the amount a retreat then pays.
+  void offer_fall_back();
+  // Ours: the gold the last retreat offer announced; -1 before any offer.
+  int32_t fall_back_glod_coin = -1;
+  // Ours: this battle is the damage-test room (its scene's name holds "pain_room").
+  bool is_pain_room() const;
+  // Ours: the room's dummy at (0, 4) with the attackers' shared bonuses.
+  void place_pain_model();
 
  private:
   std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)

@@ -73,6 +73,15 @@ void collider2d::create_fixture() {
   }
 }
 
+void collider2d::parent_changed() {
+  if (!fixture_) return;
+  rigidbody2d* now = owner().get_component_in_parent<rigidbody2d>();
+  if (now && (now->removed() || !now->is_active_and_enabled())) now = nullptr;
+  if (now == attached_) return;
+  destroy_fixture();
+  create_fixture();
+}
+
 void collider2d::wake_overlapping() {
   struct waker : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {

@@ -30,6 +30,9 @@ class collider2d : public component {
   void set_offset(vec2 o);
   void set_friction(float f);
   void set_density(float d);
+  // After its object (or a parent) moved in the tree: a live shape whose nearest body changed is
+  // rebuilt on the new one.
+  void parent_changed();
 
  protected:
   void activated() override;

@@ -101,6 +101,14 @@ void game_object::set_parent(game_object* p, bool keep_world) {
   }
   transform_changed(true);
   refresh_activity();
+  reattach_colliders();
+}
+
+// A live shape keeps to the body nearest above it, wherever its object was moved.
+void game_object::reattach_colliders() {
+  for (auto& c : components_)
+    if (auto* col = dynamic_cast<collider2d*>(c.get())) col->parent_changed();
+  engine_->each_child_of(*this, [](game_object& ch) { ch.reattach_colliders(); });
 }
 
 game_object* game_object::child(int i) const {

@@ -118,6 +118,7 @@ class game_object {
   void attach(std::unique_ptr<component> c, own_hooks hooks);
   void refresh_activity();
   void transform_changed(bool scale_changed);
+  void reattach_colliders();
   void log_non_finite(const char* what, std::initializer_list<float> value) const;
   friend class physics_world;
   void set_world_from_body(vec2 p, float rotation_deg, bool with_rotation);

@@ -202,26 +202,16 @@ void physics_world::overlap_circle_all(vec2 center, float radius, uint32_t mask,
 }
 
 collider2d* physics_world::overlap_point(vec2 p, uint32_t mask) const {
-  sync();
-  static thread_local std::vector<b2Fixture*> fixtures;
-  fixtures.clear();
-  aabb_collect cb;
-  cb.out = &fixtures;
-  b2AABB box;
-  box.lowerBound.Set(p.x - 1e-4f, p.y - 1e-4f);
-  box.upperBound.Set(p.x + 1e-4f, p.y + 1e-4f);
-  world_->QueryAABB(&cb, box);
-  for (b2Fixture* f : fixtures) {
-    collider2d* c = collider_of(f);
-    if (c && !c->removed() && layer_in(c, mask) && f->TestPoint({p.x, p.y})) return c;
-  }
-  return nullptr;
+  static thread_local std::vector<collider2d*> hits;
+  overlap_point_all(p, mask, hits);
+  return hits.empty() ? nullptr : hits.front();
 }
 
 void physics_world::overlap_point_all(vec2 p, uint32_t mask, std::vector<collider2d*>& out) const {
   sync();
   out.clear();
-  std::vector<b2Fixture*> fixtures;
+  static thread_local std::vector<b2Fixture*> fixtures;
+  fixtures.clear();
   aabb_collect cb;
   cb.out = &fixtures;
   b2AABB box;

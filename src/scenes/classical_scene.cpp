@@ -20,6 +20,7 @@
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/battle_controls.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/classical_building_spots.hpp"
 #include "scenes/classical_special_templates.hpp"
@@ -110,6 +111,7 @@ void build_soldier_panel(engine& e, game_object& hud, game_manager& m) {
       &hud_button(e, hud, "summon_soldier_plane_open_button", {-840, -490}, {200, 76}, 17, "召唤士兵", 32);
   const vec2 in{-690, -185}, out{-1250, -185};
   ui_image& panel = W::image(e, hud, "summon_soldier_plane", in, {510, 500}, panel_tint);
+  panel.raycast_target = true;  // a press on the panel never drags the view
   auto& slide = panel.owner().add_component<panel_slide>();
   slide.in_position = in;
   slide.out_position = out;
@@ -239,6 +241,7 @@ void build_hud(engine& e, game_manager& m) {
   build_soldier_panel(e, hud, m);
   build_hero_skills(e, hud, m);
   build_soldier_deskill_panel(e, hud, m);
+  build_battle_controls(e, hud, m);
 }
 
 void build_manager(engine& e) {

@@ -25,6 +25,7 @@
 #include "platform/sprite_renderer.hpp"
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/shell_shadow.hpp"
+#include "scenes/sprite_parts.hpp"
 #include "scenes/zhanbei_screen.hpp"
 
 using namespace platform;
@@ -37,21 +38,11 @@ constexpr int effect_layer = 11;
 constexpr int player_layer = 9;
 
 sprite_renderer& icon(game_object& o, const char* name, color tint, float size, int order) {
-  auto& s = o.add_component<sprite_renderer>();
-  s.icon = name;
-  s.tint = tint;
-  s.size = {size, size};
-  s.sorting_order = order;
-  return s;
+  return sprite_parts::icon(o, name, tint, size, order);
 }
 
 sprite_renderer& shape(game_object& o, sprite_shape k, color tint, vec2 size, int order) {
-  auto& s = o.add_component<sprite_renderer>();
-  s.shape = k;
-  s.tint = tint;
-  s.size = size;
-  s.sorting_order = order;
-  return s;
+  return sprite_parts::shape(o, k, tint, size, order);
 }
 
 // ---- summoned units ----
@@ -145,18 +136,7 @@ void beam_parts(engine& e, game_object& o, color tint, float width) {
   glow.set_local_position({0.45f, 0.04f, 0});
   shape(glow, sprite_shape::circle, {tint.r, tint.g, tint.b, 0.8f}, {0.3f, 0.3f}, 33);
   glow.set_active(false);
-  auto& end = e.create_object("end_flash", &beam);
-  shape(end, sprite_shape::circle, {1, 1, 1, 0.85f}, {0.35f, 0.35f}, 34);
-  auto& jag = end.add_component<line_renderer>();
-  jag.width = width * 0.6f;
-  jag.tint = tint;
-  jag.sorting_order = 34;
-  auto& f = end.add_component<Flash>();
-  f.startPos = {0.35f, 0.2f, 0};
-  f.endPos = {-0.35f, -0.2f, 0};
-  f.pointNumber = 3;
-  f.offset = 0.3f;
-  end.set_active(false);
+  sprite_parts::beam_end_flash(e, beam, tint, width, 0.35f);
 }
 
 game_object& build_arm(engine& e, int id) {

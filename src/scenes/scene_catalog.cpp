@@ -4,6 +4,7 @@
 #include "scenes/classical_scene.hpp"
 #include "scenes/gate_scene.hpp"
 #include "scenes/main_menu_scene.hpp"
+#include "scenes/pain_room_scene.hpp"
 #include "scenes/survivor_scene.hpp"
 
 void register_all_scenes(platform::engine& e) {
@@ -11,4 +12,5 @@ void register_all_scenes(platform::engine& e) {
   e.register_scene({"main_menu", build_main_menu_scene});
   e.register_scene({"survivor_scene", build_survivor_scene});
   e.register_scene({"classical_scene", build_classical_scene});
+  e.register_scene({"pain_room", build_pain_room_scene});
 }

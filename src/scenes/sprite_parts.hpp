@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/sprite_renderer.hpp"
 
@@ -9,4 +10,7 @@ class sprite_parts {
                                          int order);
   static platform::sprite_renderer& shape(platform::game_object& o, platform::sprite_shape shape, platform::color tint,
                                           platform::vec2 size, int order);
+  // The white disc and jagged spark at a beam's end (hidden until the beam hits), a child of `beam`.
+  static platform::game_object& beam_end_flash(platform::engine& e, platform::game_object& beam, platform::color tint,
+                                               float width, float disc);
 };

@@ -100,18 +100,7 @@ void build_beam(engine& e, game_object& o, survivor_combat_arm& a, color tint, f
   line.sorting_order = 32;
   line.set_position_count(2);
   line.set_enabled(false);
-  auto& end = e.create_object("end_flash", &beam);
-  add_shape(end, sprite_shape::circle, {1, 1, 1, 0.85f}, {0.4f, 0.4f}, 34);
-  auto& jag = end.add_component<line_renderer>();
-  jag.width = width * 0.6f;
-  jag.tint = tint;
-  jag.sorting_order = 34;
-  auto& f = end.add_component<Flash>();
-  f.startPos = {0.35f, 0.2f, 0};
-  f.endPos = {-0.35f, -0.2f, 0};
-  f.pointNumber = 3;
-  f.offset = 0.3f;
-  end.set_active(false);
+  sprite_parts::beam_end_flash(e, beam, tint, width, 0.4f);
   beam.set_active(false);
   a.effect = &beam;
 }

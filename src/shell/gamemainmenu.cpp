@@ -135,8 +135,15 @@ void gamemainmenu::UI_start() {
     wire(buttons[static_cast<size_t>(i)], [i](gamemainmenu& m) { m.tab_button_click(i); });
   show_tab(0);
 
-  wire(classical_room_button, notice);
-  wire(classical_room_test_button, notice);
+  // The battle and the damage-test room open with the defense mode; closed, they keep the notice.
+  auto battle_room = [notice](const char* scene) {
+    return [notice, scene](gamemainmenu& m) {
+      if (game_settings::defense_is_open()) m.world().load_scene(scene);
+      else notice(m);
+    };
+  };
+  wire(classical_room_button, battle_room("classical_scene"));
+  wire(classical_room_test_button, battle_room("pain_room"));
   wire(shop_button, notice);
   wire(survivour_room_button, [](gamemainmenu& m) { m.survivour_room_button_click(); });
   wire(end_button, [](gamemainmenu& m) { m.world().quit(); });

@@ -823,7 +823,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   must(*c, "set game_manager wave 2");
   must(*c, "click battle_hud/wave_button");
   must(*c, "steps 150");
-  for (const std::string e : must(*c, "find enemy").value("paths", std::vector<std::string>{})) {
+  for (const std::string& e : must(*c, "find enemy").value("paths", std::vector<std::string>{})) {
     must(*c, "set " + e + " max_hp 100000");
     must(*c, "set " + e + " hp 100000");
   }
@@ -833,7 +833,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
 
   // A beam on its target: the line and the flash where it ends.
   auto beam_ends = [&]() -> std::vector<float> {
-    for (const std::string g : must(*c, "find ray_gun").value("paths", std::vector<std::string>{})) {
+    for (const std::string& g : must(*c, "find ray_gun").value("paths", std::vector<std::string>{})) {
       const json beam = must(*c, "dump " + g + "/beam/end_flash");
       if (beam.value("active", false)) return beam.value("position", std::vector<float>{});
     }
@@ -858,7 +858,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   bool linked = false;
   for (int i = 0; i < 100 && !linked; ++i) {
     must(*c, "frames 1");
-    for (const std::string l : must(*c, "find thunder_script").value("paths", std::vector<std::string>{}))
+    for (const std::string& l : must(*c, "find thunder_script").value("paths", std::vector<std::string>{}))
       linked = linked || must(*c, "dump " + l).value("active", false);
   }
   ASSERT_TRUE(linked);
@@ -870,7 +870,7 @@ TEST_F(screenshot_test, defense_battle_beam_chain_and_shell) {
   std::vector<float> shell, shadow;
   for (int i = 0; i < 200 && shell.empty(); ++i) {
     must(*c, "frames 1");
-    for (const std::string h : must(*c, "find howitzer").value("paths", std::vector<std::string>{})) {
+    for (const std::string& h : must(*c, "find howitzer").value("paths", std::vector<std::string>{})) {
       const json d = must(*c, "dump " + h);
       const json s = behaviour_of(d, "howitzer");
       const float t = s.value("accumulateTime", 0.0f), total = s.value("totalTime", 1.0f);
@@ -940,6 +940,65 @@ TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
     EXPECT_FALSE(must(*c, "dump " + plane).value("active", true));
   }
   EXPECT_GT(shots[0].differing(shots[1], cards), 500) << "other words on the cards";
+}
+
+// The battle's questions: the four-speed coupon asked at the start (a fresh save holds two), then,
+// with the coupon spent, four-fold speed chosen and the game paused, the retreat offer after wave 20.
+TEST_F(screenshot_test, defense_battle_coupon_question_and_retreat_offer) {
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene classical_scene");
+  must(*c, "frames 2");
+  const canvas_rect panel{-690, 245, 500, 290};
+  const canvas_rect question{-690, 295, 460, 160};
+  const canvas_rect speed_label{650, 450, 130, 70};
+  screen_image asked = shoot(*c, "battle_coupon_question.png");
+  EXPECT_GT(asked.count(question, light_text), 1500) << "the question";
+  EXPECT_LT(asked.mean_brightness(panel), 70) << "the dark panel over the field";
+  EXPECT_GT(asked.count(speed_label, light_text), 60) << "x1";
+  must(*c, "click battle_hud/four_speed_plane/confirm");
+  must(*c, "click battle_hud/game_speed_button");
+  must(*c, "click battle_hud/game_speed_button");
+  must(*c, "set game_manager glod_coin 1234");
+  must(*c, "set game_manager wave 20");
+  must(*c, "set game_manager is_start_wave true");
+  must(*c, "set game_manager wave_end_check true");
+  must(*c, "steps 60");
+  must(*c, "click battle_hud/stop_button");
+  const json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  EXPECT_EQ(m.value("game_speed", 0.0), 4.0);
+  EXPECT_TRUE(m.value("is_stop_time", false));
+  EXPECT_EQ(m.value("fall_back_glod_coin", 0), 123);
+  screen_image offer = shoot(*c, "battle_retreat_offer.png");
+  EXPECT_GT(offer.count(question, light_text), 1000) << "the offer";
+  EXPECT_GT(offer.differing(asked, question), 500) << "another text than the question";
+  EXPECT_GT(offer.differing(asked, speed_label), 30) << "x4 instead of x1";
+  EXPECT_GT(offer.differing(asked, {520, 450, 50, 50}), 30) << "the pause button shows the play picture";
+}
+
+// The damage-test room: six soldiers bought with the room's gold shoot the dummy; its report of
+// total damage and damage per second stands under the gold.
+TEST_F(screenshot_test, damage_test_room_reports_the_dummys_damage) {
+  auto c = open_console();
+  enter_menu(*c);
+  must(*c, "scene pain_room");
+  must(*c, "frames 2");
+  must(*c, "set game_manager max_man_num 6");
+  const std::string entries = "battle_hud/summon_soldier_plane/soldiers_transform/";
+  for (int entry : {0, 1, 2, 3, 4, 5}) must(*c, "click " + entries + std::to_string(entry));
+  must(*c, "click battle_hud/summon_soldier_plane_open_button");
+  must(*c, "steps 200");
+  const json d = behaviour_of(must(*c, "dump pain_model"), "pain_model");
+  EXPECT_GT(d.value("all_pain", 0.0), 0.0);
+  EXPECT_GT(d.value("dps", 0.0), 0.0);
+  const json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  EXPECT_EQ(m.value("now_man_num", 0), 6);
+  screen_image shot = shoot(*c, "pain_room.png");
+  auto report_yellow = [](const rgb& p) { return p.r > 200 && p.g > 180 && p.b > 90 && p.b < 200; };
+  EXPECT_GT(shot.count({-560, 395, 620, 110}, report_yellow), 400) << "the report";
+  auto blue = [](const rgb& p) { return p.b > p.r + 50 && p.b > p.g + 20; };
+  EXPECT_GT(shot.count({0, 0, 1920, 800}, blue), 1000) << "the soldiers";
+  EXPECT_GT(shot.count({0, 160, 120, 120}, [](const rgb& p) { return p.brightness() > 170; }), 300) << "the dummy";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.hpp"
+#include "combat/arm.hpp"
 #include "combat/enemy.hpp"
 #include "combat/mainbase.hpp"
 #include "combat/player.hpp"
@@ -70,6 +71,55 @@ TEST_F(creature_battle, the_stalker_hides) {
       EXPECT_FALSE(col->enabled());
     }
   EXPECT_NE(s->target.get(), stalker);
+}
+
+// A melee enemy that reaches the base hurts it, whether its swing leaps onto the base (the stalker's
+// dagger, the shadow strike) or reaches out from the wielder (the colossus hammer, doubled). The base's
+// body is static and every enemy stands still beside it while it swings.
+TEST_F(creature_battle, a_melee_enemy_beside_the_base_hurts_it) {
+  struct {
+    int enemy_id;
+    int arm_id;
+    const char* what;
+  } cases[] = {
+      {1, 12, "stalker with the shadow dagger"},
+      {1, 32, "stalker with the shadow strike"},
+      {4, 38, "colossus with its hammer"},
+  };
+  for (const auto& k : cases) {
+    start_battle(0, 0);
+    mainbase& b = base();
+    const float full = b.hp;
+    creature* e = spawn_enemy(k.enemy_id, {-3.5f, -1}, k.arm_id);
+    frames(1);
+    ASSERT_TRUE(e->now_arm) << k.what;
+    ASSERT_EQ(e->now_arm->id, k.arm_id) << k.what;
+    platform::object_ref<creature> foe = e;
+    for (int i = 0; i < 8 * 50 && b.hp == full && foe; ++i) frames(1);
+    ASSERT_TRUE(foe) << k.what << " died before it reached the base";
+    EXPECT_EQ(foe->target.get(), &b) << k.what;
+    EXPECT_LT(b.hp, full) << k.what << " stood by the base for 8 s and never hurt it";
+  }
+}
+
+// The stalker's dagger still strikes a soldier, and more than once: every swing leaps onto it again.
+// The soldier carries no weapon, so the stalker lives through the whole test.
+TEST_F(creature_battle, the_stalker_strikes_a_soldier_again_and_again) {
+  start_battle(0, 0);
+  creature* s = spawn_soldier(12, -1, {-16, 8});
+  platform::object_ref<creature> stalker = spawn_enemy(1, {-13.5f, 8});
+  frames(1);
+  s->hp = 1000;
+  int hits = 0;
+  float last = s->hp;
+  for (int i = 0; i < 4 * 50; ++i) {
+    frames(1);
+    if (s->hp < last) ++hits;
+    last = s->hp;
+  }
+  ASSERT_TRUE(stalker);
+  EXPECT_EQ(stalker->target.get(), s);
+  EXPECT_GE(hits, 2) << "the stalker hit the soldier " << hits << " times in 4 s";
 }
 
 // The base's fall stops the battle, shows the way back and takes the base off the player's side.

@@ -26,6 +26,7 @@
 #include "combat/ordinary_bullet_object_pool.hpp"
 #include "combat/ordinary_gun.hpp"
 #include "combat/ordinary_near_arm.hpp"
+#include "combat/pain_model.hpp"
 #include "combat/player.hpp"
 #include "combat/player_summon.hpp"
 #include "combat/ray_gun.hpp"
@@ -282,6 +283,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(enemy),
       LISTED(hero),
       LISTED(mainbase),
+      LISTED(pain_model),
       LISTED(player),
       LISTED(player_summon),
       // Weapons, projectiles and effects of the defense battle.

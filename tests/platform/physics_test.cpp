@@ -1,4 +1,5 @@
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +111,27 @@ TEST_F(engine_fixture, child_collider_joins_parent_body_and_follows_scale) {
   child.set_local_scale({-2, 2, 1});  // mirrored and grown: radius 2
   frames(2);
   EXPECT_EQ(lp.enters, 1) << "the body's object hears its child collider's contacts";
+}
+
+// A live trigger moved to another place in the tree keeps to the body now nearest above it: taken
+// off a moving body it stands on a static body of its own, put under another body it joins that one.
+TEST_F(engine_fixture, a_live_collider_moved_in_the_tree_joins_the_body_above_it) {
+  auto& a = body(world, "a", {0, 0}, 0.3f, false);
+  auto& b = body(world, "b", {10, 0}, 0.3f, false);
+  auto& child = world.create_object("blade", &a);
+  auto& c = child.add_component<circle_collider2d>();
+  c.is_trigger = true;
+  c.radius = 0.5f;
+  frames(1);
+  ASSERT_EQ(c.attached_rigidbody(), a.get_component<rigidbody2d>());
+  child.set_parent(nullptr);
+  EXPECT_EQ(c.attached_rigidbody(), nullptr);
+  ASSERT_NE(c.fixture(), nullptr);
+  EXPECT_EQ(c.fixture()->GetBody()->GetType(), b2_staticBody);
+  child.set_parent(&b);
+  EXPECT_EQ(c.attached_rigidbody(), b.get_component<rigidbody2d>());
+  ASSERT_NE(c.fixture(), nullptr);
+  EXPECT_EQ(c.fixture()->GetBody(), b.get_component<rigidbody2d>()->body());
 }
 
 TEST_F(engine_fixture, queries_respect_layer_masks_and_matrix) {

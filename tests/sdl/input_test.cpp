@@ -108,6 +108,23 @@ TEST_F(sdl_fixture, keys_axes_and_the_letterboxed_mouse_reach_the_input_state) {
   EXPECT_TRUE(in.get_key("up"));
 }
 
+// Shift down, Tab down, Tab up, Shift up, all between two frames (as a quick hand or xdotool types
+// them): the frame reads Shift+Tab, and the next frame holds neither.
+TEST_F(sdl_fixture, a_chord_typed_within_one_frame_reads_as_the_chord) {
+  open({});
+  for (SDL_Event e : {key_event(SDLK_LSHIFT, true), key_event(SDLK_TAB, true), key_event(SDLK_TAB, false),
+                      key_event(SDLK_LSHIFT, false)})
+    SDL_PushEvent(&e);
+  input_state in;
+  front.sample_input(world, in);
+  EXPECT_TRUE(in.get_key_down("tab"));
+  EXPECT_TRUE(in.get_key("left shift"));
+  in.end_frame();
+  front.sample_input(world, in);
+  EXPECT_FALSE(in.get_key("left shift"));
+  EXPECT_FALSE(in.get_key("tab"));
+}
+
 TEST_F(sdl_fixture, a_mouse_click_presses_the_button_under_it_through_the_letterbox) {
   sdl::sdl_frontend::options o;
   o.width = 1000;

@@ -110,6 +110,39 @@ TEST_F(main_menu_test, closed_modes_show_the_not_open_notice) {
   }
 }
 
+TEST_F(main_menu_test, the_defense_switch_opens_the_battle_and_the_damage_test_room) {
+  struct room_case {
+    const char* file;  // settings file (null: none)
+    bool forced;       // --defense-open
+    const char* button;
+    const char* scene;  // null: the notice, and the menu stays
+  };
+  const char* battle = "Canvas/survivor_panel/classical_room_button";
+  const char* room = "Canvas/survivor_panel/classical_room_test_button";
+  const std::vector<room_case> cases{{nullptr, true, battle, "classical_scene"},
+                                     {nullptr, true, room, "pain_room"},
+                                     {"{\"defense_open\": true}", false, battle, "classical_scene"},
+                                     {"{\"defense_open\": true}", false, room, "pain_room"},
+                                     {"{\"defense_open\": false}", false, battle, nullptr},
+                                     {nullptr, false, room, nullptr}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(game_settings::file_path());
+    if (c.file) test_files::write_bytes(game_settings::file_path(), c.file);
+    set_setting(c.forced ? +[](platform::app_settings& s) { s.defense_open = true; }
+                         : +[](platform::app_settings& s) { s.defense_open = false; });
+    new_world();
+    world->register_scene({"classical_scene", [](platform::engine&) {}});
+    world->register_scene({"pain_room", [](platform::engine&) {}});
+    open_menu();
+    click("Canvas/main_menu/tabs/survivor_tab");
+    click(c.button);
+    EXPECT_EQ(notice(), c.scene ? "" : "未开放,敬请期待") << c.button;
+    frames(1);
+    EXPECT_EQ(world->active_scene_name(), c.scene ? c.scene : "main_menu") << c.button;
+  }
+  set_setting(+[](platform::app_settings& s) { s.defense_open = false; });
+}
+
 TEST_F(main_menu_test, hero_button_opens_the_preparation_screen_in_hero_mode) {
   open_menu();
   ASSERT_NE(menu->zhanbei_ui.get(), nullptr);
@@ -151,9 +184,7 @@ TEST_F(main_menu_test, defense_switch_is_kept_in_the_settings_file_and_opens_the
     click("Canvas/hero_panel/solider_button");
     EXPECT_EQ(menu->zhanbei_ui->owner().active_self(), c.on_at_start) << c.file;
     EXPECT_EQ(notice(), c.on_at_start ? "" : "未开放,敬请期待") << c.file;
-    if (c.on_at_start) {
-      EXPECT_EQ(menu->zhanbei_ui->now_type, 2);
-    }
+    if (c.on_at_start) { EXPECT_EQ(menu->zhanbei_ui->now_type, 2); }
     if (c.forced) continue;
     // The switch flips the file, never the save records.
     menu->zhanbei_ui->hide();

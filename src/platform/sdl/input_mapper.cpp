@@ -54,12 +54,18 @@ vec2 input_mapper::stick(Sint16 x, Sint16 y) {
   return v * (scaled / m);
 }
 
+// A key let go in the frame it went down, or a modifier let go during the frame, still reads as held
+// in that frame: a quick tap is seen, and Shift+Tab typed within one frame stays Shift+Tab.
 void input_mapper::key(const std::string& name, bool down, bool repeat) {
   if (name.empty()) return;
   if (!down) {
-    held_.erase(name);
+    const bool modifier = name.find("shift") != std::string::npos || name.find("ctrl") != std::string::npos ||
+                          name.find("alt") != std::string::npos;
+    if (modifier || down_.count(name)) released_.insert(name);
+    else held_.erase(name);
     return;
   }
+  released_.erase(name);
   held_.insert(name);
   if (!repeat) down_.insert(name);
 }
@@ -139,7 +145,7 @@ void input_mapper::handle(const SDL_Event& ev, const mapping& m) {
     case SDL_CONTROLLERBUTTONUP: pad_button(ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN); break;
     case SDL_CONTROLLERAXISMOTION: pad_axis(ev.caxis); break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.clear();  // no key stays stuck
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.clear(), released_.clear();  // no key stays stuck
       break;
     default: break;
   }
@@ -153,6 +159,8 @@ void input_mapper::apply(input_state& in) {
   in.keys_held = held_;
   in.keys_down.insert(down_.begin(), down_.end());
   down_.clear();
+  for (const std::string& r : released_) held_.erase(r);
+  released_.clear();
   in.mouse_position = mouse_;
   for (int i = 0; i < 3; ++i) {
     in.mouse_held[i] = mouse_held_[i];

@@ -45,6 +45,7 @@ class input_mapper {
   void add_touch(int id, vec2 p, touch_point::phase_t phase);
   bool touch_ = false;
   std::set<std::string> held_, down_;
+  std::set<std::string> released_;  // let go this frame, still held until the frame is read
   vec2 mouse_{};
   bool mouse_held_[3] = {}, mouse_down_[3] = {}, mouse_up_[3] = {};
   std::vector<touch_point> touches_;
