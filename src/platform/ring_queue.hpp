@@ -49,6 +49,14 @@ class ring_queue {
     head_ = wrap(head_ + 1);
     --count_;
   }
+  // Room for `n` items without growing again (a pool reserves a slot for each object it makes, so
+  // parking them all back never reaches the heap).
+  void reserve(size_t n) {
+    if (n <= slots_.size()) return;
+    size_t size = slots_.empty() ? 8 : slots_.size();
+    while (size < n) size *= 2;
+    regrow(size);
+  }
   void clear() {
     for (size_t i = 0; i < count_; ++i) (*this)[i] = T{};
     head_ = count_ = 0;
@@ -59,7 +67,10 @@ class ring_queue {
 
   void grow_if_full() {
     if (count_ < slots_.size()) return;
-    std::vector<T> bigger(slots_.empty() ? 8 : slots_.size() * 2);
+    regrow(slots_.empty() ? 8 : slots_.size() * 2);
+  }
+  void regrow(size_t size) {
+    std::vector<T> bigger(size);
     for (size_t i = 0; i < count_; ++i) bigger[i] = std::move((*this)[i]);
     slots_ = std::move(bigger);
     head_ = 0;

@@ -32,7 +32,12 @@ game_object& survivor_mode_enemy_object_pool::creat_enemy(int32_t id, vec3 p) {
   auto& parked = enemys[static_cast<size_t>(id)];
   // Parked monsters destroyed with their scene part are skipped.
   while (!parked.empty() && !parked.front()) parked.pop_front();
-  if (parked.empty()) parked.push_back(world().instantiate(*enemy_objects[static_cast<size_t>(id)], p, 0));
+  if (parked.empty()) {
+    // A slot for it to park in later, so a wave of deaths never grows the pool in the middle of play.
+    if (made_.size() < enemy_objects.size()) made_.resize(enemy_objects.size());
+    parked.reserve(++made_[static_cast<size_t>(id)]);
+    parked.push_back(world().instantiate(*enemy_objects[static_cast<size_t>(id)], p, 0));
+  }
   game_object* g = parked.front().get();
   parked.pop_front();
   g->set_position(p);

@@ -29,4 +29,5 @@ class survivor_mode_enemy_object_pool : public platform::behaviour {
 
  private:
   void check_kind(int32_t id) const;
+  std::vector<size_t> made_;  // monsters made per kind: each has a parking slot kept for it
 };

@@ -20,6 +20,7 @@
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_manager.hpp"
+#include "survivor/survivor_special_arm.hpp"
 #include "survivor/survivor_summon.hpp"
 #include "survivor/whole_part.hpp"
 
@@ -257,12 +258,17 @@ vec2 survivor_player::aim_direction() const {
   return cam->screen_to_world(in.mouse_position).xy() - owner().position().xy();
 }
 
-// Talent 0: three extra shots in a fan around the aim.
+// Talent 0: three extra shots in a fan around the aim; a weapon with its own way of firing fires
+// its own shots.
 void survivor_player::fire_crit_fan() {
   survivor_arm* arm = this_arm.get();
   if (!arm) return;
   vec2 dir = aim_direction();
   if (dir.sqr_magnitude() == 0) dir = {1, 0};
+  if (survivor_special_arm* s = arm->special()) {
+    s->crit_fan(*arm, dir, arm->final_attack());
+    return;
+  }
   dir = rotate_degrees(dir, -15);
   for (int i = 0; i < 3; ++i) {
     vec2 d = dir.normalized();

@@ -81,6 +81,8 @@ class survivor_player : public platform::behaviour {
   void change_exp_circle_size(float size);
   // The player's damage routine against a monster; `from` only sorts the run's damage statistics.
   void pain_enemy(survivor_enemy& enemy, float attack, damage_source from = damage_source::weapon);
+  // Talent 0's reward for a critical hit: three more shots of the weapon in a fan around the aim.
+  void fire_crit_fan();
 
   void set_base_value();
   void move();
@@ -93,7 +95,6 @@ class survivor_player : public platform::behaviour {
   void once_a_second();
   void talent_36_second();
   void blast_around();
-  void fire_crit_fan();
   void call_spider();
   void shift_columns(bool to_right);
   void shift_rows(bool up, int32_t centre_column);

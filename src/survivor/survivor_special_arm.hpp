@@ -16,6 +16,9 @@ class survivor_special_arm : public platform::behaviour {
   // One shot along `direction` (aim point minus the weapon, not normalised; zero when there is no
   // aim) for `damage` a hit.
   virtual void special_attack(survivor_arm& /*gun*/, platform::vec2 /*direction*/, float /*damage*/) {}
+  // Talent 0's fan after a critical hit: three more shots, 15 degrees apart around `direction`.
+  // It comes in the middle of a hit, so a weapon may fire it on its next step.
+  virtual void crit_fan(survivor_arm& /*gun*/, platform::vec2 /*direction*/, float /*damage*/) {}
   // Whether talent `id` can change anything on this weapon (a flame has no pierce).
   virtual bool talent_applies(int32_t /*id*/) const { return true; }
 

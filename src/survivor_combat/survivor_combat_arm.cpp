@@ -219,6 +219,20 @@ void survivor_combat_arm::fire_chain(survivor_arm& gun, vec2 d, float damage) {
       p->pain_enemy(*struck_[k], gun.pierce_damage(damage, static_cast<int32_t>(k)));
 }
 
+// The fan is asked for from inside a hit, while a shot may still be walking its list of monsters;
+// it is fired at the start of the next step.
+void survivor_combat_arm::crit_fan(survivor_arm&, vec2 direction, float damage) {
+  if (direction.sqr_magnitude() < 1e-10f) return;
+  fan_pending_ = true;
+  fan_direction_ = direction;
+  fan_damage_ = damage;
+}
+
+void survivor_combat_arm::fire_fan(survivor_arm& gun) {
+  fan_pending_ = false;
+  for (int i = -1; i <= 1; ++i) special_attack(gun, rotate_degrees(fan_direction_, 15.0f * i), fan_damage_);
+}
+
 void survivor_combat_arm::strike(survivor_arm& gun, float damage, bool burn) {
   survivor_player* p = gun.player();
   if (!p) return;
@@ -270,6 +284,8 @@ void survivor_combat_arm::show_effect(bool show) {
 
 // Flames, beams and lightning go out a moment after the last shot; the heavy gun cools.
 void survivor_combat_arm::fixed_update() {
+  if (fan_pending_)
+    if (survivor_arm* gun = owner().get_component<survivor_arm>()) fire_fan(*gun);
   idle_timer += 0.02f;
   if (burn_timer < flamethrower_flame::burn_steps) ++burn_timer;
   if (flame_damage > 0 && burn_timer >= flamethrower_flame::burn_steps)

@@ -51,6 +51,7 @@ class survivor_combat_arm : public survivor_special_arm {
   static bool style_of(int32_t arm, style& out);
 
   void special_attack(survivor_arm& gun, platform::vec2 direction, float damage) override;
+  void crit_fan(survivor_arm& gun, platform::vec2 direction, float damage) override;
   bool talent_applies(int32_t id) const override;
 
   const char* type_name() const override { return "survivor_combat_arm"; }
@@ -69,6 +70,7 @@ class survivor_combat_arm : public survivor_special_arm {
   void fire_beam(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_shell(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_chain(survivor_arm& gun, platform::vec2 d, float damage);
+  void fire_fan(survivor_arm& gun);
   void strike(survivor_arm& gun, float damage, bool burn);
   survivor_blast_shell& free_shell();
   thunder_script& link(size_t i);
@@ -82,6 +84,11 @@ class survivor_combat_arm : public survivor_special_arm {
   std::vector<platform::collider2d*> hits_;  // kept between shots: no allocation per shot once warm
   std::vector<survivor_enemy*> struck_;
   size_t links_shown_ = 0;
+  // Talent 0's fan waiting for the next step (one a step at most: a lightning or a beam strikes
+  // many monsters a shot, and every critical one would ask for another fan).
+  bool fan_pending_ = false;
+  platform::vec2 fan_direction_{};
+  float fan_damage_ = 0;
 };
 
 template <>

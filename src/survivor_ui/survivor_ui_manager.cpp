@@ -568,6 +568,9 @@ game_object* survivor_ui_manager::take_pain_num() {
     return g;
   }
   if (!pain_num_text) return nullptr;
+  // Each number made has its parking slot from the start: a burst of numbers ending together does
+  // not grow the queue mid-run.
+  parked_pain_nums.reserve(++pain_nums_made_);
   game_object* g = world().instantiate_in(*pain_num_text, owner());
   if (auto* n = g->get_component<survivor_pain_num>())
     n->on_done = [home = object_ref<survivor_ui_manager>(this)](game_object& done) {
@@ -694,25 +697,24 @@ void survivor_ui_manager::reward() {
       player_data::save(save);
     }
   }
-  const int32_t level = survivor_player::instance ? survivor_player::instance->level : 0;
-  const int32_t count = score(m.game_time, m.kill_monster_num, level);
-  set_text(survivour_timer_text, time_text(m.game_time));
-  set_text(survivour_timer_level, std::to_string(level));
-  set_text(kill_enemy_text, std::to_string(m.kill_monster_num));
-  set_text(reward_text, std::to_string(count));
-  set_button_action(reward_button, [this, count] { get_reward(count); });
-  set_button_action(restart_button, [this, count] {
+  show_run_count();
+  set_button_action(reward_button, [this] { get_reward(run_score()); });
+  set_button_action(restart_button, [this] {
     if (reward_paid_) return;
     if (data_transform* d = data_transform::find()) {
       d->is_special = true;
       d->arm = static_cast<int32_t>(run_manager().arm_type);
       d->select_character = run_manager().player_id;
     }
-    get_reward(count);
+    get_reward(run_score());
   });
   if (ui_button* b = open_relife_button.get()) b->owner().set_active(run_failed_);
   show(reward_plane, true);
-  if (auto* details = owner().get_component<survivor_run_details>()) details->run_ended(won, count);
+  if (auto* details = owner().get_component<survivor_run_details>()) details->run_ended(won, run_score());
+  // The run can end in the middle of a step (the clock reaching 12:00, the last hit on the player):
+  // monsters that fall in the rest of it (a burn, a blast, a shot already on its way) still count,
+  // so the panel takes the count again once the step is over, and the coins follow the same count.
+  start_sequence(show_run_count_at_end_of_frame());
 }
 
 int32_t survivor_ui_manager::coins(int32_t count, int32_t difficulty) {
@@ -731,6 +733,30 @@ void survivor_ui_manager::continue_run() {
     show(deskill_plane, true);
     world().time().time_scale = 0;
   }
+}
+
+int32_t survivor_ui_manager::run_score() {
+  survivor_mode_manager& m = run_manager();
+  return score(m.game_time, m.kill_monster_num, survivor_player::instance ? survivor_player::instance->level : 0);
+}
+
+void survivor_ui_manager::show_run_count() {
+  survivor_mode_manager& m = run_manager();
+  set_text(survivour_timer_text, time_text(m.game_time));
+  set_text(survivour_timer_level, std::to_string(survivor_player::instance ? survivor_player::instance->level : 0));
+  set_text(kill_enemy_text, std::to_string(m.kill_monster_num));
+  set_text(reward_text, std::to_string(run_score()));
+}
+
+sequence survivor_ui_manager::show_run_count_at_end_of_frame() {
+  const int32_t shown = run_score();
+  co_await end_of_frame{};
+  if (!is_shown(reward_plane) || reward_paid_) co_return;
+  show_run_count();
+  // The run's history line and details follow the final count too.
+  if (run_score() != shown)
+    if (auto* details = owner().get_component<survivor_run_details>())
+      details->run_ended(run_manager().game_time >= run_seconds, run_score());
 }
 
 void survivor_ui_manager::set_collect_buttons(bool on) {

@@ -226,6 +226,10 @@ class survivor_ui_manager : public survivor_hud_listener {
   void set_collect_buttons(bool on);
   void kill_around_player(float radius);
   platform::sequence restore_speed_at_end_of_frame();
+  platform::sequence show_run_count_at_end_of_frame();
+  // The run's score as it stands (time, kills, level) and the end panel's texts of it.
+  int32_t run_score();
+  void show_run_count();
 
   // The number last shown on each target, while it may still take more hits.
   struct shown_pain {
@@ -242,6 +246,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   std::vector<int32_t> drawn_deskill_;
   bool ad_running_ = false;
   bool reward_paid_ = false;
+  size_t pain_nums_made_ = 0;
   bool run_failed_ = false;
   bool leave_restart_ = false;          // the pending question is "restart" rather than "main menu"
   bool deskill_hidden_by_end_ = false;  // the end of the run took the place of an open talent choice

@@ -284,4 +284,17 @@ TEST(ring_queue_test, keeps_deque_order_through_wrap_and_growth) {
   EXPECT_TRUE(q.empty());
 }
 
+// Reserving room in a wrapped queue keeps its order, and that many items then fit without growth.
+TEST(ring_queue_test, reserve_keeps_the_order_and_the_room_it_promised) {
+  ring_queue<int> q;
+  for (int i = 0; i < 8; ++i) q.push_back(i);
+  for (int i = 0; i < 5; ++i) q.pop_front(), q.push_back(8 + i);  // head in the middle of the buffer
+  q.reserve(40);
+  ASSERT_GE(q.capacity(), 40u);
+  for (size_t i = 0; i < q.size(); ++i) ASSERT_EQ(q[i], 5 + static_cast<int>(i));
+  const size_t cap = q.capacity();
+  while (q.size() < 40) q.push_back(0);
+  EXPECT_EQ(q.capacity(), cap);
+}
+
 }  // namespace

@@ -283,3 +283,39 @@ TEST_F(combat_arm_test, manual_aim_by_mouse_and_stick_leads_every_weapon) {
     EXPECT_EQ(lost(pointed) > 0, !reaches_past) << static_cast<int>(c.weapon) << (c.stick ? " stick" : " mouse");
   }
 }
+
+// Talent 0's fan after a critical hit fires the weapon's own shot, three times, 15 degrees apart
+// around the aim: pellets, beams, shells, flames and lightning, never the plain gun's bullets
+// (only the heavy gun fires those), and none of it spends a round.
+TEST_F(combat_arm_test, the_critical_fan_fires_the_weapons_own_shots) {
+  struct fan_case {
+    survivor_mode_arm_type weapon;
+    int bullets;  // plain pooled bullets the fan makes: 0, or shots times pellets
+  };
+  const fan_case cases[] = {
+      {survivor_mode_arm_type::heavy_machine_gun, 3}, {survivor_mode_arm_type::flamethrower, 0},
+      {survivor_mode_arm_type::grenade_launcher, 0},  {survivor_mode_arm_type::shotgun, -1},
+      {survivor_mode_arm_type::laser_rifle, 0},       {survivor_mode_arm_type::laser_pistol, 0},
+      {survivor_mode_arm_type::fireball, 0},          {survivor_mode_arm_type::chain_lightning, 0},
+  };
+  for (const fan_case& c : cases) {
+    reload();
+    start_run(0, c.weapon);
+    no_crit();
+    hud->is_auto_attack = false;
+    arm().stability = 0;
+    arm().through_num = 0;
+    arm().during_time = 2;
+    const vec2 here = player().owner().position().xy();
+    input().mouse_position = {960 + 100 * (4 + here.x), 540 + 100 * here.y};  // the aim: 4 units right of the player
+    std::vector<survivor_enemy*> fan;
+    for (float a : {-15.0f, 0.0f, 15.0f}) fan.push_back(&monster(here + platform::rotate_degrees(vec2{4, 0}, a)));
+    const int32_t rounds = arm().now_bullet_num;
+    player().fire_crit_fan();
+    frames(60);
+    const int expected = c.bullets >= 0 ? c.bullets : 3 * special().pellet_num;
+    EXPECT_EQ(ordinary_bullet_object_pool_survivor_mode::instance->created(), expected) << static_cast<int>(c.weapon);
+    for (size_t i = 0; i < fan.size(); ++i) EXPECT_GT(lost(*fan[i]), 0) << static_cast<int>(c.weapon) << " shot " << i;
+    EXPECT_EQ(arm().now_bullet_num, rounds) << static_cast<int>(c.weapon);
+  }
+}

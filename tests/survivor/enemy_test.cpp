@@ -221,3 +221,17 @@ TEST_F(enemy_test, the_circle_auras_apply_on_entry_and_undo_on_exit_for_talents_
   EXPECT_FLOAT_EQ(m.movespeedzengyi, -0.2f);
   EXPECT_FLOAT_EQ(m.zengshang, 0);
 }
+
+// Every monster the pool makes has its parking slot from the start: a crowd that dies in one step
+// (a grenade's blast, a shotgun volley) parks without growing the pool's queue.
+TEST_F(enemy_test, a_crowd_dying_at_once_parks_without_growing_the_pool) {
+  std::vector<survivor_enemy*> crowd;
+  for (int i = 0; i < 40; ++i)
+    crowd.push_back(&spawn(0, {6.0f + 0.1f * static_cast<float>(i % 8), 1.0f * static_cast<float>(i / 8)}));
+  const size_t capacity = parked(0).capacity();
+  EXPECT_GE(capacity, crowd.size());
+  for (survivor_enemy* e : crowd) e->hp = -1;
+  frames(1);
+  ASSERT_EQ(parked(0).size(), crowd.size());
+  EXPECT_EQ(parked(0).capacity(), capacity) << "the queue grew while the crowd parked";
+}

@@ -56,6 +56,29 @@ TEST_F(run_end_test, a_death_at_100_s_with_level_3_and_40_kills_scores_290_and_p
   EXPECT_EQ(speed(), 1);
 }
 
+// Time runs out in the middle of a step: monsters that fall later in that same step (a burn, a
+// blast, a shot already on its way) still count, and the panel and the coins paid show that count.
+TEST_F(run_end_test, kills_in_the_step_the_time_runs_out_count_on_the_panel_and_in_the_coins) {
+  start_run();
+  at_second(719);
+  run()->game_timer += 49;  // the next step reaches 12:00
+  run()->kill_monster_num = 40;
+  player()->level = 3;
+  auto& pool = *survivor_mode_enemy_object_pool::instance;
+  std::vector<survivor_enemy*> falling;
+  for (int i = 0; i < 3; ++i) falling.push_back(pool.creat_enemy(0, {8.0f + i, 3, 0}).get_component<survivor_enemy>());
+  for (survivor_enemy* e : falling) e->hp = -1;
+  frames(1);
+  ASSERT_TRUE(shown(reward_plane));
+  EXPECT_EQ(text_at(reward_plane + "/reward_plane_title"), "生存成功");
+  const int32_t shown_score = std::stoi(text_at(reward_plane + "/reward_text"));
+  EXPECT_EQ(run()->kill_monster_num, 43);
+  EXPECT_EQ(text_at(reward_plane + "/kill_enemy_text"), "43");
+  EXPECT_EQ(survivor_ui_manager::score(run()->game_time, run()->kill_monster_num, player()->level), shown_score);
+  click(reward_plane + "/reward_button");
+  EXPECT_EQ(player_data::load().glod_coin, shown_score / 10);
+}
+
 TEST_F(run_end_test, every_way_to_the_end_panel_pays_once) {
   struct pay_case {
     const char* what;
