@@ -625,6 +625,7 @@ TEST_F(screenshot_test, defense_battle_in_wave_5) {
   enter_menu(*c);
   must(*c, "scene classical_scene");
   must(*c, "frames 2");
+  must(*c, "click battle_hud/four_speed_plane/cancel");  // no coupon spent: the question goes away
   must(*c, "set game_manager glod_coin 2000");
   must(*c, "set game_manager max_man_num 12");
   const std::string entries = "battle_hud/summon_soldier_plane/soldiers_transform/";
