@@ -113,7 +113,7 @@ game_object* engine::instantiate(const object_template& t, vec3 position, float 
   }
   --building_;
   if (building_ == 0)  // made at run time, not part of a scene or of a bigger template
-    if (uint32_t n = copies_[root->name]++; n > 0) root->name += "_" + std::to_string(n);
+    if (uint32_t n = copies_[root->name]++; n > 0) root->name.append("_").append(std::to_string(n));
   if (parent) root->set_parent(parent, false);
   root->set_position(position);
   root->set_rotation(rotation);

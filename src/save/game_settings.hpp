@@ -18,7 +18,17 @@ struct game_settings {
 
   // ---- options of the settings tab, the free draw's clock ----
   // The keyboard controls the player may choose, in this order (the keys of "controls" in the file).
-  enum control : int32_t { move_up, move_down, move_left, move_right, fire, reload, auto_aim, pause, control_count };
+  enum control : int32_t {
+    move_up,
+    move_down,
+    move_left,
+    move_right,
+    fire,
+    reload,
+    auto_aim,
+    pause_run,
+    control_count
+  };
   static constexpr std::array<const char*, control_count> control_names{
       "move_up", "move_down", "move_left", "move_right", "fire", "reload", "auto_aim", "pause"};
   static constexpr std::array<const char*, control_count> default_controls{"w",          "s", "a", "d",

@@ -30,7 +30,7 @@ void game_options::apply_controls(input_state& in, const game_settings& s) {
   using gs = game_settings;
   in.axis_keys = {s.controls[gs::move_up], s.controls[gs::move_down], s.controls[gs::move_left],
                   s.controls[gs::move_right]};
-  for (int32_t c : {gs::fire, gs::reload, gs::auto_aim, gs::pause})
+  for (int32_t c : {gs::fire, gs::reload, gs::auto_aim, gs::pause_run})
     in.bindings[gs::control_names[static_cast<size_t>(c)]] = s.controls[static_cast<size_t>(c)];
 }
 

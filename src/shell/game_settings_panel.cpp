@@ -104,7 +104,7 @@ void game_settings_panel::take_key(const std::string& key) {
   const int32_t c = waiting_control;
   if (c < 0) return;
   const auto control = static_cast<game_settings::control>(c);
-  if (key == "escape" && control != game_settings::pause) return cancel_wait();
+  if (key == "escape" && control != game_settings::pause_run) return cancel_wait();
   if (!game_settings::key_allowed(control, key)) {
     data_transform::global_tips(panel_words("这个按键不能使用：", "That key cannot be used: ") + key_label(key));
     return cancel_wait();

@@ -230,7 +230,8 @@ void survivor_combat_arm::crit_fan(survivor_arm&, vec2 direction, float damage) 
 
 void survivor_combat_arm::fire_fan(survivor_arm& gun) {
   fan_pending_ = false;
-  for (int i = -1; i <= 1; ++i) special_attack(gun, rotate_degrees(fan_direction_, 15.0f * i), fan_damage_);
+  for (int i = -1; i <= 1; ++i)
+    special_attack(gun, rotate_degrees(fan_direction_, 15.0f * static_cast<float>(i)), fan_damage_);
 }
 
 void survivor_combat_arm::strike(survivor_arm& gun, float damage, bool burn) {

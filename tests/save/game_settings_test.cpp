@@ -149,7 +149,7 @@ TEST_F(game_settings_test, the_settings_tab_options_and_the_draw_clock_come_back
   s.show_fps = true;
   s.controls[game_settings::fire] = "space";
   s.controls[game_settings::move_up] = "i";
-  s.controls[game_settings::pause] = "k";
+  s.controls[game_settings::pause_run] = "k";
   s.free_draw_time = 1766577600;
   game_settings::save(s);
   const game_settings back = game_settings::load();

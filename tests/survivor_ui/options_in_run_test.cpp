@@ -46,7 +46,7 @@ TEST_F(options_in_run_test, the_chosen_keys_work_the_run_and_the_old_ones_do_not
   game_settings s;
   s.controls[game_settings::reload] = "e";
   s.controls[game_settings::auto_aim] = "t";
-  s.controls[game_settings::pause] = "k";
+  s.controls[game_settings::pause_run] = "k";
   s.controls[game_settings::fire] = "space";
   s.controls[game_settings::move_up] = "i";
   restart_with(s);

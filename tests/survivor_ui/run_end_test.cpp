@@ -66,7 +66,8 @@ TEST_F(run_end_test, kills_in_the_step_the_time_runs_out_count_on_the_panel_and_
   player()->level = 3;
   auto& pool = *survivor_mode_enemy_object_pool::instance;
   std::vector<survivor_enemy*> falling;
-  for (int i = 0; i < 3; ++i) falling.push_back(pool.creat_enemy(0, {8.0f + i, 3, 0}).get_component<survivor_enemy>());
+  for (int i = 0; i < 3; ++i)
+    falling.push_back(pool.creat_enemy(0, {8.0f + static_cast<float>(i), 3, 0}).get_component<survivor_enemy>());
   for (survivor_enemy* e : falling) e->hp = -1;
   frames(1);
   ASSERT_TRUE(shown(reward_plane));
