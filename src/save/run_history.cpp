@@ -101,6 +101,7 @@ void run_history::add(const run_history_entry& e) {
 std::vector<run_history_entry> run_history::best_runs() const {
   std::map<std::pair<int32_t, int32_t>, const run_history_entry*> best;
   for (const run_history_entry& r : runs) {
+    if (r.result == "abandoned") continue;  // a run left half-way is nobody's best
     const run_history_entry*& b = best[{r.map, r.character}];
     if (!b || r.score > b->score || (r.score == b->score && r.time > b->time)) b = &r;
   }

@@ -14,7 +14,7 @@ struct run_history_entry {
   int32_t character = 0;
   int32_t weapon = 0;
   int32_t difficulty = 0;
-  std::string result = "defeat";  // "victory" or "defeat"
+  std::string result = "defeat";  // "victory", "defeat" or "abandoned" (left through the pause menu)
   int32_t time = 0;               // seconds survived
   int32_t level = 0;
   int32_t kills = 0;

@@ -72,7 +72,9 @@ std::vector<std::string> run_history_panel::cells(const run_history_entry& e) {
           table_name<game_library::survivor_player_data_textasset>("player_data", "player_data_en", e.character),
           table_name<game_library::survivor_arm_data_textasset>("arm_data", "arm_data_en", e.weapon),
           std::to_string(e.difficulty),
-          won ? tr("胜利", "Victory") : tr("失败", "Defeat"),
+          won                       ? tr("胜利", "Victory")
+          : e.result == "abandoned" ? tr("放弃", "Left")
+                                    : tr("失败", "Defeat"),
           minutes(e.time),
           std::to_string(e.level),
           std::to_string(e.kills),
@@ -156,7 +158,10 @@ void run_history_panel::fill(game_object* box, const std::vector<run_history_ent
     for (size_t c = 0; c < columns.size(); ++c) {
       auto& t = widget_factory::text(e, *box, std::to_string(r) + "_" + std::to_string(c), {columns[c].x, y},
                                      {columns[c].width, row_height}, text[c], 26);
-      if (c == 5) t.tint = won ? color{0.55f, 0.9f, 0.55f, 1} : color{0.95f, 0.55f, 0.5f, 1};
+      if (c == 5)
+        t.tint = won                             ? color{0.55f, 0.9f, 0.55f, 1}
+                 : rows[r].result == "abandoned" ? color{0.7f, 0.7f, 0.7f, 1}
+                                                 : color{0.95f, 0.55f, 0.5f, 1};
     }
   }
 }

@@ -97,27 +97,43 @@ bool survivor_run_details::details_shown() const {
 
 // ---- the end of the run ----
 
+run_history_entry survivor_run_details::entry_now(const survivor_mode_manager& m, const char* result,
+                                                  int32_t count) const {
+  const survivor_player* p = survivor_player::instance;
+  run_history_entry e;
+  e.date = date_time::now_local().to_iso();
+  e.map = m.map_id;
+  e.character = m.player_id;
+  e.weapon = static_cast<int32_t>(m.arm_type);
+  e.difficulty = m.difficulty;
+  e.result = result;
+  e.time = m.game_time;
+  e.level = p ? p->level : 0;
+  e.kills = m.kill_monster_num;
+  e.score = count;
+  e.coins = survivor_ui_manager::coins(count, m.difficulty);
+  return e;
+}
+
 void survivor_run_details::run_ended(bool won, int32_t count) {
   survivor_mode_manager* m = manager();
   if (!m) return;
   survivor_player* p = survivor_player::instance;
-  run_history_entry e;
-  e.date = date_time::now_local().to_iso();
-  e.map = m->map_id;
-  e.character = m->player_id;
-  e.weapon = static_cast<int32_t>(m->arm_type);
-  e.difficulty = m->difficulty;
-  e.result = won ? "victory" : "defeat";
-  e.time = m->game_time;
-  e.level = p ? p->level : 0;
-  e.kills = m->kill_monster_num;
-  e.score = count;
-  e.coins = survivor_ui_manager::coins(count, m->difficulty);
-  record_history(e);
+  record_history(entry_now(*m, won ? "victory" : "defeat", count));
   if (won) unlock_next_tier(m->difficulty);
   // A won run may go on, once: an endless run that ends has nothing left to continue.
   const bool can_continue = won && !m->is_endless && !(p && p->is_dead);
   if (auto* b = continue_button.get()) b->owner().set_active(can_continue);
+}
+
+// A run left through the pause menu before its end pays nothing; its line says it was left. A run
+// that already has its line (it reached the end panel) keeps it.
+void survivor_run_details::run_left(int32_t count) {
+  survivor_mode_manager* m = manager();
+  if (!m || recorded_) return;
+  run_history_entry e = entry_now(*m, "abandoned", count);
+  e.coins = 0;
+  record_history(e);
 }
 
 // The first end of a run adds its line; a later one (after a revive or the continuation) brings
@@ -125,8 +141,9 @@ void survivor_run_details::run_ended(bool won, int32_t count) {
 void survivor_run_details::record_history(const run_history_entry& e) {
   run_history h = run_history::load();
   if (!h.kept_aside.empty())
-    data_transform::global_tips(local_manager::pick("战绩记录已损坏，已另存为 ", "The run history was damaged and is kept as ") +
-                                h.kept_aside.filename().string());
+    data_transform::global_tips(
+        local_manager::pick("战绩记录已损坏，已另存为 ", "The run history was damaged and is kept as ") +
+        h.kept_aside.filename().string());
   if (recorded_ && !h.runs.empty()) h.runs.back() = e;
   else h.add(e);
   try {
@@ -144,7 +161,8 @@ void survivor_run_details::unlock_next_tier(int32_t tier) {
   if (!s.unlock_after_victory(tier)) return;
   try {
     game_settings::save(s);
-    data_transform::global_tips(local_manager::pick("已解锁难度 ", "Difficulty unlocked: ") + std::to_string(s.difficulty_unlocked));
+    data_transform::global_tips(local_manager::pick("已解锁难度 ", "Difficulty unlocked: ") +
+                                std::to_string(s.difficulty_unlocked));
   } catch (const std::exception& ex) {
     platform::log::warning(std::string("the unlocked difficulty was not saved: ") + ex.what());
   }
@@ -183,10 +201,11 @@ void survivor_run_details::open_details() {
   if (!m || !s) return;
   const double total = s->total_damage();
   if (auto* t = summary_text.get())
-    t->text = local_manager::pick("时间 ", "Time ") + survivor_ui_manager::time_text(m->game_time) + local_manager::pick("    总伤害 ", "    Damage ") +
-              short_number(total) + " (" + per_second(total, m->game_time) + local_manager::pick("/秒)", "/s)") +
-              local_manager::pick("    受到伤害 ", "    Taken ") + short_number(s->damage_taken) + local_manager::pick("    经验 ", "    Experience ") +
-              std::to_string(s->exp_gathered);
+    t->text = local_manager::pick("时间 ", "Time ") + survivor_ui_manager::time_text(m->game_time) +
+              local_manager::pick("    总伤害 ", "    Damage ") + short_number(total) + " (" +
+              per_second(total, m->game_time) + local_manager::pick("/秒)", "/s)") +
+              local_manager::pick("    受到伤害 ", "    Taken ") + short_number(s->damage_taken) +
+              local_manager::pick("    经验 ", "    Experience ") + std::to_string(s->exp_gathered);
   fill_damage(*s, *m);
   fill_kills(*s, *m);
   if (auto* t = talents_text.get()) {
@@ -194,7 +213,8 @@ void survivor_run_details::open_details() {
     const size_t held = survivor_player::instance ? survivor_player::instance->player_deskill.size() : 0;
     t->font_size = held <= 12 ? 30.0f : held <= 24 ? 25.0f : 21.0f;
     try {
-      t->text = survivor_player::instance && hud() ? hud()->held_deskill_list() : local_manager::pick("还没有天赋", "No talents yet");
+      t->text = survivor_player::instance && hud() ? hud()->held_deskill_list()
+                                                   : local_manager::pick("还没有天赋", "No talents yet");
     } catch (const std::exception& ex) { t->text = ex.what(); }
   }
   fill_level_chart(*s, *m);
@@ -261,8 +281,8 @@ void survivor_run_details::fill_kills(const survivor_run_stats& s, const survivo
     ++row;
   }
   const float y = 150 - 44 * static_cast<float>(row);
-  W::text(e, *box, "total", {-120, y}, {440, 42}, local_manager::pick("合计", "Total"), 30, text_align::left).tint = {0.98f, 0.8f, 0.32f,
-                                                                                                     1};
+  W::text(e, *box, "total", {-120, y}, {440, 42}, local_manager::pick("合计", "Total"), 30, text_align::left).tint = {
+      0.98f, 0.8f, 0.32f, 1};
   W::text(e, *box, "total_count", {250, y}, {160, 42}, std::to_string(s.total_kills()), 30, text_align::right).tint = {
       0.98f, 0.8f, 0.32f, 1};
 }
@@ -291,8 +311,8 @@ void survivor_run_details::fill_level_chart(const survivor_run_stats& s, const s
     from = to;
   }
   if (auto* l = level_chart_text.get())
-    l->text = local_manager::pick("等级 ", "Level ") + std::to_string(t.size()) + local_manager::pick("，用时 ", " at ") +
-              survivor_ui_manager::time_text(static_cast<int32_t>(end));
+    l->text = local_manager::pick("等级 ", "Level ") + std::to_string(t.size()) +
+              local_manager::pick("，用时 ", " at ") + survivor_ui_manager::time_text(static_cast<int32_t>(end));
 }
 
 void survivor_run_details::reflect(platform::reflector& r) {

@@ -43,6 +43,8 @@ class survivor_run_details : public platform::behaviour {
 
   // The end-of-run panel has just been shown with this result and score.
   void run_ended(bool won, int32_t count);
+  // The run is being left through the pause menu (restart or main menu) with this score.
+  void run_left(int32_t count);
   void open_details();
   void close_details();
   bool details_shown() const;
@@ -55,6 +57,7 @@ class survivor_run_details : public platform::behaviour {
  private:
   survivor_mode_manager* manager() const;
   survivor_ui_manager* hud() const;
+  run_history_entry entry_now(const survivor_mode_manager& m, const char* result, int32_t count) const;
   void record_history(const run_history_entry& e);
   void unlock_next_tier(int32_t tier);
   void fill_damage(const survivor_run_stats& s, const survivor_mode_manager& m);

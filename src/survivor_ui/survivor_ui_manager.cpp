@@ -656,6 +656,7 @@ void survivor_ui_manager::close_pause_confirm() { show(pause_confirm_plane, fals
 
 // Leaving pays nothing: the scene goes, the save is not touched.
 void survivor_ui_manager::leave_run(bool restart) {
+  if (auto* details = owner().get_component<survivor_run_details>()) details->run_left(run_score());
   show(pause_confirm_plane, false);
   show(pause_plane, false);
   if (restart) {

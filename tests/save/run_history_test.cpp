@@ -54,6 +54,9 @@ TEST_F(run_history_test, the_best_run_of_each_map_and_character) {
   for (const run_history_entry& e :
        {run(500, 0, 0), run(900, 0, 0), run(300, 1, 0), run(900, 0, 0, 400), run(100, 0, 2), run(899, 0, 0, 720)})
     h.add(e);
+  run_history_entry left = run(5000, 0, 0);
+  left.result = "abandoned";  // left through the pause menu: never anyone's best
+  h.add(left);
   const auto best = h.best_runs();
   ASSERT_EQ(best.size(), 3u);
   EXPECT_EQ(best[0].map, 0);

@@ -3,6 +3,7 @@
 
 #include "data/talent.hpp"
 #include "run_fixture.hpp"
+#include "save/run_history.hpp"
 
 namespace talent = game_library::talent;
 
@@ -69,10 +70,17 @@ TEST_F(pause_test, leaving_a_run_asks_first_and_pays_nothing) {
     click(pause_plane + "/" + c.button);
     click(question + "/pause_cancel_button");
     EXPECT_TRUE(shown(pause_plane));
+    const size_t lines = run_history::load().runs.size();
     click(pause_plane + "/" + c.button);
     click(question + "/pause_confirm_button");
     frames(2);
     EXPECT_EQ(coins(), 0) << c.button;
+    // The history keeps the run as left, with the score it had and no coins.
+    const auto runs = run_history::load().runs;
+    ASSERT_EQ(runs.size(), lines + 1) << c.button;
+    EXPECT_EQ(runs.back().result, "abandoned");
+    EXPECT_EQ(runs.back().kills, 300);
+    EXPECT_EQ(runs.back().coins, 0);
     EXPECT_EQ(speed(), 1);
     if (c.restart) {
       EXPECT_EQ(world->active_scene_name(), "survivor_scene");
