@@ -232,7 +232,7 @@ game_object& build_survivor_panel(engine& e, game_object& canvas, gamemainmenu& 
       &wf::line_button(e, p, "classical_room_button", {-330, -320}, {420, 90}, closed_tint, 1, "经典模式", 36);
   ui_button& test_room = wf::button(e, p, "classical_room_test_button", {330, -320}, {420, 90}, closed_tint);
   icon(e, test_room.owner(), "icon", {-150, 0}, 70, "target-dummy");
-  wf::line_text(e, test_room.owner(), "label", {30, 0}, {320, 80}, 1, "经典模式", 36);
+  pair_text(e, test_room.owner(), "label", {30, 0}, {320, 80}, "伤害测试", "Damage test", 36);
   m.classical_room_test_button = &test_room;
   difficulty_row(e, p);
   return p;
