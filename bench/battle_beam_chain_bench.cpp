@@ -5,17 +5,15 @@
 // parking, the chains' nearest-creature search, their links and the hits. bench/run collects the
 // counters.
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "battle_world.hpp"
 #include "bench_stats.hpp"
 #include "combat/creature.hpp"
 #include "combat/ordinary_gun.hpp"
@@ -23,14 +21,8 @@
 #include "combat/thunder_chain.hpp"
 #include "combat/thunder_script.hpp"
 #include "defense/game_manager.hpp"
-#include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
-#include "platform/files.hpp"
 #include "platform/line_renderer.hpp"
-#include "platform/log.hpp"
-#include "save/player_data.hpp"
-#include "scenes/classical_scene.hpp"
-#include "scenes/session_objects.hpp"
 
 // A namespace of its own: the unity build puts this file in one unit with the other benchmarks.
 namespace battle_beam_chain_bench {
@@ -42,11 +34,7 @@ uint64_t allocations() { return alloc_counter::with_detour(); }  // Detour's own
 
 using bench_stats::mean;
 using bench_stats::percentile;
-double thread_cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench_stats::thread_cpu_ms;
 
 constexpr int beams = 20;
 constexpr int chains = 20;
@@ -55,28 +43,12 @@ constexpr float lasting_hp = 1e6f;  // small enough that a fiftieth of an attack
 
 class beam_chain_scene {
  public:
-  beam_chain_scene() {
-    data_dir_ = std::filesystem::temp_directory_path() / ("ringfall_beam_chain_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data_dir_);
-    files::set_persistent_data_path(data_dir_);
-    log::set_echo(false);
-    app_settings s = settings();
-    s.fangchenmi_is_test = true;
-    set_settings(s);
-    player_data p = player_data::load();
-    p.now_select_hero = 3;  // the chain's wielders pay their blood price too
-    p.hero_level[3] = 0;
-    player_data::save(p);
-    world_ = std::make_unique<engine>(13);
-    world_->register_scene({"start", [](engine&) {}});
-    world_->register_scene({"classical_scene", [](engine& e) {
-                              build_session_objects(e);
-                              build_classical_scene(e);
-                            }});
-    world_->load_scene_now("classical_scene");
-    world_->frame(0.02f);
+  beam_chain_scene()
+      : battle_("ringfall_beam_chain_bench", 13, [](player_data& p) {
+          p.now_select_hero = 3;  // the chain's wielders pay their blood price too
+          p.hero_level[3] = 0;
+        }) {
     game_manager* m = game_manager::instance;
-    if (!m) std::abort();
     // On the open ground south-west of the base (no rock between): the beams in two columns at the
     // back, the mages in two columns before them, the zombies in four columns 6 to 11 units east.
     // Every beam crosses mages (allies never stop a beam) and several zombies; every chain finds
@@ -88,19 +60,14 @@ class beam_chain_scene {
       keep(m->creat_creature(14, creature_team::player, {i < 10 ? -6.9f : -6.1f, row_y(i)}, 23, false));
     for (int i = 0; i < zombies; ++i)
       keep(m->creat_creature(0, creature_team::enemy, {0.8f * static_cast<float>(i / 10), row_y(i)}, 25, true));
-    world_->frame(0.02f);  // they start: health and speed come from their records now
+    world().frame(0.02f);  // they start: health and speed come from their records now
     for (auto& r : kept_)
       if (creature* c = r.get()) {
         c->max_hp = c->hp = lasting_hp;
         if (c->team == creature_team::enemy) c->move_speed = 0;  // they stay in reach and never swing
       }
   }
-  ~beam_chain_scene() {
-    world_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-  engine& world() { return *world_; }
+  engine& world() { return battle_.world(); }
 
   // Between frames (not measured): full magazines, so no reload pauses a beam.
   void refill() {
@@ -140,8 +107,7 @@ class beam_chain_scene {
     if (!c) std::abort();
     kept_.emplace_back(c);
   }
-  std::filesystem::path data_dir_;
-  std::unique_ptr<engine> world_;
+  battle_world battle_;
   std::vector<object_ref<creature>> kept_;
 };
 

@@ -3,36 +3,29 @@
 // copies of the same bodies and agents. Each benchmark reports its figures as counters; bench/run
 // collects them into one JSON object.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "battle_world.hpp"
 #include "bench_stats.hpp"
 #include "combat/creature.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
-#include "platform/app_settings.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
-#include "platform/files.hpp"
-#include "platform/log.hpp"
 #include "platform/nav_agent.hpp"
 #include "platform/nav_world.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/rigidbody2d.hpp"
-#include "save/player_data.hpp"
-#include "scenes/classical_scene.hpp"
-#include "scenes/session_objects.hpp"
 #include "session/local_manager.hpp"
 
 // A namespace of its own: the unity build puts this file in one unit with the other benchmarks.
@@ -46,11 +39,7 @@ uint64_t allocations() { return alloc_counter::with_detour(); }
 
 using bench_stats::mean;
 using bench_stats::percentile;
-double thread_cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench_stats::thread_cpu_ms;
 
 constexpr int side_size = 125;    // creatures of each side kept in play
 constexpr int block_frames = 50;  // one second of play per measured block
@@ -63,27 +52,10 @@ constexpr int warm_frames = 3;  // untimed at the start of each block, for both 
 // soldiers carry only guns whose shots come from the bullet pool and nobody can die.
 class battle_scene {
  public:
-  explicit battle_scene(bool pooled_only) : pooled_only_(pooled_only) {
-    data_dir_ = std::filesystem::temp_directory_path() / ("ringfall_fight_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data_dir_);
-    files::set_persistent_data_path(data_dir_);
-    log::set_echo(false);
-    app_settings s = settings();
-    s.fangchenmi_is_test = true;
-    set_settings(s);
-    player_data p = player_data::load();
-    p.now_select_hero = 0;
-    player_data::save(p);
-    world_ = std::make_unique<engine>(11);
-    world_->register_scene({"start", [](engine&) {}});
-    world_->register_scene({"classical_scene", [](engine& e) {
-                              build_session_objects(e);
-                              build_classical_scene(e);
-                            }});
-    world_->load_scene_now("classical_scene");
-    world_->frame(0.02f);
-    manager_ = game_manager::instance;
-    if (!manager_) std::abort();
+  explicit battle_scene(bool pooled_only)
+      : pooled_only_(pooled_only),
+        battle_("ringfall_fight_bench", 11, [](player_data& p) { p.now_select_hero = 0; }),
+        manager_(game_manager::instance) {
     static constexpr int pooled_guns[] = {0, 1, 2, 3, 6, 7};
     for (const auto& [weapon, soldier] : manager_->can_summon_soldier_type)
       if (!pooled_only || std::count(std::begin(pooled_guns), std::end(pooled_guns), weapon))
@@ -92,17 +64,12 @@ class battle_scene {
     if (creature* b = base()) undying(*b);
     top_up();
   }
-  ~battle_scene() {
-    world_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-  engine& world() { return *world_; }
-  void frame() { world_->frame(0.02f); }
+  engine& world() { return battle_.world(); }
+  void frame() { world().frame(0.02f); }
 
   // Between frames (not timed): each side back to its size.
   void top_up() {
-    world_->make_active();
+    world().make_active();
     const creature* b = base();
     int soldiers = 0, enemies = 0;
     for (auto& c : manager_->players) soldiers += c && c.get() != b ? 1 : 0;
@@ -146,8 +113,7 @@ class battle_scene {
     return lo + (hi - lo) * static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
   }
   bool pooled_only_;
-  std::filesystem::path data_dir_;
-  std::unique_ptr<engine> world_;
+  battle_world battle_;
   game_manager* manager_ = nullptr;
   std::vector<std::pair<int32_t, int32_t>> soldier_kinds_;  // soldier id, weapon id
   std::vector<object_ref<creature>> starting_;

@@ -10,18 +10,10 @@
 # Needs xvfb-run and xdotool. KEEP_SHOTS=DIR keeps a picture of the screen after each step.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
-tools="$(cd "$(dirname "$0")" && pwd)"
-if [ -z "${DEFENSE_PLAY_INNER:-}" ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 2; }
-  fb="$(mktemp -d)"
-  DEFENSE_PLAY_INNER=1 DEFENSE_PLAY_FB="$fb" xvfb-run -a -s "-screen 0 1280x720x24 -fbdir $fb" "$0" "$build" || rc=$?
-  rm -rf "$fb"
-  exit "${rc:-0}"
-fi
+. "$(dirname "$0")/xplay_common.sh"
+xplay_under_xvfb "$0" "$build"
 
-data="$(mktemp -d)"
-log="$data/game.log"
-trap 'rm -rf "$data"' EXIT
+xplay_data
 
 # ---- where the widgets stand ----
 # A console run walks to each screen and dumps what the play clicks. Canvas widgets give their
@@ -97,18 +89,10 @@ for n in survivor_tab hero_tab battle_button room_button hero_button hero_2 conf
 done
 
 # ---- the game in its window ----
-SDL_AUDIODRIVER=dummy "$build/ringfall" --defense-open --seed 7 --data-dir "$data" >"$log" 2>&1 &
-game=$!
-win=""
-for _ in $(seq 300); do # the window may take a while on a busy machine
-  win="$(xdotool search --onlyvisible --name ringfall 2>/dev/null | head -1 || true)"
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no game window"; kill "$game"; exit 1; }
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+xplay_launch --defense-open --seed 7
+xplay_window 300 # the window may take a while on a busy machine
 sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y, WIDTH, HEIGHT of the window on the screen
+xplay_geometry
 
 # The 1920x1080 canvas letterboxed in the window; canvas positions are centre-relative, y up.
 at() {  # at CX CY: prints the screen pixel of a canvas point
@@ -125,7 +109,7 @@ click() {  # click NAME: a left click on a widget, then time for a few frames
   xdotool mousemove --sync "$sx" "$sy" click 1
   sleep 0.4
 }
-frame_copy() { cp "$DEFENSE_PLAY_FB/Xvfb_screen0" "$data/$1.xwd"; }
+frame_copy() { cp "$XPLAY_FB/Xvfb_screen0" "$data/$1.xwd"; }
 # count NAME W H TEST [BEFORE]: pixels of the canvas rectangle W x H round a widget for which the
 # python test over r, g, b holds; with BEFORE (a frame_copy), pixels that changed clearly since then.
 count() {
@@ -133,27 +117,7 @@ count() {
   read -r cx cy < <(place "$1")
   read -r x0 y0 < <(at "$((cx - $2 / 2))" "$((cy + $3 / 2))")
   read -r x1 y1 < <(at "$((cx + $2 / 2))" "$((cy - $3 / 2))")
-  python3 - "$DEFENSE_PLAY_FB/Xvfb_screen0" "$x0" "$y0" "$x1" "$y1" "$4" "${5:+$data/$5.xwd}" <<'PY'
-import struct, sys
-def read(path):
-    data = open(path, "rb").read()
-    f = struct.unpack(">25I", data[:100])
-    return data, f[0] + 12 * f[19], f[12]
-now, start, line = read(sys.argv[1])
-before = read(sys.argv[7])[0] if sys.argv[7] else None
-x0, y0, x1, y1 = map(int, sys.argv[2:6])
-test = compile(sys.argv[6], "test", "eval")
-n = 0
-for y in range(y0, y1 + 1):
-    for x in range(x0, x1 + 1):
-        o = start + y * line + 4 * x
-        r, g, b = now[o + 2], now[o + 1], now[o]
-        if before is not None:
-            n += 1 if abs(r - before[o + 2]) + abs(g - before[o + 1]) + abs(b - before[o]) > 90 else 0
-        else:
-            n += 1 if eval(test) else 0
-print(n)
-PY
+  xplay_count "$XPLAY_FB/Xvfb_screen0" "${5:+$data/$5.xwd}" "$x0" "$y0" "$((x1 + 1))" "$((y1 + 1))" "$4"
 }
 fail=0
 # expect WHAT NAME W H TEST MIN|-MAX [BEFORE]: at least MIN (or at most MAX) such pixels
@@ -167,14 +131,8 @@ expect() {
     fail=1
   fi
 }
-step=0
-shot() {
-  step=$((step + 1))
-  if [ -n "${KEEP_SHOTS:-}" ]; then
-    mkdir -p "$KEEP_SHOTS"
-    python3 "$tools/xwd_to_png.py" "$DEFENSE_PLAY_FB/Xvfb_screen0" "$KEEP_SHOTS/$(printf %02d $step)_$1.png"
-  fi
-}
+xplay_shot_wait=0
+shot() { xplay_shot "$1"; }
 blue='b > r + 60 and b > g + 30'       # the battle screen's buttons
 pale='r > 170 and g > 170 and b > 170' # the dummy's white picture
 any='True'

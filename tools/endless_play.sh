@@ -8,49 +8,21 @@
 # step.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
-if [ -z "${ENDLESS_PLAY_INNER:-}" ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 2; }
-  fb="$(mktemp -d)"
-  ENDLESS_PLAY_INNER=1 ENDLESS_PLAY_FB="$fb" xvfb-run -a -s "-screen 0 1280x720x24 -fbdir $fb" "$0" "$build" || rc=$?
-  rm -rf "$fb"
-  exit "${rc:-0}"
-fi
+. "$(dirname "$0")/xplay_common.sh"
+xplay_under_xvfb "$0" "$build"
 
-data="$(mktemp -d)"
-log="$data/game.log"
-trap 'rm -rf "$data"' EXIT
-SDL_AUDIODRIVER=dummy "$build/ringfall" --debug --data-dir "$data" >"$log" 2>&1 &
-game=$!
+xplay_data
+xplay_launch --debug
+xplay_window
+xplay_geometry
 
-win=""
-for _ in $(seq 100); do
-  win="$(xdotool search --onlyvisible --name ringfall 2>/dev/null | head -1 || true)"
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no game window"; kill "$game"; exit 1; }
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-width="$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^WIDTH=//p')"
-height="$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^HEIGHT=//p')"
-
-step=0
 # to X Y: the pointer to canvas point (X, Y) (1920x1080, centre origin, y up) as the window shows it.
 to() {
-  read -r px py < <(python3 -c "
-w, h = $width, $height
-s = min(w / 1920, h / 1080)
-print(round(w / 2 + $1 * s), round(h / 2 - $2 * s))")
+  read -r px py < <(xplay_window_point "$1" "$2")
   xdotool mousemove --window "$win" "$px" "$py"
 }
 click() { to "$1" "$2"; xdotool click 1; sleep 0.3; }
-shot() {
-  step=$((step + 1))
-  if [ -n "${KEEP_SHOTS:-}" ]; then
-    mkdir -p "$KEEP_SHOTS"
-    sleep 0.2
-    python3 "$(dirname "$0")/xwd_to_png.py" "$ENDLESS_PLAY_FB/Xvfb_screen0" "$KEEP_SHOTS/$(printf %02d $step)_$1.png"
-  fi
-}
+shot() { xplay_shot "$1"; }
 
 sleep 1.5                              # the start-up gate hands over to the main menu
 click 0 -170; sleep 0.5                # Start: the selection
@@ -105,11 +77,7 @@ fi
 click 480 -475                          # the settings tab
 click 480 -280                          # its quit button
 
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then
-  echo "FAIL: the game did not quit"; kill "$game"; cat "$log"; exit 1
-fi
-code=0; wait "$game" || code=$?
+xplay_wait_quit
 fail=0
 [ "$code" -eq 0 ] || { echo "FAIL: exit code $code"; fail=1; }
 python3 - "$data" <<'PY' || fail=1

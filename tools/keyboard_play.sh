@@ -7,44 +7,20 @@
 # screen after each step (Xvfb's frame buffer file, turned into PNG by xwd_to_png.py).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
-if [ -z "${KEYBOARD_PLAY_INNER:-}" ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 2; }
-  fb="$(mktemp -d)"
-  KEYBOARD_PLAY_INNER=1 KEYBOARD_PLAY_FB="$fb" xvfb-run -a -s "-screen 0 1280x720x24 -fbdir $fb" "$0" "$build" || rc=$?
-  rm -rf "$fb"
-  exit "${rc:-0}"
-fi
+. "$(dirname "$0")/xplay_common.sh"
+xplay_under_xvfb "$0" "$build"
 
-data="$(mktemp -d)"
-log="$data/game.log"
-trap 'rm -rf "$data"' EXIT
-SDL_AUDIODRIVER=dummy "$build/ringfall" --data-dir "$data" >"$log" 2>&1 &
-game=$!
+xplay_data
+xplay_launch
+xplay_window
 
-win=""
-for _ in $(seq 100); do
-  win="$(xdotool search --onlyvisible --name ringfall 2>/dev/null | head -1 || true)"
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no game window"; kill "$game"; exit 1; }
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-
-step=0
 keys() {  # keys KEY... : one press each, with time for the frames in between
   for k in "$@"; do
-    xdotool key --window "$win" --clearmodifiers "$k" 2>/dev/null || xdotool key "$k"
+    xplay_key "$k"
     sleep 0.15
   done
 }
-shot() {
-  step=$((step + 1))
-  if [ -n "${KEEP_SHOTS:-}" ]; then
-    mkdir -p "$KEEP_SHOTS"
-    sleep 0.2
-    python3 "$(dirname "$0")/xwd_to_png.py" "$KEYBOARD_PLAY_FB/Xvfb_screen0" "$KEEP_SHOTS/$(printf %02d $step)_$1.png"
-  fi
-}
+shot() { xplay_shot "$1"; }
 tabs() { for _ in $(seq "$1"); do keys Tab; done; }
 
 sleep 1.5                      # the start-up gate hands over to the main menu
@@ -60,11 +36,7 @@ tabs 1; keys Return; sleep 0.8; shot menu   # "Yes": the main menu
 tabs 10; keys Return                    # the settings tab
 tabs 17; shot quit; keys Return         # the quit button: past the history tab, last of the settings panel's sixteen controls
 
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then
-  echo "FAIL: the game did not quit"; kill "$game"; cat "$log"; exit 1
-fi
-code=0; wait "$game" || code=$?
+xplay_wait_quit
 save="$("$build/ringfall" save dump --data-dir "$data")"
 echo "$save" | tr -d " \n"; echo
 fail=0

@@ -6,79 +6,37 @@
 # Needs xvfb-run, xdotool and python3.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
-here="$(cd "$(dirname "$0")" && pwd)"
-if [ -z "${OPTIONS_PLAY_INNER:-}" ]; then
-  command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 2; }
-  fb="$(mktemp -d)"
-  OPTIONS_PLAY_INNER=1 OPTIONS_PLAY_FB="$fb" xvfb-run -a -s "-screen 0 1280x720x24 -fbdir $fb" "$0" "$build" || rc=$?
-  rm -rf "$fb"
-  exit "${rc:-0}"
-fi
+. "$(dirname "$0")/xplay_common.sh"
+xplay_under_xvfb "$0" "$build"
 
-data="$(mktemp -d)"
-log="$data/game.log"
-trap 'rm -rf "$data"' EXIT
-SDL_AUDIODRIVER=dummy "$build/ringfall" --debug --data-dir "$data" >"$log" 2>&1 &
-game=$!
-win=""
-for _ in $(seq 100); do
-  win="$(xdotool search --onlyvisible --name ringfall 2>/dev/null | head -1 || true)"
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no game window"; kill "$game"; exit 1; }
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+xplay_data
+xplay_launch --debug
+xplay_window
 
 fail=0
-step=0
 # The 1920x1080 canvas fills the 1280x720 screen: canvas x, y (y up) to screen pixels.
 at() { python3 -c "import sys; x, y = map(float, sys.argv[1:]); print(round(x * 2 / 3), round((1080 - y) * 2 / 3))" "$1" "$2"; }
 click() {  # click CANVAS_X CANVAS_Y
   read -r sx sy < <(at "$1" "$2")
-  xdotool mousemove --window "$win" "$sx" "$sy" click 1 2>/dev/null || xdotool mousemove "$sx" "$sy" click 1
+  xplay_xdo mousemove "$sx" "$sy" click 1
   sleep 0.25
 }
-key() { xdotool key --window "$win" --clearmodifiers "$1" 2>/dev/null || xdotool key "$1"; sleep 0.25; }
-grab() { sleep 0.2; cp "$OPTIONS_PLAY_FB/Xvfb_screen0" "$data/$1.xwd"; }
-shot() {
-  step=$((step + 1))
-  grab "$1"
-  if [ -n "${KEEP_SHOTS:-}" ]; then
-    mkdir -p "$KEEP_SHOTS"
-    python3 "$here/xwd_to_png.py" "$data/$1.xwd" "$KEEP_SHOTS/$(printf %02d $step)_$1.png"
-  fi
-}
-# pixels.py A.xwd [B.xwd] X Y W H KIND: pixels of a canvas rectangle (centre x, y; size) that are of a
-# kind ("red": the banner's dark red, "blue": the reroll button, "green": the confirm button) or, with two pictures, that differ.
-pixels() { python3 - "$@" <<'PY'
-import struct, sys
-def load(p):
-    d = open(p, "rb").read()
-    f = struct.unpack(">25I", d[:100])
-    return d, f[0] + 12 * f[19], f[4], f[12]
-args = sys.argv[1:]
-pics = [load(a) for a in args if a.endswith(".xwd")]
-x, y, w, h = (float(v) for v in [a for a in args if not a.endswith(".xwd")][:4])
-kind = args[-1]
-def px(p, sx, sy):
-    d, start, _, line = p
-    i = start + sy * line + 4 * sx
-    return d[i + 2], d[i + 1], d[i]
-n = 0
-for sy in range(int((1080 - y - h / 2) * 2 / 3), int((1080 - y + h / 2) * 2 / 3)):
-    for sx in range(int((x - w / 2) * 2 / 3), int((x + w / 2) * 2 / 3)):
-        a = px(pics[0], sx, sy)
-        if len(pics) == 2:
-            b = px(pics[1], sx, sy)
-            n += sum(abs(a[k] - b[k]) for k in range(3)) > 90
-        elif kind == "red":
-            n += a[0] > 80 and a[0] > 3 * a[1] and a[0] > 3 * a[2]
-        elif kind == "blue":
-            n += a[2] > 150 and a[2] > a[0] + 60
-        elif kind == "green":
-            n += a[1] > 130 and a[1] > a[0] + 50 and a[1] > a[2] + 40
-print(n)
-PY
+key() { xplay_key "$1"; sleep 0.25; }
+grab() { sleep 0.2; cp "$XPLAY_FB/Xvfb_screen0" "$data/$1.xwd"; }
+xplay_shot_wait=0 # grab has waited
+shot() { grab "$1"; xplay_shot "$1" "$data/$1.xwd"; }
+# pixels A.xwd [B.xwd] X Y W H KIND: pixels of a canvas rectangle (centre x, y; size) that are of a kind
+# ("red": the banner's dark red, "blue": the reroll button, "green": the confirm button) or, with two
+# pictures, that differ.
+declare -A kinds=([red]='r > 80 and r > 3 * g and r > 3 * b' [blue]='b > 150 and b > r + 60'
+  [green]='g > 130 and g > r + 50 and g > b + 40' [diff]='False')
+pixels() {
+  local a="$1" b="" x0 y0 x1 y1
+  shift
+  case "$1" in *.xwd) b="$1"; shift ;; esac
+  read -r x0 y0 x1 y1 < <(python3 -c "import sys; x, y, w, h = map(float, sys.argv[1:])
+print(int((x - w / 2) * 2 / 3), int((1080 - y - h / 2) * 2 / 3), int((x + w / 2) * 2 / 3), int((1080 - y + h / 2) * 2 / 3))" "$1" "$2" "$3" "$4")
+  xplay_count "$a" "$b" "$x0" "$y0" "$x1" "$y1" "${kinds[$5]}"
 }
 expect() {  # expect WHAT COUNT OP LIMIT
   if python3 -c "import sys; n, op, lim = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]); sys.exit(0 if (n > lim if op == 'gt' else n < lim) else 1)" "$2" "$3" "$4"; then
@@ -101,7 +59,7 @@ click 200 65                              # the survival tab
 click 960 370; sleep 0.5                  # its start button: the selection
 click 1440 120; sleep 1                   # Start
 click 1780 410                            # auto-aim on
-xdotool keydown --window "$win" space 2>/dev/null || xdotool keydown space   # fire held on Space
+xplay_xdo keydown space   # fire held on Space
 seen=0
 for _ in $(seq 120); do                   # play until the first level-up's choice
   grab probe
@@ -109,7 +67,7 @@ for _ in $(seq 120); do                   # play until the first level-up's choi
     [ "$(pixels "$data/probe.xwd" 960 120 200 60 green)" -gt 2000 ] && { seen=1; break; }
   sleep 0.5
 done
-xdotool keyup --window "$win" space 2>/dev/null || xdotool keyup space
+xplay_xdo keyup space
 if [ "$seen" -eq 0 ]; then echo "FAIL: no talent choice within a minute"; fail=1; fi
 shot choice
 click 340 120; shot rerolled              # reroll: other cards, "(2)"
@@ -123,7 +81,7 @@ expect "skip closed the choice" "$(pixels "$data/probe.xwd" "$data/skipped.xwd" 
 key e                                     # the reload key chosen on the settings tab
 if [ -n "${BOSS:-}" ]; then
   key p                                   # --debug: every talent, to live to the first boss
-  xdotool keydown --window "$win" space 2>/dev/null || xdotool keydown space
+  xplay_xdo keydown space
   banner=0
   for _ in $(seq 600); do                 # four minutes of play
     grab probe
@@ -132,7 +90,7 @@ if [ -n "${BOSS:-}" ]; then
     [ "$(pixels "$data/probe.xwd" 960 120 200 60 green)" -gt 2000 ] && click 1280 120
     sleep 0.5
   done
-  xdotool keyup --window "$win" space 2>/dev/null || xdotool keyup space
+  xplay_xdo keyup space
   shot boss_banner
   if [ "$banner" -eq 1 ]; then echo "ok: the boss banner showed"; else echo "FAIL: no boss banner"; fail=1; fi
 fi
@@ -140,9 +98,7 @@ key Escape; key Tab; key Tab; key Tab; key Return   # the pause overlay's Main m
 key Tab; key Return; sleep 1              # "Yes": the main menu
 click 1720 65; click 1440 260; sleep 1    # the settings tab's quit button
 
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then echo "FAIL: the game did not quit"; kill "$game"; cat "$log"; exit 1; fi
-code=0; wait "$game" || code=$?
+xplay_wait_quit
 [ "$code" -eq 0 ] || { echo "FAIL: exit code $code"; fail=1; }
 python3 - "$data/settings.json" <<'PY' || fail=1
 import json, sys
