@@ -47,7 +47,7 @@ expect() {  # expect WHAT COUNT OP LIMIT
 }
 
 sleep 1.5                                 # the start-up gate hands over to the main menu
-click 1720 65; shot settings              # the settings tab
+click 1440 65; shot settings              # the settings tab
 click 760 449                             # damage numbers off
 click 760 281                             # frame rate on
 click 1600 445; key e                     # reload on E
@@ -96,7 +96,7 @@ if [ -n "${BOSS:-}" ]; then
 fi
 key Escape; key Tab; key Tab; key Tab; key Return   # the pause overlay's Main menu: asked again
 key Tab; key Return; sleep 1              # "Yes": the main menu
-click 1720 65; click 1440 260; sleep 1    # the settings tab's quit button
+click 1440 65; click 1440 260; sleep 1    # the settings tab's quit button
 
 xplay_wait_quit
 [ "$code" -eq 0 ] || { echo "FAIL: exit code $code"; fail=1; }
