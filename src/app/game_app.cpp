@@ -16,10 +16,10 @@
 #include "save/player_data.hpp"
 #include "save/save_dump_command.hpp"
 #include "save/save_recovery.hpp"
-#include "session/local_manager.hpp"
 #include "save/w_data.hpp"
 #include "scenes/scene_catalog.hpp"
 #include "session/data_transform.hpp"
+#include "session/local_manager.hpp"
 
 #if RINGFALL_HAVE_SDL
 #include "platform/sdl/sdl_frontend.hpp"
@@ -45,7 +45,8 @@ void show_recovery_notices(const std::vector<std::string>& notices) {
   std::string text;
   for (auto& n : notices) {
     log::warning(n);
-    text += (text.empty() ? "" : "\n") + local_manager::pick(n, save_recovery::in_english(n));
+    if (!text.empty()) text += '\n';
+    text += local_manager::pick(n, save_recovery::in_english(n));
   }
   data_transform::global_tips(text);
 }

@@ -25,7 +25,6 @@
 #include "platform/input_state.hpp"
 #include "platform/log.hpp"
 #include "platform/physics_world.hpp"
-#include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
@@ -721,14 +720,7 @@ void game_manager::soldier_deskill_card_click(game_object& card, int32_t id) {
 }
 
 void game_manager::clear_soldier_deskill_cards() {
-  game_object* holder = soldier_deskill_button_transform.get();
-  if (!holder) return;
-  // Taken out at once, so the new cards are the only children before the destroys take effect.
-  for (game_object* card : std::vector<game_object*>(holder->children())) {
-    card->set_active(false);
-    card->set_parent(nullptr);
-    world().destroy(*card);
-  }
+  if (game_object* holder = soldier_deskill_button_transform.get()) world().destroy_children(*holder);
 }
 
 // Confirming without a card closes the choice and gives nothing: the talent of that wave is lost.

@@ -55,13 +55,7 @@ const std::string& entry(const std::vector<std::string>& list, size_t i, const h
 
 // Takes every child out at once, so the new items are the only children before the destroys happen.
 void clear(const object_ref<game_object>& box) {
-  game_object* b = box.get();
-  if (!b) return;
-  for (game_object* child : std::vector<game_object*>(b->children())) {
-    child->set_active(false);
-    child->set_parent(nullptr);
-    b->world().destroy(*child);
-  }
+  if (game_object* b = box.get()) b->world().destroy_children(*b);
 }
 
 void set_text(const object_ref<ui_text>& t, const std::string& s) {
@@ -208,7 +202,8 @@ void zhanbei_UI::select_hero(int32_t id) {
         if (auto* s = self.get()) s->unlock_hero(id);
       });
       if (ui_text* t = label_of(b->owner()))
-        t->text = replace_first(local_manager::pick(locked_text, locked_text_en), "{0}", std::to_string(h.remove_legend_fragment));
+        t->text = replace_first(local_manager::pick(locked_text, locked_text_en), "{0}",
+                                std::to_string(h.remove_legend_fragment));
     }
   }
   set_text(info_text, h.info);

@@ -243,6 +243,14 @@ void engine::deactivate_tree(game_object& o) {
   }
 }
 
+void engine::destroy_children(game_object& parent) {
+  for (game_object* child : std::vector<game_object*>(parent.children())) {
+    child->set_active(false);
+    child->set_parent(nullptr);
+    destroy(*child);
+  }
+}
+
 void engine::destroy(game_object& o, float delay) {
   destroys_.push_back({o.slot_, o.generation_, time_.time + std::max(0.0f, delay)});
 }

@@ -51,6 +51,9 @@ class engine {
   game_object* instantiate_in(const object_template& t, game_object& parent);  // at the parent's origin
   void destroy(game_object& o, float delay = 0);
   void destroy(component& c);
+  // Hides and detaches every child of `parent` at once, then destroys them: a list rebuilt at once
+  // holds only its new children, even before the destroys take effect.
+  void destroy_children(game_object& parent);
   void dont_destroy_on_load(game_object& o);
   bool slot_alive(uint32_t slot, uint32_t generation) const {
     return slot < slots_.size() && slots_[slot].generation == generation && slots_[slot].object;

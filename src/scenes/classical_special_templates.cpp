@@ -37,13 +37,8 @@ using S = classical_special_templates;
 constexpr int effect_layer = 11;
 constexpr int player_layer = 9;
 
-sprite_renderer& icon(game_object& o, const char* name, color tint, float size, int order) {
-  return sprite_parts::icon(o, name, tint, size, order);
-}
-
-sprite_renderer& shape(game_object& o, sprite_shape k, color tint, vec2 size, int order) {
-  return sprite_parts::shape(o, k, tint, size, order);
-}
+constexpr auto icon = &sprite_parts::icon;
+constexpr auto shape = &sprite_parts::shape;
 
 // ---- summoned units ----
 

@@ -28,13 +28,8 @@ using namespace platform;
 namespace {
 using T = survivor_templates;
 
-sprite_renderer& add_icon(game_object& o, const char* icon, color tint, float size, int order) {
-  return sprite_parts::icon(o, icon, tint, size, order);
-}
-
-sprite_renderer& add_shape(game_object& o, sprite_shape shape, color tint, vec2 size, int order) {
-  return sprite_parts::shape(o, shape, tint, size, order);
-}
+constexpr auto add_icon = &sprite_parts::icon;
+constexpr auto add_shape = &sprite_parts::shape;
 
 // ---- characters ----
 

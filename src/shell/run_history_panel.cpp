@@ -138,11 +138,7 @@ void run_history_panel::refresh() {
 // Column titles, then one row per run; the box's top edge is the first line.
 void run_history_panel::fill(game_object* box, const std::vector<run_history_entry>& rows, const std::string& empty) {
   if (!box) return;
-  for (game_object* c : std::vector<game_object*>(box->children())) {
-    c->set_active(false);
-    c->set_parent(nullptr);
-    world().destroy(*c);
-  }
+  world().destroy_children(*box);
   engine& e = world();
   const std::vector<std::string> titles = column_titles();
   const color head{0.98f, 0.8f, 0.32f, 1};

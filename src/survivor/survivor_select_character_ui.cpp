@@ -120,14 +120,7 @@ int32_t survivor_select_character_ui::get_character_money() const {
 }
 
 void survivor_select_character_ui::clear_character_items() {
-  game_object* box = character_transform.get();
-  if (!box) return;
-  // Taken out at once, so the new items are the only children even before the destroys happen.
-  for (game_object* item : std::vector<game_object*>(box->children())) {
-    item->set_active(false);
-    item->set_parent(nullptr);
-    world().destroy(*item);
-  }
+  if (game_object* box = character_transform.get()) world().destroy_children(*box);
 }
 
 void survivor_select_character_ui::character_creat() {

@@ -187,12 +187,7 @@ std::string survivor_run_details::per_second(double total, int32_t seconds) {
 }
 
 void survivor_run_details::clear(game_object* box) {
-  if (!box) return;
-  for (game_object* c : std::vector<game_object*>(box->children())) {
-    c->set_active(false);
-    c->set_parent(nullptr);
-    c->world().destroy(*c);
-  }
+  if (box) box->world().destroy_children(*box);
 }
 
 void survivor_run_details::open_details() {

@@ -278,14 +278,7 @@ void survivor_ui_manager::deskill_start() {
 }
 
 void survivor_ui_manager::clear_cards() {
-  game_object* box = deskill_transform.get();
-  if (!box) return;
-  // Taken out at once, so the new cards are the only children before the destroys take effect.
-  for (game_object* card : std::vector<game_object*>(box->children())) {
-    card->set_active(false);
-    card->set_parent(nullptr);
-    world().destroy(*card);
-  }
+  if (game_object* box = deskill_transform.get()) world().destroy_children(*box);
 }
 
 void survivor_ui_manager::open_soldier_deskill_plane() {
