@@ -42,6 +42,7 @@ box2d_mirror::box2d_mirror(engine& e) : world_(std::make_unique<b2World>(b2Vec2(
     m.speed = b->GetLinearVelocity().Length();
     m.fixtures = fixture_count(b);
     m.position = b->GetPosition();
+    m.velocity = b->GetLinearVelocity();
   }
   refresh_movers();
 }
@@ -129,11 +130,14 @@ void box2d_mirror::record(engine& e) {
       frame.push_back(std::move(c));
     }
     const bool enabled = b->IsEnabled();
-    const b2Vec2 last = m.position;
+    const b2Vec2 last = m.position, last_velocity = m.velocity;
     m.position = b->GetPosition();
+    m.velocity = b->GetLinearVelocity();
     change_kind kind;
     if (enabled != m.enabled) kind = enabled ? change_kind::enters : change_kind::leaves;
     else if (enabled && (m.position - last).Length() > jump_distance) kind = change_kind::jumps;
+    else if (enabled && !m.monster && b->GetType() == b2_dynamicBody && (m.velocity - last_velocity).Length() > 1e-4f)
+      kind = change_kind::steered;
     else continue;
     m.enabled = enabled;
     change c;
@@ -170,6 +174,7 @@ void box2d_mirror::replay() {
       case change_kind::leaves: b->SetEnabled(false); break;
       case change_kind::jumps: b->SetTransform(c.position, c.angle); break;
       case change_kind::reshaped: set_fixtures(b, c.fixtures); break;
+      case change_kind::steered: b->SetLinearVelocity(c.velocity); break;
     }
     movers_changed = movers_changed || c.target->monster;
   }

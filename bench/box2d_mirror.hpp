@@ -17,9 +17,12 @@ class engine;
 // scene's frames which bodies came into play (shots fired, monsters spawned from the pool, pickups
 // dropped), which left it (collected, destroyed), which jumped (an ended shot sent to its parking
 // spot far out) and which changed their shapes. Stepping it replays those changes frame by frame,
-// so its shots keep flowing through the crowd and its contacts stay those of the game. Bodies are
-// not followed otherwise: the game's small moves of bodies in play (an ended shot placed back at
-// its parking spot on every step, for one) are the game's own work and stay on its side.
+// so its shots keep flowing through the crowd and its contacts stay those of the game. A new
+// velocity the game gives a body other than a monster (pickups running to the player, a drone
+// turning) is replayed too, so those bodies cross the crowd as the game's do; monsters steer at
+// the player by themselves. Bodies are not followed otherwise: the game's small moves of bodies
+// in play (an ended shot placed back at its parking spot on every step, for one) are the game's
+// own work and stay on its side.
 class box2d_mirror {
  public:
   explicit box2d_mirror(platform::engine& e);
@@ -42,6 +45,7 @@ class box2d_mirror {
     float speed = 0;        // a monster's own speed
     int fixtures = 0;       // in the scene, at the last record
     b2Vec2 position{0, 0};  // in the scene, at the last record
+    b2Vec2 velocity{0, 0};  // in the scene, at the last record
   };
   // A fixture as the scene had it; the shapes are copied, the scene's may be gone by the replay.
   struct fixture_copy {
@@ -50,7 +54,7 @@ class box2d_mirror {
     b2PolygonShape p;
     b2FixtureDef def;
   };
-  enum class change_kind { enters, leaves, jumps, reshaped };
+  enum class change_kind { enters, leaves, jumps, reshaped, steered };
   struct change {
     mirrored* target = nullptr;
     change_kind kind = change_kind::leaves;

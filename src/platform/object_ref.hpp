@@ -49,6 +49,8 @@ class object_ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const object_ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // The same answer as `get() == p` for a live `p`, the slot looked up only when the pointers match.
+  bool refers_to(const T* p) const { return ptr_ == p && get() == p; }
 
  private:
   engine* engine_ = nullptr;

@@ -197,8 +197,23 @@ void physics_world::overlap_circle_all(vec2 center, float radius, uint32_t mask,
   for (b2Fixture* f : fixtures) {
     collider2d* c = collider_of(f);
     if (!c || c->removed() || !layer_in(c, mask)) continue;
-    if (b2TestOverlap(&probe, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) out.push_back(c);
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    const bool hit = shape->GetType() == b2Shape::e_circle
+                         ? circles_overlap(probe, at, *static_cast<const b2CircleShape*>(shape), xf)
+                         : b2TestOverlap(&probe, 0, shape, 0, at, xf);
+    if (hit) out.push_back(c);
   }
+}
+
+// Box2D's test runs its distance routine on the two centres and takes the radii off the distance
+// found; for two circles that comes down to these few lines.
+bool physics_world::circles_overlap(const b2CircleShape& a, const b2Transform& xa, const b2CircleShape& b,
+                                    const b2Transform& xb) {
+  const float d = b2Distance(b2Mul(xa, a.m_p), b2Mul(xb, b.m_p));
+  const float r = a.m_radius + b.m_radius;
+  if (d > r && d > b2_epsilon) return d - r < 10.0f * b2_epsilon;
+  return true;
 }
 
 collider2d* physics_world::overlap_point(vec2 p, uint32_t mask) const {

@@ -10,6 +10,8 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2CircleShape;
+struct b2Transform;
 
 namespace platform {
 
@@ -49,6 +51,10 @@ class physics_world {
   // Queries; masks are bit sets of layers (1 << layer). Results are in no particular order.
   std::vector<collider2d*> overlap_circle_all(vec2 center, float radius, uint32_t mask) const;
   void overlap_circle_all(vec2 center, float radius, uint32_t mask, std::vector<collider2d*>& out) const;
+  // Whether two circles overlap, by the same sums Box2D's general overlap test makes for two
+  // circles (the same answer to the last bit), without its set-up.
+  static bool circles_overlap(const b2CircleShape& a, const b2Transform& xa, const b2CircleShape& b,
+                              const b2Transform& xb);
   collider2d* overlap_point(vec2 p, uint32_t mask) const;
   // Every collider of the mask whose shape holds the point.
   void overlap_point_all(vec2 p, uint32_t mask, std::vector<collider2d*>& out) const;

@@ -30,6 +30,7 @@ void launcher_survivor_mode::set_contact_area(bool on) {
 
 void launcher_survivor_mode::on_enable() {
   ended_ = false;
+  park_body_off = false;
   stat_source_ = damage_source::weapon;
   survivor_player* p = survivor_player::instance;
   const float b = p ? p->this_zengyi.bullet_size : 0.0f;
@@ -47,7 +48,7 @@ void launcher_survivor_mode::on_enable() {
 }
 
 void launcher_survivor_mode::fixed_update() {
-  if (this_r) this_r->set_velocity(director * speed);
+  if (this_r && !parked_off_) this_r->set_velocity(director * speed);
   if (collider_timer > 0) {
     collider_timer -= 0.02f;
     if (collider_timer <= 0) set_contact_area(true);
@@ -59,7 +60,7 @@ void launcher_survivor_mode::fixed_update() {
 void launcher_survivor_mode::end_projectile() {
   if (is_object_pool) {
     if (ended_) {
-      park();
+      if (!parked_off_) park();
       return;
     }
     ended_ = true;
@@ -77,10 +78,19 @@ void launcher_survivor_mode::park() {
   owner().set_position(vec3(base + director * park_distance));
 }
 
+// A shot whose body is switched off for the wait leaves the broad phase at once; it keeps its flight
+// velocity for its next firing, as a body left flying would.
 sequence launcher_survivor_mode::object_pool_return() {
   park();
+  if (park_body_off && this_r) {
+    this_r->set_velocity(director * speed);
+    this_r->set_enabled(false);
+    parked_off_ = true;
+  }
   co_await wait_seconds{1};
   ordinary_bullet_object_pool_survivor_mode::return_object(owner());
+  if (parked_off_) this_r->set_enabled(true);  // the body comes back with the object's next activation
+  parked_off_ = false;
 }
 
 // Talent 48: the player's shots send experience points to the player; other bodies with that tag
@@ -165,5 +175,6 @@ void launcher_survivor_mode::reflect(platform::reflector& r) {
   r.field("this_audio", this_audio);
   r.field("is_player_audio", is_player_audio);
   r.field("is_object_pool", is_object_pool);
+  r.field("park_body_off", park_body_off);
   r.shown("stat_source", stat_source_);
 }

@@ -34,6 +34,10 @@ class launcher_survivor_mode : public platform::behaviour {
   platform::audio_source* this_audio = nullptr;  // own sound source
   bool is_player_audio = false;                  // play the firing sound when it becomes active
   bool is_object_pool = false;                   // belongs to the pool
+  // Once stopped, wait for the pool with the body switched off instead of flying on at the parking
+  // spot. Set after each firing; the plain guns and the drones leave it off, as their recorded
+  // runs depend on the broad-phase order a flying parked shot gives.
+  bool park_body_off = false;
 
   static constexpr float park_distance = 100.0f;
 
@@ -60,5 +64,6 @@ class launcher_survivor_mode : public platform::behaviour {
   void touch_exp_point(platform::collider2d& other);
   void set_contact_area(bool on);
   bool ended_ = false;
+  bool parked_off_ = false;  // waiting for the pool with the body off
   damage_source stat_source_ = damage_source::weapon;
 };

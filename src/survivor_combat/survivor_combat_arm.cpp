@@ -13,6 +13,7 @@
 #include "platform/line_renderer.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
+#include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_mode_manager.hpp"
@@ -72,10 +73,15 @@ void survivor_combat_arm::special_attack(survivor_arm& gun, vec2 direction, floa
   }
 }
 
+// A bullet of the heavy gun or a pellet: once stopped it waits for the pool out of the broad phase.
+void survivor_combat_arm::launch(survivor_arm& gun, vec2 d, float rotation, float damage, bool with_audio) {
+  gun.launch(d, rotation, gun.during_time, damage, with_audio).park_body_off = true;
+}
+
 // The plain gun's shot, its spread growing from a fifth to all of it as the barrel heats.
 void survivor_combat_arm::fire_heavy_gun(survivor_arm& gun, vec2 d, float damage) {
   const float a = spread_angle(gun.final_stability() * (0.2f + 0.8f * heat));
-  gun.launch(rotate_degrees(d, a).normalized(), a + signed_angle(d), gun.during_time, damage, true);
+  launch(gun, rotate_degrees(d, a).normalized(), a + signed_angle(d), damage, true);
   heat = std::min(1.0f, heat + heat_per_shot);
 }
 
@@ -86,7 +92,7 @@ void survivor_combat_arm::fire_shotgun(survivor_arm& gun, vec2 d, float damage) 
   const float fan = 2 * gun.final_stability();
   for (int32_t i = 0; i < n; ++i) {
     const float a = shotgun::pellet_offset(i, n, fan);
-    gun.launch(rotate_degrees(d, a).normalized(), a + signed_angle(d), gun.during_time, damage, i == 0);
+    launch(gun, rotate_degrees(d, a).normalized(), a + signed_angle(d), damage, i == 0);
   }
 }
 
@@ -110,11 +116,12 @@ void survivor_combat_arm::burn_flame(survivor_arm& gun) {
   const vec2 aim = flame_aim.normalized();
   struck_.clear();
   world().physics().overlap_circle_all(from, reach, monster_mask(gun), hits_);
+  // The cone test first: it is cheaper than finding the monster behind a collider.
   for (collider2d* c : hits_) {
+    const vec2 to = c->body_object().position().xy() - from;
+    if (to.sqr_magnitude() > 0.36f && angle_between(to, aim) > half) continue;
     survivor_enemy* e = live_monster(*c);
     if (!e || std::find(struck_.begin(), struck_.end(), e) != struck_.end()) continue;
-    const vec2 to = e->owner().position().xy() - from;
-    if (to.sqr_magnitude() > 0.36f && angle_between(to, aim) > half) continue;
     struck_.push_back(e);
   }
   strike(gun, flame_damage, true);
@@ -194,11 +201,13 @@ void survivor_combat_arm::fire_chain(survivor_arm& gun, vec2 d, float damage) {
     world().physics().overlap_circle_all(centre, range, mask, hits_);
     survivor_enemy* best = nullptr;
     float best_d = 1e30f;
+    // Only a collider nearer than the best so far needs its monster found.
     for (collider2d* c : hits_) {
+      const float dd = (c->body_object().position().xy() - at).sqr_magnitude();
+      if (dd >= best_d) continue;
       survivor_enemy* e = live_monster(*c);
       if (!e || std::find(struck_.begin(), struck_.end(), e) != struck_.end()) continue;
-      const float dd = (e->owner().position().xy() - at).sqr_magnitude();
-      if (dd < best_d) best_d = dd, best = e;
+      best_d = dd, best = e;
     }
     if (!best) break;
     struck_.push_back(best);

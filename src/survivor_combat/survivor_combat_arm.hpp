@@ -63,6 +63,7 @@ class survivor_combat_arm : public survivor_special_arm {
   const std::vector<survivor_enemy*>& last_hits() const { return struck_; }
 
  private:
+  void launch(survivor_arm& gun, platform::vec2 d, float rotation, float damage, bool with_audio);
   void fire_heavy_gun(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_shotgun(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_flame(survivor_arm& gun, platform::vec2 d, float damage);

@@ -514,7 +514,7 @@ void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool
   static constexpr float offsets[3] = {0, 0.45f, -0.45f};
   int32_t slot = 0;
   for (const shown_pain& s : shown_pains_)
-    if (s.target.get() == &target) slot = (s.slot + 1) % 3;
+    if (s.target.refers_to(&target)) slot = (s.slot + 1) % 3;
   if (auto* t = g->get_component<ui_text>()) t->text = std::to_string(pain);
   if (auto* n = g->get_component<survivor_pain_num>()) {
     n->offset = {offsets[slot], 0};
@@ -526,12 +526,18 @@ void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool
 // A hit soon after the last one on the same target adds to that number, which starts its rise again.
 bool survivor_ui_manager::merge_pain_num(game_object& target, int32_t pain, bool is_crit) {
   const double now = world().time().time;
-  std::erase_if(shown_pains_, [&](const shown_pain& s) {
-    game_object* n = s.number.get();
-    return !s.target || !n || !n->active_self() || now - s.at > survivor_pain_num::life_seconds;
-  });
+  // The list changes only as time passes or a number is shown or parked: a stream of hits in one
+  // step sweeps it once. (A target that dies in between matches no hit until then.)
+  if (now != swept_at_ || pain_num_moves_ != swept_moves_) {
+    std::erase_if(shown_pains_, [&](const shown_pain& s) {
+      game_object* n = s.number.get();
+      return !s.target || !n || !n->active_self() || now - s.at > survivor_pain_num::life_seconds;
+    });
+    swept_at_ = now;
+    swept_moves_ = pain_num_moves_;
+  }
   for (auto it = shown_pains_.rbegin(); it != shown_pains_.rend(); ++it) {
-    if (it->target.get() != &target || now - it->at > pain_merge_seconds) continue;
+    if (!it->target.refers_to(&target) || now - it->at > pain_merge_seconds) continue;
     game_object* g = it->number.get();
     it->total += pain;
     it->is_crit = it->is_crit || is_crit;
@@ -554,6 +560,7 @@ void survivor_ui_manager::flash(game_object& target) {
 // stream of hits makes no objects.
 game_object* survivor_ui_manager::take_pain_num() {
   while (!parked_pain_nums.empty() && !parked_pain_nums.front()) parked_pain_nums.pop_front();
+  ++pain_num_moves_;
   if (!parked_pain_nums.empty()) {
     game_object* g = parked_pain_nums.front().get();
     parked_pain_nums.pop_front();
@@ -573,6 +580,7 @@ game_object* survivor_ui_manager::take_pain_num() {
       done.set_active(false);
       done.set_as_last_sibling();
       m->parked_pain_nums.push_back(&done);
+      ++m->pain_num_moves_;
     };
   return g;
 }

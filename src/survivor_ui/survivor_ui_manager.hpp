@@ -240,6 +240,9 @@ class survivor_ui_manager : public survivor_hud_listener {
     int32_t slot = 0;  // which offset beside the target it took
   };
   std::vector<shown_pain> shown_pains_;
+  double swept_at_ = -1;         // game time of the last sweep of shown_pains_
+  uint64_t pain_num_moves_ = 0;  // numbers shown or parked so far
+  uint64_t swept_moves_ = 0;     // ... at the last sweep
   bool merge_pain_num(platform::game_object& target, int32_t pain, bool is_crit);
   void flash(platform::game_object& target);
 

@@ -4,6 +4,7 @@
 #include "combat/thunder_script.hpp"
 #include "data/talent.hpp"
 #include "platform/line_renderer.hpp"
+#include "platform/rigidbody2d.hpp"
 #include "survivor/survivor_special_arm.hpp"
 #include "survivor_combat/survivor_blast_shell.hpp"
 #include "survivor_combat/survivor_combat_arm.hpp"
@@ -318,4 +319,36 @@ TEST_F(combat_arm_test, the_critical_fan_fires_the_weapons_own_shots) {
     for (size_t i = 0; i < fan.size(); ++i) EXPECT_GT(lost(*fan[i]), 0) << static_cast<int>(c.weapon) << " shot " << i;
     EXPECT_EQ(arm().now_bullet_num, rounds) << static_cast<int>(c.weapon);
   }
+}
+
+// A stopped pellet waits for the pool out of the broad phase (its body off) and flies again when it
+// is fired next; the plain gun's parked shots keep their bodies.
+TEST_F(combat_arm_test, stopped_pellets_wait_with_their_bodies_off_and_fly_again) {
+  begin(survivor_mode_arm_type::shotgun);
+  monster({3, 0});
+  one_shot();
+  std::vector<launcher_survivor_mode*> parked;
+  for (int i = 0; i < 100 && parked.empty(); ++i) {
+    frames(1);
+    for (auto* l : all<launcher_survivor_mode>())
+      if (l->owner().active_self() && l->ended()) parked.push_back(l);
+  }
+  ASSERT_FALSE(parked.empty());
+  for (auto* l : parked) {
+    EXPECT_TRUE(l->park_body_off);
+    ASSERT_NE(l->this_r->body(), nullptr);
+    EXPECT_FALSE(l->this_r->body()->IsEnabled()) << l->owner().path();
+  }
+  frames(60);  // back in the pool
+  EXPECT_FALSE(parked[0]->owner().active_self());
+  one_shot();
+  frames(2);
+  int flying = 0;
+  for (auto* l : all<launcher_survivor_mode>())
+    if (l->owner().active_self() && !l->ended()) {
+      ++flying;
+      EXPECT_TRUE(l->this_r->body()->IsEnabled());
+      EXPECT_GT(l->this_r->velocity().magnitude(), 0.5f * l->speed);
+    }
+  EXPECT_GT(flying, 0);
 }

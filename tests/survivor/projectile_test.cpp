@@ -1,4 +1,5 @@
 #include "data/talent.hpp"
+#include "platform/rigidbody2d.hpp"
 #include "survivor/survivor_summon.hpp"
 #include "survivor_fixture.hpp"
 
@@ -97,6 +98,7 @@ TEST_F(projectile_test, an_ended_projectile_is_parked_out_of_play_until_it_retur
   frames(4);
   EXPECT_TRUE(shot.ended());
   EXPECT_GT(platform::distance(shot.owner().position().xy(), player().owner().position().xy()), 99.0f);
+  EXPECT_TRUE(shot.this_r->body()->IsEnabled()) << "the plain gun's parked shot keeps its body";
   frames(50);
   EXPECT_FALSE(shot.owner().active_self());
   EXPECT_EQ(shot.owner().parent(), &ordinary_bullet_object_pool_survivor_mode::instance->owner());
