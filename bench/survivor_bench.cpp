@@ -216,16 +216,22 @@ void peak_weapon(benchmark::State& state) {
   peak_scene::options q = o;
   q.pooled_paths_only = true;
   peak_scene pooled(q);
-  for (int i = 0; i < 1500; ++i) pooled.frame(), pooled.top_up();
-  uint64_t allocs = 0;
-  const int frames = peak_blocks * block_frames / 2;
+  // Five minutes of play first, as a long run reaches its peak: the pools and the engine's recycled
+  // memory grow to the peak numbers of shots, bump pauses and damage numbers alive at once (each new
+  // peak takes one block from the heap, then the block is reused; after 30 s some still came).
+  for (int i = 0; i < 15000; ++i) pooled.frame(), pooled.top_up();
+  uint64_t allocs = 0, worst = 0;
+  const int frames = peak_blocks * block_frames;
   for (int i = 0; i < frames; ++i) {
     pooled.top_up();
     const uint64_t a0 = alloc_counter::count();
     pooled.frame();
-    allocs += alloc_counter::count() - a0;
+    const uint64_t n = alloc_counter::count() - a0;
+    allocs += n;
+    worst = std::max(worst, n);
   }
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
+  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
 }
 BENCHMARK(peak_weapon)->DenseRange(5, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -88,9 +88,11 @@ sequence launcher_survivor_mode::object_pool_return() {
     parked_off_ = true;
   }
   co_await wait_seconds{1};
-  ordinary_bullet_object_pool_survivor_mode::return_object(owner());
-  if (parked_off_) this_r->set_enabled(true);  // the body comes back with the object's next activation
+  // Switched on first, so the shape stays with it as it moves under the pool; the body itself comes
+  // back with the object's next activation.
+  if (parked_off_) this_r->set_enabled(true);
   parked_off_ = false;
+  ordinary_bullet_object_pool_survivor_mode::return_object(owner());
 }
 
 // Talent 48: the player's shots send experience points to the player; other bodies with that tag

@@ -68,6 +68,11 @@ uint32_t survivor_blast_shell::monster_mask() const {
   return m ? m->enemy_layer : 0;
 }
 
+void survivor_blast_shell::awake() {
+  hits_.reserve(burst_room);
+  struck_.reserve(burst_room);
+}
+
 void survivor_blast_shell::fixed_update() {
   if (is_burst) {
     burst_timer += 0.02f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,9 @@ class survivor_blast_shell : public platform::behaviour {
   float burst_timer = 0;                   // seconds since the burst
 
   static constexpr float burst_show_time = 0.3f;
+  // Room made for a burst's monsters when the shell is made: a burst in the thick of a late-run
+  // crowd reaches a few dozen.
+  static constexpr size_t burst_room = 64;
 
   // A shell thrown from `at` to `to` in `time` seconds.
   void throw_to(survivor_arm& g, platform::vec3 at, platform::vec3 to, float time, float damage, float burst_radius);
@@ -46,6 +50,7 @@ class survivor_blast_shell : public platform::behaviour {
   bool busy() const { return owner().active_self(); }
 
   const char* type_name() const override { return "survivor_blast_shell"; }
+  void awake() override;
   void fixed_update() override;
   void reflect(platform::reflector& r) override;
 
