@@ -568,6 +568,7 @@ game_object* survivor_ui_manager::take_pain_num() {
     return g;
   }
   if (!pain_num_text) return nullptr;
+  if (pain_nums_made_ >= most_pain_nums) return oldest_shown_pain_num();
   // Each number made has its parking slot from the start: a burst of numbers ending together does
   // not grow the queue mid-run.
   parked_pain_nums.reserve(++pain_nums_made_);
@@ -582,6 +583,20 @@ game_object* survivor_ui_manager::take_pain_num() {
       m->parked_pain_nums.push_back(&done);
       ++m->pain_num_moves_;
     };
+  return g;
+}
+
+// The number shown longest ago leaves its target for the new hit (none while every number is
+// between its end and its parking).
+game_object* survivor_ui_manager::oldest_shown_pain_num() {
+  auto oldest = shown_pains_.end();
+  for (auto it = shown_pains_.begin(); it != shown_pains_.end(); ++it) {
+    game_object* n = it->number.get();
+    if (n && n->active_self() && (oldest == shown_pains_.end() || it->at < oldest->at)) oldest = it;
+  }
+  if (oldest == shown_pains_.end()) return nullptr;
+  game_object* g = oldest->number.get();
+  shown_pains_.erase(oldest);
   return g;
 }
 

@@ -116,6 +116,9 @@ class survivor_ui_manager : public survivor_hud_listener {
   // Hits on one target this close together (game seconds) add up in one growing number.
   static constexpr float pain_merge_seconds = 0.25f;
   static constexpr float hit_flash_seconds = 0.08f;
+  // Damage numbers made at most; past it the oldest one on screen moves to the newest hit (a screen
+  // that full is unreadable anyway, and the numbers stop growing the heap).
+  static constexpr size_t most_pain_nums = 240;
   platform::ring_queue<platform::object_ref<platform::game_object>> parked_pain_nums;  // shown and done
   bool show_pain_num = true;  // damage numbers float up (the settings tab's switch, read at the start)
 
@@ -209,6 +212,7 @@ class survivor_ui_manager : public survivor_hud_listener {
 
  private:
   platform::game_object* take_pain_num();
+  platform::game_object* oldest_shown_pain_num();
   survivor_mode_manager& run_manager();
   survivor_player& player() const;
   std::vector<game_library::survivor_deskill> deskills();

@@ -155,4 +155,32 @@ TEST_F(presentation_test, a_number_whose_target_is_gone_finishes_where_it_was) {
   EXPECT_GT(n->y, 0.2f);
 }
 
+
+// Past the most numbers the HUD makes, the oldest one on screen moves to the newest hit.
+TEST_F(presentation_test, past_the_most_numbers_the_oldest_moves_to_the_newest_hit) {
+  start_run();
+  const size_t most = survivor_ui_manager::most_pain_nums;
+  std::vector<platform::game_object*> targets;
+  for (size_t i = 0; i < most + 5; ++i) {
+    auto& t = world->create_object("target");
+    t.set_position({static_cast<float>(i % 20), static_cast<float>(i / 20), 0});
+    targets.push_back(&t);
+  }
+  for (size_t i = 0; i < most; ++i) {
+    hud()->pain_num_creat(*targets[i], static_cast<int32_t>(i), false);
+    if (i == 0) frames(1);  // the first one is older than the rest
+  }
+  EXPECT_EQ(world->find_objects_of_type<survivor_pain_num>().size(), most);
+  hud()->pain_num_creat(*targets[most], 999, false);
+  auto numbers = world->find_objects_of_type<survivor_pain_num>();
+  EXPECT_EQ(numbers.size(), most) << "no number made past the most";
+  int on_first = 0, on_newest = 0;
+  for (auto* n : numbers) {
+    on_first += n->target_transform.get() == targets[0];
+    on_newest += n->target_transform.get() == targets[most];
+  }
+  EXPECT_EQ(on_first, 0) << "the oldest number left its target";
+  ASSERT_EQ(on_newest, 1);
+}
+
 }  // namespace
