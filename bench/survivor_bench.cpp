@@ -210,7 +210,7 @@ void peak_weapon(benchmark::State& state) {
     peak_scene scene(o);
     for (int i = 0; i < 100; ++i) scene.frame(), scene.top_up();
     interleaved m;
-    for (auto _ : state) m.run(scene, peak_blocks / 4);
+    for (auto _ : state) m.run(scene, peak_blocks);
     m.report(state);
   }
   peak_scene::options q = o;

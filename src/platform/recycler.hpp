@@ -43,7 +43,9 @@ class recycler {
   };
   ~recycler() = default;
   void free_all() noexcept;
+  void stock_up(std::size_t granules);
   std::array<free_block*, largest / granule + 1> free_{};
+  std::array<uint32_t, largest / granule + 1> out_by_class_{};
   std::size_t out_ = 0;
   std::size_t cached_ = 0;
   bool detached_ = false;

@@ -240,6 +240,24 @@ TEST(recycler_test, reuses_blocks_by_size_and_outlives_its_owner_while_blocks_ar
   recycler::release(b);  // the last one: the recycler goes with it (the leak checker would see)
 }
 
+// A peak that creeps up one block at a time reaches the heap in few steps: a class that runs dry
+// takes a quarter more than it has out. Every block still comes back and goes with the recycler.
+TEST(recycler_test, a_rising_peak_refills_in_few_steps) {
+  auto* r = new recycler();
+  std::vector<void*> out;
+  int refills = 0;
+  for (int i = 0; i < 400; ++i) {
+    if (r->blocks_cached() == 0) ++refills;
+    out.push_back(recycler::allocate(r, 40));
+  }
+  EXPECT_LT(refills, 40) << "one block at a time would be 400";
+  EXPECT_LE(r->blocks_cached(), 64u);
+  for (void* p : out) recycler::release(p);
+  EXPECT_EQ(r->blocks_out(), 0u);
+  EXPECT_GE(r->blocks_cached(), 400u);
+  r->detach();  // nothing out: it goes now, its stock with it (the leak checker would see)
+}
+
 // A sequence made while a world was active may outlive that world.
 TEST(recycler_test, a_sequence_frame_may_outlive_its_world) {
   auto w = std::make_unique<engine>(1);
