@@ -20,7 +20,7 @@ usage:
   ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--data-dir DIR]
       the bot plays K survival runs without a window and prints one JSON line per run
   ringfall --headless --autoplay --mode defense [--hero H] [--waves N] [--runs K] [--seed S]
-      the bot fights K defense battles of N waves with hero H (0 or 2), one JSON line per battle
+      the bot fights K defense battles of N waves with hero H (0 to 3), one JSON line per battle
   ringfall --headless --script FILE|-
       automation console: one command per line, one JSON result per line (see README)
   ringfall --screenshot FILE.png [--frames N] [--scene NAME]

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "battle_fixture.hpp"
 #include "combat/arm.hpp"
 #include "combat/enemy.hpp"
@@ -18,8 +20,7 @@ class creature_battle : public battle_fixture {
   mainbase& base() {
     for (auto& r : manager().players)
       if (auto* b = dynamic_cast<mainbase*>(r.get())) return *b;
-    ADD_FAILURE() << "no base in players";
-    return *static_cast<mainbase*>(nullptr);
+    throw std::runtime_error("no base in players");  // the test fails with this line
   }
   bool listed(const std::vector<platform::object_ref<creature>>& l, const creature* c) {
     for (auto& r : l)
