@@ -13,6 +13,9 @@ namespace platform {
 class animator : public component {
  public:
   float speed = 1.0f;
+  // Room for the handful of flags comes with the controller: a monster fresh from its template
+  // sets its first flag in play without reaching the heap.
+  animator() { flags_.reserve(4); }
   const char* type_name() const override { return "animator"; }
   void reflect(reflector& r) override;
   // A controller holds a handful of flags and sets one every step: a short list beats a map.
