@@ -287,19 +287,19 @@ TEST_F(engine_fixture, non_finite_positions_and_velocities_never_reach_the_body)
 // for circles far apart, overlapping, touching within a rounding error and on rotated, offset bodies.
 TEST(circles_overlap, answers_as_box2d_does) {
   std::mt19937 rng(11);
-  std::uniform_real_distribution<float> at(-60, 60), radius(0.01f, 12), turn(-3.2f, 3.2f), tiny(-2e-5f, 2e-5f);
+  std::uniform_real_distribution<float> place(-60, 60), size(0.01f, 12), turn(-3.2f, 3.2f), tiny(-2e-5f, 2e-5f);
   int overlaps = 0;
   constexpr int cases = 300000;
   for (int i = 0; i < cases; ++i) {
     b2CircleShape a, b;
-    a.m_radius = radius(rng);
-    b.m_radius = i % 3 ? 0.3f : radius(rng);
-    if (i % 4 == 0) b.m_p.Set(at(rng) * 0.01f, at(rng) * 0.01f);
+    a.m_radius = size(rng);
+    b.m_radius = i % 3 ? 0.3f : size(rng);
+    if (i % 4 == 0) b.m_p.Set(place(rng) * 0.01f, place(rng) * 0.01f);
     b2Transform xa, xb;
-    xa.Set({at(rng), at(rng)}, 0);
+    xa.Set({place(rng), place(rng)}, 0);
     const float dir = turn(rng);
     // Half of the cases lie within a rounding error of touching.
-    const float gap = i % 2 ? tiny(rng) * (1 + std::fabs(at(rng))) : at(rng) * 0.1f;
+    const float gap = i % 2 ? tiny(rng) * (1 + std::fabs(place(rng))) : place(rng) * 0.1f;
     xb.Set(xa.p + (a.m_radius + b.m_radius + gap) * b2Vec2(std::cos(dir), std::sin(dir)), i % 5 ? 0 : turn(rng));
     xb.p -= b2Mul(xb.q, b.m_p);
     const bool box2d = b2TestOverlap(&a, 0, &b, 0, xa, xb);
