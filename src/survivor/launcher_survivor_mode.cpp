@@ -31,6 +31,8 @@ void launcher_survivor_mode::set_contact_area(bool on) {
 void launcher_survivor_mode::on_enable() {
   ended_ = false;
   park_body_off = false;
+  if (parked_off_ && this_r) this_r->set_enabled(true);  // a wait cut short (the object switched off and on)
+  parked_off_ = false;
   stat_source_ = damage_source::weapon;
   survivor_player* p = survivor_player::instance;
   const float b = p ? p->this_zengyi.bullet_size : 0.0f;

@@ -28,8 +28,10 @@ texts = [t["text"] for t in by_cmd("texts")[0]["texts"]]
 check(any(t.startswith("FPS ") for t in texts), "the frame rate shows: " + str(texts[:3]))
 notices = [d["behaviours"]["data_transform"]["notice"] for d in dumps["data_transform"]]
 check(notices[0].startswith("获得了"), "the first free draw pays: " + notices[0])
-check(notices[1] == "下次免费抽奖还需 04:00:00", "the second one tells the wait: " + notices[1])
-check(dumps["Canvas/draw_panel"][0]["behaviours"]["draw_reward"]["free_draw_wait"] == 14400, "four hours to wait")
+# The wait runs on the wall clock: on a busy machine a second or two may pass between the draws.
+check(notices[1] in ["下次免费抽奖还需 04:00:00"] + [f"下次免费抽奖还需 03:59:{s:02d}" for s in range(50, 60)],
+      "the second one tells the wait: " + notices[1])
+check(14390 <= dumps["Canvas/draw_panel"][0]["behaviours"]["draw_reward"]["free_draw_wait"] <= 14400, "four hours to wait")
 check(settings["free_draw_time"] > 0, "the draw's time kept in settings.json")
 menu = dumps["Canvas/main_menu"][0]["behaviours"]["gamemainmenu"]
 check(menu["four_speed_paper_text"] == "Canvas/main_menu/top_bar/four_speed_paper/count", "coupons in the top bar")
