@@ -8,6 +8,7 @@
 #include "data/table_lookup.hpp"
 #include "data/talent.hpp"
 #include "platform/animator.hpp"
+#include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
 #include "platform/rigidbody2d.hpp"
@@ -69,6 +70,11 @@ void survivor_enemy::restart() {
   is_burn = false;
   can_move = true;
   is_bis = false;
+}
+
+survivor_enemy* survivor_enemy::live_behind(collider2d& c) {
+  auto* e = c.body_object().get_component<survivor_enemy>();
+  return e && e->hp > 0 && !e->removed_ && e->owner().active_in_hierarchy() ? e : nullptr;
 }
 
 void survivor_enemy::fixed_update() {

@@ -11,6 +11,7 @@
 class survivor_mode_manager;
 class survivor_player;
 namespace platform {
+class collider2d;
 class rigidbody2d;
 class animator;
 }  // namespace platform
@@ -58,6 +59,8 @@ class survivor_enemy : public platform::behaviour {
   bool is_boss() const { return id >= 4 && id <= 6; }
   // True once the distance rule has removed this monster (it is gone at the end of the frame).
   bool removed_by_distance() const { return removed_; }
+  // The monster behind a collider while it can still be hit (alive, not culled, in play), or null.
+  static survivor_enemy* live_behind(platform::collider2d& c);
 
  private:
   void chase(platform::vec2 player_position);

@@ -14,13 +14,6 @@
 
 using namespace platform;
 
-namespace {
-survivor_enemy* shell_live_monster(collider2d& c) {
-  auto* e = c.body_object().get_component<survivor_enemy>();
-  return e && e->hp > 0 && !e->removed_by_distance() && e->owner().active_in_hierarchy() ? e : nullptr;
-}
-}  // namespace
-
 void survivor_blast_shell::launch(survivor_arm& g, vec3 at, float damage, float burst_radius) {
   gun = &g;
   from = at;
@@ -89,7 +82,8 @@ void survivor_blast_shell::fixed_update() {
   }
   owner().set_position(owner().position() + dir * (speed * 0.02f));
   world().physics().overlap_circle_all(owner().position().xy(), contact_radius, monster_mask(), hits_);
-  const bool touched = std::any_of(hits_.begin(), hits_.end(), [](collider2d* c) { return shell_live_monster(*c); });
+  const bool touched =
+      std::any_of(hits_.begin(), hits_.end(), [](collider2d* c) { return survivor_enemy::live_behind(*c); });
   if (touched || timer >= during) burst();
 }
 
@@ -110,7 +104,7 @@ void survivor_blast_shell::burst() {
   std::vector<survivor_enemy*>& done = struck_;
   done.clear();
   for (collider2d* c : hits_) {
-    survivor_enemy* e = shell_live_monster(*c);
+    survivor_enemy* e = survivor_enemy::live_behind(*c);
     if (!e || std::find(done.begin(), done.end(), e) != done.end()) continue;
     done.push_back(e);
   }

@@ -49,11 +49,6 @@ uint32_t survivor_combat_arm::monster_mask(const survivor_arm& gun) const {
   return m ? m->enemy_layer : 0;
 }
 
-survivor_enemy* survivor_combat_arm::live_monster(collider2d& c) const {
-  auto* e = c.body_object().get_component<survivor_enemy>();
-  return e && e->hp > 0 && !e->removed_by_distance() && e->owner().active_in_hierarchy() ? e : nullptr;
-}
-
 float survivor_combat_arm::spread_angle(float spread) {
   return spread != 0 ? world().random().range_float(-spread, spread) : 0.0f;
 }
@@ -120,7 +115,7 @@ void survivor_combat_arm::burn_flame(survivor_arm& gun) {
   for (collider2d* c : hits_) {
     const vec2 to = c->body_object().position().xy() - from;
     if (to.sqr_magnitude() > 0.36f && angle_between(to, aim) > half) continue;
-    survivor_enemy* e = live_monster(*c);
+    survivor_enemy* e = survivor_enemy::live_behind(*c);
     if (!e || std::find(struck_.begin(), struck_.end(), e) != struck_.end()) continue;
     struck_.push_back(e);
   }
@@ -140,9 +135,9 @@ void survivor_combat_arm::fire_beam(survivor_arm& gun, vec2 d, float damage) {
   s.limit = gun.final_throughnum();
   cast_.cast(world().physics(), muzzle.xy(), aim, s);
   for (collider2d* c : cast_.passed)
-    if (survivor_enemy* e = live_monster(*c)) struck_.push_back(e);
+    if (survivor_enemy* e = survivor_enemy::live_behind(*c)) struck_.push_back(e);
   if (cast_.last)
-    if (survivor_enemy* e = live_monster(*cast_.last)) struck_.push_back(e);
+    if (survivor_enemy* e = survivor_enemy::live_behind(*cast_.last)) struck_.push_back(e);
   for (size_t k = 0; k < struck_.size(); ++k)
     if (survivor_player* p = gun.player())
       p->pain_enemy(*struck_[k], gun.pierce_damage(damage, static_cast<int32_t>(k)));
@@ -205,7 +200,7 @@ void survivor_combat_arm::fire_chain(survivor_arm& gun, vec2 d, float damage) {
     for (collider2d* c : hits_) {
       const float dd = (c->body_object().position().xy() - at).sqr_magnitude();
       if (dd >= best_d) continue;
-      survivor_enemy* e = live_monster(*c);
+      survivor_enemy* e = survivor_enemy::live_behind(*c);
       if (!e || std::find(struck_.begin(), struck_.end(), e) != struck_.end()) continue;
       best_d = dd, best = e;
     }

@@ -76,7 +76,6 @@ class survivor_combat_arm : public survivor_special_arm {
   survivor_blast_shell& free_shell();
   thunder_script& link(size_t i);
   void show_effect(bool show);
-  survivor_enemy* live_monster(platform::collider2d& c) const;
   uint32_t monster_mask(const survivor_arm& gun) const;
   // An angle drawn between -spread and +spread degrees (none without a spread).
   float spread_angle(float spread);

@@ -19,6 +19,7 @@
 #include "platform/ui_text.hpp"
 #include "save/player_data.hpp"
 #include "scenes/classical_scene.hpp"
+#include "scenes/pain_room_scene.hpp"
 #include "scenes/session_objects.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
@@ -52,6 +53,11 @@ class battle_fixture : public ::testing::Test {
   // Saves hero `hero` at `level` as the chosen one, loads the battle and runs its first frame (the
   // manager has started, the navmesh is built, the base is in `players`).
   void start_battle(int hero = 0, int level = 0, uint64_t seed = 42) {
+    start_scene("classical_scene", build_classical_scene, hero, level, seed);
+  }
+  // The damage-test room the same way (hero `hero` at level 0).
+  void start_room(int hero = 0) { start_scene("pain_room", build_pain_room_scene, hero, 0, 42); }
+  void start_scene(const char* name, void (*build)(platform::engine&), int hero, int level, uint64_t seed) {
     player_data p = player_data::load();
     p.now_select_hero = hero;
     p.hero_level[hero] = level;
@@ -59,11 +65,11 @@ class battle_fixture : public ::testing::Test {
     world.reset();
     world = std::make_unique<platform::engine>(seed);
     world->register_scene({"start", [](platform::engine&) {}});
-    world->register_scene({"classical_scene", [](platform::engine& e) {
+    world->register_scene({name, [build](platform::engine& e) {
                              build_session_objects(e);
-                             build_classical_scene(e);
+                             build(e);
                            }});
-    world->load_scene_now("classical_scene");
+    world->load_scene_now(name);
     frames(1);
   }
 

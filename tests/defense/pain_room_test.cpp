@@ -15,21 +15,6 @@ namespace {
 
 class pain_room_test : public battle_fixture {
  protected:
-  void start_room(int hero = 0) {
-    player_data p = player_data::load();
-    p.now_select_hero = hero;
-    p.hero_level[hero] = 0;
-    player_data::save(p);
-    world.reset();
-    world = std::make_unique<engine>(42);
-    world->register_scene({"start", [](engine&) {}});
-    world->register_scene({"pain_room", [](engine& e) {
-                             build_session_objects(e);
-                             build_pain_room_scene(e);
-                           }});
-    world->load_scene_now("pain_room");
-    frames(1);
-  }
   pain_model* dummy() const {
     auto all = world->find_objects_of_type<pain_model>(true);
     return all.empty() ? nullptr : all.front();

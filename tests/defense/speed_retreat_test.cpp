@@ -30,21 +30,6 @@ class speed_retreat_test : public battle_fixture {
     if (room) start_room();
     else start_battle();
   }
-  void start_room() {
-    player_data p = player_data::load();
-    p.now_select_hero = 0;
-    p.hero_level[0] = 0;
-    player_data::save(p);
-    world.reset();
-    world = std::make_unique<engine>(42);
-    world->register_scene({"start", [](engine&) {}});
-    world->register_scene({"pain_room", [](engine& e) {
-                             build_session_objects(e);
-                             build_pain_room_scene(e);
-                           }});
-    world->load_scene_now("pain_room");
-    frames(1);
-  }
   std::string shown_text(const std::string& path) const {
     game_object* o = world->find(path);
     if (!o) return "(hidden)";

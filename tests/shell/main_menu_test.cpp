@@ -35,6 +35,16 @@ class main_menu_test : public shell_fixture {
     return db;
   }
 
+  // A fresh world whose settings file holds `file` (none when null), started with --defense-open
+  // when `forced`.
+  void new_world_with_settings(const char* file, bool forced) {
+    std::filesystem::remove(game_settings::file_path());
+    if (file) test_files::write_bytes(game_settings::file_path(), file);
+    set_setting(forced ? +[](platform::app_settings& s) { s.defense_open = true; }
+                       : +[](platform::app_settings& s) { s.defense_open = false; });
+    new_world();
+  }
+
   std::string text_of(const std::string& path) {
     auto* o = world->find(path);
     EXPECT_NE(o, nullptr) << path;
@@ -128,11 +138,7 @@ TEST_F(main_menu_test, the_defense_switch_opens_the_battle_and_the_damage_test_r
                                      {"{\"defense_open\": false}", false, battle, nullptr},
                                      {nullptr, false, room, nullptr}};
   for (const auto& c : cases) {
-    std::filesystem::remove(game_settings::file_path());
-    if (c.file) test_files::write_bytes(game_settings::file_path(), c.file);
-    set_setting(c.forced ? +[](platform::app_settings& s) { s.defense_open = true; }
-                         : +[](platform::app_settings& s) { s.defense_open = false; });
-    new_world();
+    new_world_with_settings(c.file, c.forced);
     world->register_scene({"classical_scene", [](platform::engine&) {}});
     world->register_scene({"pain_room", [](platform::engine&) {}});
     open_menu();
@@ -171,11 +177,7 @@ TEST_F(main_menu_test, defense_switch_is_kept_in_the_settings_file_and_opens_the
                                        {"not json", false, false},
                                        {"{\"defense_open\": false}", true, true}};
   for (const auto& c : cases) {
-    std::filesystem::remove(game_settings::file_path());
-    if (c.file) test_files::write_bytes(game_settings::file_path(), c.file);
-    set_setting(c.forced ? +[](platform::app_settings& s) { s.defense_open = true; }
-                         : +[](platform::app_settings& s) { s.defense_open = false; });
-    new_world();
+    new_world_with_settings(c.file, c.forced);
     open_menu();
     auto* sw = world->find("Canvas/settings_panel/defense_open_button", true);
     ASSERT_NE(sw, nullptr);
