@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "alloc_counter.hpp"

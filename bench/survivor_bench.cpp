@@ -172,30 +172,31 @@ void peak_step(benchmark::State& state) {
 }
 BENCHMARK(peak_step)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Heap allocations of `frames` frames of a pooled scene, the crowd topped up outside the counted
+// frames: the mean a frame and the worst frame, as the benchmark's counters.
+void count_allocs(benchmark::State& state, peak_scene& scene, int frames) {
+  uint64_t allocs = 0, worst = 0;
+  for (int i = 0; i < frames; ++i) {
+    scene.top_up();
+    const uint64_t a0 = alloc_counter::count();
+    scene.frame();
+    const uint64_t n = alloc_counter::count() - a0;
+    allocs += n;
+    worst = std::max(worst, n);
+  }
+  state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
+  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+}
+
 // Heap allocations per frame in the steady state of the pooled paths: monsters come and go
-// through their pool, shots through theirs, damage numbers stream. The crowd is topped up
-// outside the counted frames.
+// through their pool, shots through theirs, damage numbers stream.
 void steady_allocs(benchmark::State& state) {
   peak_scene::options o;
   o.pooled_paths_only = true;
   peak_scene scene(o);
   // The recycled memory grows to the scene's peak numbers of objects first (half a minute).
   for (int i = 0; i < 1500; ++i) scene.frame(), scene.top_up();
-  uint64_t allocs = 0, worst = 0;
-  int frames = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < peak_blocks * block_frames; ++i) {
-      scene.top_up();
-      uint64_t a0 = alloc_counter::count();
-      scene.frame();
-      uint64_t n = alloc_counter::count() - a0;
-      allocs += n;
-      worst = std::max(worst, n);
-      ++frames;
-    }
-  }
-  state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
-  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+  for (auto _ : state) count_allocs(state, scene, peak_blocks * block_frames);
   report_census(state, scene.census());
 }
 BENCHMARK(steady_allocs)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -220,18 +221,7 @@ void peak_weapon(benchmark::State& state) {
   // memory grow to the peak numbers of shots, bump pauses and damage numbers alive at once (each new
   // peak takes one block from the heap, then the block is reused; after 30 s some still came).
   for (int i = 0; i < 15000; ++i) pooled.frame(), pooled.top_up();
-  uint64_t allocs = 0, worst = 0;
-  const int frames = peak_blocks * block_frames;
-  for (int i = 0; i < frames; ++i) {
-    pooled.top_up();
-    const uint64_t a0 = alloc_counter::count();
-    pooled.frame();
-    const uint64_t n = alloc_counter::count() - a0;
-    allocs += n;
-    worst = std::max(worst, n);
-  }
-  state.counters["allocs_per_step"] = static_cast<double>(allocs) / frames;
-  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+  count_allocs(state, pooled, peak_blocks * block_frames);
 }
 BENCHMARK(peak_weapon)->DenseRange(5, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "combat/arm.hpp"
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
-#include "data/arm_textasset.hpp"
-#include "data/table_lookup.hpp"
 #include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/skill_button.hpp"
@@ -22,7 +21,6 @@
 #include "platform/ui_system.hpp"
 #include "platform/world_space_button.hpp"
 #include "save/player_data.hpp"
-#include "session/local_manager.hpp"
 
 using namespace platform;
 using game_library::creature_team;
@@ -59,9 +57,7 @@ int32_t bot_talent_rank(int32_t id) {
 
 // What the panel asks for a weapon's soldier (the dismiss entry's price is the same).
 int32_t summon_price_of(const game_manager& m, int32_t weapon) {
-  const auto row = game_library::table_record<game_library::arm_textasset>(
-      local_manager::instance->arms_data_textassets, weapon, "arms_data");
-  return summon_solider_button::summon_price(row.price, m.select_hero, m.hero_level);
+  return summon_solider_button::summon_price(arm::set_base_value(weapon).price, m.select_hero, m.hero_level);
 }
 
 bool button_shown(const object_ref<ui_button>& b) { return b && b->owner().active_in_hierarchy(); }
@@ -229,6 +225,7 @@ bool defense_bot::upgrade_soldiers(game_manager& m) {
 void defense_bot::use_skills(game_manager& m) {
   steer_hero_copy(m);
   if (!m.is_start_wave || m.enemys.empty()) return;
+  const camera_follow* f = camera_follow::of_main_camera(world_);
   for (const auto& r : m.skill_button_list) {
     ui_button* slot = r.get();
     auto* s = slot && slot->owner().active_in_hierarchy() ? slot->owner().get_component<skill_button>() : nullptr;
@@ -236,7 +233,6 @@ void defense_bot::use_skills(game_manager& m) {
     if (!use || s->this_action == skill_button::skill_action::none || !use->interactable ||
         !(s->this_skill.now_cd > s->this_skill.cd))
       continue;
-    const camera_follow* f = camera_follow::of_main_camera(world_);
     if (s->this_action == skill_button::skill_action::hero_copy && f && f->follow_target()) continue;
     if (s->this_action == skill_button::skill_action::shield_burst && !shield_meets_enemy(m)) continue;
     if (!use->owner().active_in_hierarchy()) world_.ui().simulate_click(slot->owner());
@@ -270,7 +266,8 @@ bool defense_bot::shield_meets_enemy(game_manager& m) const {
 void defense_bot::steer_hero_copy(game_manager& m) {
   const hero* copy = nullptr;
   for (const auto& r : m.players)
-    if (const creature* c = r.get(); c && world_.as<hero>(*c)) copy = world_.as<hero>(*c);
+    if (const creature* c = r.get())
+      if (const hero* h = world_.as<hero>(*c)) copy = h;
   input_state& in = world_.input();
   if (!copy) {
     let_go_of_copy();

@@ -648,7 +648,7 @@ void game_manager::building_update() {
       if (auto* s = o->get_component<buildings_space>()) s->set_plane_down();
   // A press a screen widget takes (a button of the battle screen) raises no spot behind it.
   ui_system& ui = world().ui();
-  if (game_object* w = ui.hit_test(at); w && w->name != ui.world_press_through) return;
+  if (!ui.leaves_to_world(ui.hit_test(at))) return;
   camera* cam = world().main_camera();
   if (!cam) return;
   collider2d* c = world().physics().overlap_point(cam->screen_to_world(at).xy(), building_layer);

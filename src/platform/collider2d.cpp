@@ -32,15 +32,19 @@ bool collider2d::refuse_non_finite(vec2 center, float scale) const {
   return true;
 }
 
+rigidbody2d* collider2d::live_body_above() const {
+  rigidbody2d* r = owner().get_component_in_parent<rigidbody2d>();
+  return r && !r->removed() && r->is_active_and_enabled() ? r : nullptr;
+}
+
 void collider2d::create_fixture() {
   if (fixture_) return;
-  attached_ = owner().get_component_in_parent<rigidbody2d>();
+  attached_ = live_body_above();
   b2Body* body = nullptr;
-  if (attached_ && !attached_->removed() && attached_->is_active_and_enabled()) {
+  if (attached_) {
     attached_->bring_up_if_needed();
     body = attached_->body_;
   } else {
-    attached_ = nullptr;
     if (!own_static_body_) {
       b2BodyDef def;
       def.type = b2_staticBody;
@@ -75,9 +79,7 @@ void collider2d::create_fixture() {
 
 void collider2d::parent_changed() {
   if (!fixture_) return;
-  rigidbody2d* now = owner().get_component_in_parent<rigidbody2d>();
-  if (now && (now->removed() || !now->is_active_and_enabled())) now = nullptr;
-  if (now == attached_) return;
+  if (live_body_above() == attached_) return;
   destroy_fixture();
   create_fixture();
 }

@@ -53,6 +53,7 @@ class collider2d : public component {
   friend class rigidbody2d;
   friend class physics_world;
   void create_fixture();
+  rigidbody2d* live_body_above() const;  // the body a fixture goes on: the nearest live one above
   void wake_overlapping();
   void destroy_fixture();
   void placement(vec2& center, float& scale) const;

@@ -106,8 +106,9 @@ void game_object::set_parent(game_object* p, bool keep_world) {
 
 // A live shape keeps to the body nearest above it, wherever its object was moved.
 void game_object::reattach_colliders() {
+  if (!active_in_hierarchy()) return;  // a switched-off shape holds no fixture (a pooled shot moving home)
   for (auto& c : components_)
-    if (auto* col = dynamic_cast<collider2d*>(c.get())) col->parent_changed();
+    if (c->kind_ & component::kind_collider) static_cast<collider2d*>(c.get())->parent_changed();
   engine_->each_child_of(*this, [](game_object& ch) { ch.reattach_colliders(); });
 }
 

@@ -18,7 +18,7 @@ void* recycler::allocate(recycler* r, std::size_t n) {
     --r->cached_;
     h = reinterpret_cast<header*>(b);
   } else {
-    h = static_cast<header*>(::operator new(header_size + (pooled ? granules * granule : n)));
+    h = static_cast<header*>(::operator new(header_size + n));  // not pooled: a stocked class is never dry
   }
   h->owner = pooled ? r : nullptr;
   h->size_class = pooled ? static_cast<uint32_t>(granules) : 0;

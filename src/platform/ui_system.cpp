@@ -34,14 +34,20 @@ void walk(game_object& o, std::vector<game_object*>& out) {
   for (auto* ch : o.children()) walk(*ch, out);
 }
 
-void canvas_roots(const engine& e, bool world_space, std::vector<game_object*>& out) {
-  std::vector<std::pair<int, game_object*>> canvases;
-  for (auto* r : e.roots())
-    if (auto* c = r->get_component<ui_canvas>(); c && c->world_space == world_space && r->active_in_hierarchy())
-      canvases.push_back({c->sort_order, r});
+// Canvases by sort order, those of one order in the order they were listed.
+void in_sort_order(std::vector<std::pair<int, game_object*>>& canvases, std::vector<game_object*>& out) {
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   out.clear();
-  for (auto& [order, r] : canvases) out.push_back(r);
+  for (auto& [order, o] : canvases) out.push_back(o);
+}
+
+// The screen canvases: roots of the scene.
+void canvas_roots(const engine& e, std::vector<game_object*>& out) {
+  std::vector<std::pair<int, game_object*>> canvases;
+  for (auto* r : e.roots())
+    if (auto* c = r->get_component<ui_canvas>(); c && !c->world_space && r->active_in_hierarchy())
+      canvases.push_back({c->sort_order, r});
+  in_sort_order(canvases, out);
 }
 
 bool is_inside(const game_object* o, const game_object& root) {
@@ -69,14 +75,12 @@ void ui_system::collect_world_canvases(std::vector<game_object*>& out) const {
   engine_.each_component<ui_canvas>([&](ui_canvas& c) {
     if (c.world_space && !c.owner().destroy_pending() && c.enabled()) canvases.push_back({c.sort_order, &c.owner()});
   });
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  out.clear();
-  for (auto& [order, o] : canvases) out.push_back(o);
+  in_sort_order(canvases, out);
 }
 
 void ui_system::collect_draw_order(std::vector<game_object*>& out) const {
   std::vector<game_object*> roots;
-  canvas_roots(engine_, false, roots);
+  canvas_roots(engine_, roots);
   out.clear();
   for (auto* r : roots) walk(*r, out);
 }
@@ -150,7 +154,7 @@ void ui_system::press(int id, vec2 p) {
     if (d.expanded && &d.owner() != o) d.expanded = false;
   });
   // The world under the pointer gets the presses the screen leaves to it.
-  if (!o || (!world_press_through.empty() && o->name == world_press_through)) press_world(p);
+  if (leaves_to_world(o)) press_world(p);
   if (!o) return;
   captured_[id] = o;
   captured_gen_[id] = o->generation();

@@ -66,8 +66,7 @@ run_history run_history::load() {
     const auto j = nlohmann::ordered_json::parse(safe_file::read(p, max_file_bytes));
     const auto& list = j.at("runs");
     if (!list.is_array()) throw std::runtime_error("'runs' is not a list");
-    for (const auto& r : list) h.runs.push_back(r.get<run_history_entry>());
-    if (h.runs.size() > max_runs) h.runs.erase(h.runs.begin(), h.runs.end() - static_cast<std::ptrdiff_t>(max_runs));
+    for (const auto& r : list) h.add(r.get<run_history_entry>());
     return h;
   } catch (const std::exception& e) {
     h.runs.clear();
