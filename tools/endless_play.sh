@@ -16,12 +16,8 @@ xplay_launch --debug
 xplay_window
 xplay_geometry
 
-# to X Y: the pointer to canvas point (X, Y) (1920x1080, centre origin, y up) as the window shows it.
-to() {
-  read -r px py < <(xplay_window_point "$1" "$2")
-  xdotool mousemove --window "$win" "$px" "$py"
-}
-click() { to "$1" "$2"; xdotool click 1; sleep 0.3; }
+to() { xplay_to "$1" "$2"; }
+click() { xplay_click "$1" "$2"; }
 shot() { xplay_shot "$1"; }
 
 sleep 1.5                              # the start-up gate hands over to the main menu

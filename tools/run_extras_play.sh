@@ -17,13 +17,7 @@ xplay_launch
 xplay_window
 xplay_geometry
 
-# click X Y: a press at canvas point (X, Y) (the 1920x1080 canvas, centre origin, y up), letterboxed
-# into the window as the game draws it.
-click() {
-  read -r px py < <(xplay_window_point "$1" "$2")
-  xdotool mousemove --window "$win" "$px" "$py" click 1
-  sleep 0.3
-}
+click() { xplay_click "$1" "$2"; }  # canvas point X Y (1920x1080, centre origin, y up)
 shot() { xplay_shot "$1"; }
 
 sleep 1.5                              # the start-up gate hands over to the main menu

@@ -58,6 +58,15 @@ s = min(w / 1920, h / 1080)
 print(round(w / 2 + cx * s), round(h / 2 - cy * s))" "$1" "$2" "$WIDTH" "$HEIGHT"
 }
 
+# xplay_to CX CY: the pointer to that canvas point as the window shows it (needs xplay_geometry).
+xplay_to() {
+  local px py
+  read -r px py < <(xplay_window_point "$1" "$2")
+  xdotool mousemove --window "$win" "$px" "$py"
+}
+# xplay_click CX CY: a left click at that canvas point, then time for a few frames.
+xplay_click() { xplay_to "$1" "$2"; xdotool click 1; sleep 0.3; }
+
 # xplay_key KEY: one key press sent to the window (to the focus if the window refuses it).
 xplay_key() { xdotool key --window "$win" --clearmodifiers "$1" 2>/dev/null || xdotool key "$1"; }
 
