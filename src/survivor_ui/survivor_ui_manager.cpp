@@ -291,21 +291,29 @@ void survivor_ui_manager::redraw_deskill_cards() {
   now_select_deskill_id = -1;
   clear_cards();
   // Six draws without putting back; an emptied pool is refilled in the middle of the draw.
-  auto& rnd = world().random();
   drawn_deskill_.clear();
   drop_idle_talents();  // the HUD may have filled the pool before the weapon was in hand
-  for (int32_t i = 0; i < cards_per_choice; ++i) {
-    if (deskill_pool.empty()) deskill_start();
-    if (deskill_pool.empty()) throw std::runtime_error("the talent table is empty");
-    const int32_t k = rnd.range_int(0, static_cast<int32_t>(deskill_pool.size()) - 1);
-    drawn_deskill_.push_back(deskill_pool[static_cast<size_t>(k)]);
-    deskill_pool.erase(deskill_pool.begin() + k);
-  }
+  for (int32_t i = 0; i < cards_per_choice; ++i) drawn_deskill_.push_back(draw_from_pool("the talent table is empty"));
   // Only a confirmed talent leaves the pool.
   deskill_pool.insert(deskill_pool.end(), drawn_deskill_.begin(), drawn_deskill_.end());
+  make_cards();
+}
+
+// One talent drawn from the pool and taken out of it; an emptied pool is refilled first.
+int32_t survivor_ui_manager::draw_from_pool(const char* when_empty) {
+  if (deskill_pool.empty()) deskill_start();
+  if (deskill_pool.empty()) throw std::runtime_error(when_empty);
+  const int32_t k = world().random().range_int(0, static_cast<int32_t>(deskill_pool.size()) - 1);
+  const int32_t id = deskill_pool[static_cast<size_t>(k)];
+  deskill_pool.erase(deskill_pool.begin() + k);
+  return id;
+}
+
+// The drawn talents' cards, in their places.
+void survivor_ui_manager::make_cards() {
   const auto list = game_library::parse_table<game_library::survivor_deskill>(shown_deskill_table(), "deskill");
-  for (int32_t position = 0; position < cards_per_choice; ++position)
-    make_card(position, drawn_deskill_[static_cast<size_t>(position)], list);
+  for (int32_t p = 0; p < static_cast<int32_t>(drawn_deskill_.size()); ++p)
+    make_card(p, drawn_deskill_[static_cast<size_t>(p)], list);
 }
 
 void survivor_ui_manager::banish_deskill_card(int32_t position) {
@@ -321,25 +329,18 @@ void survivor_ui_manager::banish_deskill_card(int32_t position) {
       kept.push_back(d);
       remove_one(deskill_pool, d);
     }
-  auto& rnd = world().random();
   std::vector<int32_t> fresh;
   for (int32_t& d : drawn_deskill_) {
     if (d != id) continue;
-    if (deskill_pool.empty()) deskill_start();
-    if (deskill_pool.empty()) throw std::runtime_error("every talent is banished");
-    const int32_t k = rnd.range_int(0, static_cast<int32_t>(deskill_pool.size()) - 1);
-    d = deskill_pool[static_cast<size_t>(k)];
+    d = draw_from_pool("every talent is banished");
     fresh.push_back(d);
-    deskill_pool.erase(deskill_pool.begin() + k);
   }
   deskill_pool.insert(deskill_pool.end(), kept.begin(), kept.end());
   deskill_pool.insert(deskill_pool.end(), fresh.begin(), fresh.end());
   now_select_deskill_id = -1;
   set_text(deskill_info, "");
   clear_cards();
-  const auto list = game_library::parse_table<game_library::survivor_deskill>(shown_deskill_table(), "deskill");
-  for (int32_t p = 0; p < static_cast<int32_t>(drawn_deskill_.size()); ++p)
-    make_card(p, drawn_deskill_[static_cast<size_t>(p)], list);
+  make_cards();
 }
 
 void survivor_ui_manager::make_card(int32_t position, int32_t id,

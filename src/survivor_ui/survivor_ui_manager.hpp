@@ -211,6 +211,8 @@ class survivor_ui_manager : public survivor_hud_listener {
   bool reward_paid() const { return reward_paid_; }
 
  private:
+  int32_t draw_from_pool(const char* when_empty);
+  void make_cards();
   platform::game_object* take_pain_num();
   platform::game_object* oldest_shown_pain_num();
   survivor_mode_manager& run_manager();
