@@ -54,7 +54,6 @@ class launcher_survivor_mode : public platform::behaviour {
   bool ended() const { return ended_; }
   // What the run's damage statistics count this shot's hits as (the gun until told otherwise).
   void set_stat_source(damage_source s) { stat_source_ = s; }
-  damage_source stat_source() const { return stat_source_; }
 
  private:
   void end_projectile();

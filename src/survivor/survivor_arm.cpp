@@ -134,8 +134,12 @@ void survivor_arm::fixed_update() {
 void survivor_arm::get_auto_target() {
   auto_target_timer = 0;
   // With nothing within 100 units there is no target: the aim stays and nothing fires.
-  survivor_mode_manager* m = game_manager.get();
-  auto_target = search_.find(world().physics(), owner().position().xy(), m ? m->enemy_layer : 0);
+  auto_target = search_.find(world().physics(), owner().position().xy(), monster_mask());
+}
+
+uint32_t survivor_arm::monster_mask() const {
+  const survivor_mode_manager* m = game_manager.get();
+  return m ? m->enemy_layer : 0;
 }
 
 void survivor_arm::mirror(bool left) {
@@ -224,15 +228,13 @@ vec2 survivor_arm::fire_direction() const {
 
 void survivor_arm::gun_attack() {
   const vec2 dir = fire_direction();
+  float damage = final_attack();
+  if (now_bullet_num == 0 && talent(talent::last_round_bonus)) damage *= 1.5f;
   if (id >= 0 && id <= 4) {
-    float damage = final_attack();
-    if (now_bullet_num == 0 && talent(talent::last_round_bonus)) damage *= 1.5f;
     const float spread = final_stability();
     const float a = spread != 0 ? world().random().range_float(-spread, spread) : 0.0f;
     launch(rotate_degrees(dir, a).normalized(), a + signed_angle(dir), during_time, damage, true);
   } else if (survivor_special_arm* s = special()) {
-    float damage = final_attack();
-    if (now_bullet_num == 0 && talent(talent::last_round_bonus)) damage *= 1.5f;
     s->special_attack(*this, dir, damage);
   }
   arm_timer = 0;

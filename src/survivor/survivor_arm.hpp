@@ -85,6 +85,8 @@ class survivor_arm : public platform::behaviour {
   // The aimed monster, if it is still in play.
   platform::game_object* live_target() const;
   survivor_player* player() const;
+  // The physics layers of the run's monsters (none without a run manager).
+  uint32_t monster_mask() const;
   // The firing part of weapons 5 to 12 (null for the plain guns).
   survivor_special_arm* special() const;
   // Talent `id` can change something on this weapon; talents that cannot are not offered with it.

@@ -54,6 +54,11 @@ class survivor_enemy : public platform::behaviour {
 
   void restart();
   void pain_player(survivor_player& player);
+  // Sets it burning, the burn's time starting again.
+  void ignite() {
+    is_burn = true;
+    burn_timer = 0;
+  }
   platform::sequence bis();
 
   bool is_boss() const { return id >= 4 && id <= 6; }

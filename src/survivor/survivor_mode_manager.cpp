@@ -15,6 +15,7 @@
 #include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_player.hpp"
+#include "survivor/survivor_run_stats.hpp"
 
 using namespace platform;
 
@@ -138,6 +139,12 @@ survivor_hud_listener* survivor_mode_manager::hud() const {
   return world().find_object_of_type<survivor_hud_listener>(true);
 }
 
+survivor_run_stats* survivor_mode_manager::run_stats() const {
+  if (survivor_run_stats* s = stats_.get()) return s;
+  stats_ = owner().get_component<survivor_run_stats>();
+  return stats_.get();
+}
+
 void survivor_mode_manager::set_wave(int32_t max_num, int32_t batch) {
   enemy_max_num = max_num;
   creat_enemy_num = batch;
@@ -151,7 +158,7 @@ void survivor_mode_manager::apply_schedule(int32_t second) {
       monster_pool.push_back(1);
       break;
     case 150: set_wave(50, 7); break;
-    case 240:
+    case boss_seconds[0]:
       set_wave(75, 9);
       creat_boss(4);
       break;
@@ -161,13 +168,13 @@ void survivor_mode_manager::apply_schedule(int32_t second) {
       monster_pool.push_back(3);
       break;
     case 390: set_wave(120, 12); break;
-    case 480:
+    case boss_seconds[1]:
       set_wave(135, 13);
       creat_boss(5);
       break;
     case 540: set_wave(150, 14); break;
     case 600: set_wave(180, 16); break;
-    case 660:
+    case boss_seconds[2]:
       set_wave(210, 20);
       creat_boss(6);
       break;
@@ -176,7 +183,7 @@ void survivor_mode_manager::apply_schedule(int32_t second) {
 }
 
 int32_t survivor_mode_manager::next_boss_second() const {
-  for (int32_t s : {240, 480, 660})  // the boss rows of the schedule above
+  for (int32_t s : boss_seconds)
     if (s > game_time) return s;
   // A continued run: the next of the bosses that come every three minutes after 12:00.
   if (is_endless) return run_end_second + endless_boss_seconds * (endless_boss_num + 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/object_template.hpp"
 
 class survivor_hud_listener;
+class survivor_run_stats;
 
 // Owns one survival run: starts it, keeps the run clock, spawns monsters on a ring around the
 // player and carries the fixed schedule of caps, batch sizes, monster kinds and bosses.
@@ -60,6 +62,8 @@ class survivor_mode_manager : public platform::behaviour {
   static constexpr int32_t max_difficulty = 5;
   static constexpr int32_t endless_growth_seconds = 60;
   static constexpr int32_t endless_boss_seconds = 180;
+  // The run seconds at which the schedule sends the bosses of kinds 4, 5 and 6.
+  static constexpr std::array<int32_t, 3> boss_seconds{240, 480, 660};
 
   const char* type_name() const override { return "survivor_mode_manager"; }
   void awake() override;
@@ -67,6 +71,8 @@ class survivor_mode_manager : public platform::behaviour {
   void reflect(platform::reflector& r) override;
   // The HUD of the scene (hidden or not), or null.
   survivor_hud_listener* hud() const;
+  // The run's counter beside it, or null; found once, then kept.
+  survivor_run_stats* run_stats() const;
 
   void game_start();
   void map_start();
@@ -89,4 +95,5 @@ class survivor_mode_manager : public platform::behaviour {
   void grow_multipliers();
   void endless_second(int32_t second);
   std::string spawn_error_;  // last spawn failure reported, so it is logged once
+  mutable platform::object_ref<survivor_run_stats> stats_;
 };

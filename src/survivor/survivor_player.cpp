@@ -171,9 +171,9 @@ void survivor_player::on_collision_enter(collision2d& c) {
 void survivor_player::add_exp() {
   exp += 1;
   if (auto* stats = survivor_run_stats::of(game_manager.get())) stats->add_exp();
-  if (exp >= static_cast<float>(7 * level + 5)) {
+  if (exp >= exp_needed(level)) {
     exp = 0;
-    if (auto* ui = ui_manager.get()) ui->set_exp_max(static_cast<float>(7 * level + 12));
+    if (auto* ui = ui_manager.get()) ui->set_exp_max(exp_needed(level + 1));
     add_level();
   }
   if (has_deskill(talent::experience_shockwave) && d_40_timer > 0.5f) {
@@ -229,20 +229,17 @@ void survivor_player::pain_enemy(survivor_enemy& enemy, float attack, damage_sou
     attack *= arm->final_crit();
     if (has_deskill(talent::crit_fan_shot) && rnd.value() < 0.2f) fire_crit_fan();
   }
-  if (has_deskill(talent::burning_hits)) {
-    enemy.is_burn = true;
-    enemy.burn_timer = 0;
-  }
+  if (has_deskill(talent::burning_hits)) enemy.ignite();
   float d = has_deskill(talent::crit_or_nothing) && !is_crit ? 0.0f : attack;
   d *= 1 + enemy.zengshang;
   if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
-  if (auto* stats = survivor_run_stats::of(game_manager.get())) stats->add_damage(from, d);
+  survivor_mode_manager* m = game_manager.get();
+  if (auto* stats = survivor_run_stats::of(m)) stats->add_damage(from, d);
   if (enemy.hp < 0 && has_deskill(talent::spider_nest)) {
     const float chance = has_deskill(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (rnd.value() < chance) call_spider();
   }
-  survivor_mode_manager* m = game_manager.get();
   if (is_crit && m && m->player_id == 0 && rnd.value() < 0.01f) recovery(d);
 }
 

@@ -76,6 +76,8 @@ class survivor_player : public platform::behaviour {
   float final_max_hp() const;
   float final_recovery_hp() const;
   void recovery(float r_hp);
+  // Experience that takes the player from `level` to the next.
+  static float exp_needed(int32_t level) { return static_cast<float>(7 * level + 5); }
   void add_exp();
   void add_level();
   void change_exp_circle_size(float size);

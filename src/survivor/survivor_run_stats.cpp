@@ -6,9 +6,7 @@
 #include "platform/reflector.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 
-survivor_run_stats* survivor_run_stats::of(const survivor_mode_manager* m) {
-  return m ? m->owner().get_component<survivor_run_stats>() : nullptr;
-}
+survivor_run_stats* survivor_run_stats::of(const survivor_mode_manager* m) { return m ? m->run_stats() : nullptr; }
 
 double& survivor_run_stats::slot(damage_source s) {
   damage_sources& d = damage_by_source;

@@ -9,7 +9,6 @@
 #include "platform/reflector.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
-#include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 
 using namespace platform;
@@ -55,12 +54,6 @@ void survivor_blast_shell::show_ball(bool show, float height) {
   ball->set_local_position({0, height, 0});
 }
 
-uint32_t survivor_blast_shell::monster_mask() const {
-  survivor_arm* g = gun.get();
-  survivor_mode_manager* m = g ? g->game_manager.get() : nullptr;
-  return m ? m->enemy_layer : 0;
-}
-
 void survivor_blast_shell::awake() {
   hits_.reserve(burst_room);
   struck_.reserve(burst_room);
@@ -81,7 +74,8 @@ void survivor_blast_shell::fixed_update() {
     return;
   }
   owner().set_position(owner().position() + dir * (speed * 0.02f));
-  world().physics().overlap_circle_all(owner().position().xy(), contact_radius, monster_mask(), hits_);
+  const survivor_arm* g = gun.get();
+  world().physics().overlap_circle_all(owner().position().xy(), contact_radius, g ? g->monster_mask() : 0, hits_);
   const bool touched =
       std::any_of(hits_.begin(), hits_.end(), [](collider2d* c) { return survivor_enemy::live_behind(*c); });
   if (touched || timer >= during) burst();
@@ -100,7 +94,7 @@ void survivor_blast_shell::burst() {
   survivor_arm* g = gun.get();
   survivor_player* p = g ? g->player() : nullptr;
   if (!p) return;
-  world().physics().overlap_circle_all(owner().position().xy(), radius, monster_mask(), hits_);
+  world().physics().overlap_circle_all(owner().position().xy(), radius, g->monster_mask(), hits_);
   std::vector<survivor_enemy*>& done = struck_;
   done.clear();
   for (collider2d* c : hits_) {
@@ -110,10 +104,7 @@ void survivor_blast_shell::burst() {
   }
   for (survivor_enemy* e : done) {
     p->pain_enemy(*e, attack);
-    if (burns) {
-      e->is_burn = true;
-      e->burn_timer = 0;
-    }
+    if (burns) e->ignite();
   }
 }
 

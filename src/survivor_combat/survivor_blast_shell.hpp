@@ -58,7 +58,6 @@ class survivor_blast_shell : public platform::behaviour {
   void launch(survivor_arm& g, platform::vec3 at, float damage, float burst_radius);
   void burst();
   void show_ball(bool show, float height);
-  uint32_t monster_mask() const;
   std::vector<platform::collider2d*> hits_;  // kept between bursts: no allocation per burst
   std::vector<survivor_enemy*> struck_;      // each monster of a burst once
 };

@@ -16,7 +16,6 @@
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
-#include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor_combat/survivor_blast_shell.hpp"
 
@@ -42,11 +41,6 @@ bool survivor_combat_arm::talent_applies(int32_t id) const {
     case talent::big_bullets: return kind != style::flame && kind != style::beam && kind != style::chain;
     default: return true;
   }
-}
-
-uint32_t survivor_combat_arm::monster_mask(const survivor_arm& gun) const {
-  const survivor_mode_manager* m = gun.game_manager.get();
-  return m ? m->enemy_layer : 0;
 }
 
 float survivor_combat_arm::spread_angle(float spread) {
@@ -110,7 +104,7 @@ void survivor_combat_arm::burn_flame(survivor_arm& gun) {
   const float half = std::max(flame_width, gun.final_stability());
   const vec2 aim = flame_aim.normalized();
   struck_.clear();
-  world().physics().overlap_circle_all(from, reach, monster_mask(gun), hits_);
+  world().physics().overlap_circle_all(from, reach, gun.monster_mask(), hits_);
   // The cone test first: it is cheaper than finding the monster behind a collider.
   for (collider2d* c : hits_) {
     const vec2 to = c->body_object().position().xy() - from;
@@ -119,7 +113,7 @@ void survivor_combat_arm::burn_flame(survivor_arm& gun) {
     if (!e || std::find(struck_.begin(), struck_.end(), e) != struck_.end()) continue;
     struck_.push_back(e);
   }
-  strike(gun, flame_damage, true);
+  strike(gun, flame_damage);
   flame_damage = 0;
   burn_timer = 0;
 }
@@ -131,16 +125,14 @@ void survivor_combat_arm::fire_beam(survivor_arm& gun, vec2 d, float damage) {
   const vec2 aim = rotate_degrees(d, spread_angle(gun.final_stability())).normalized();
   beam_cast::settings s;
   s.range = gun.final_speed() * gun.final_during();
-  s.mask = monster_mask(gun);
+  s.mask = gun.monster_mask();
   s.limit = gun.final_throughnum();
   cast_.cast(world().physics(), muzzle.xy(), aim, s);
   for (collider2d* c : cast_.passed)
     if (survivor_enemy* e = survivor_enemy::live_behind(*c)) struck_.push_back(e);
   if (cast_.last)
     if (survivor_enemy* e = survivor_enemy::live_behind(*cast_.last)) struck_.push_back(e);
-  for (size_t k = 0; k < struck_.size(); ++k)
-    if (survivor_player* p = gun.player())
-      p->pain_enemy(*struck_[k], gun.pierce_damage(damage, static_cast<int32_t>(k)));
+  strike_weakening(gun, damage);
   game_object* fx = effect.get();
   if (!fx) return;
   if (auto* line = fx->get_component<line_renderer>()) {
@@ -187,7 +179,7 @@ void survivor_combat_arm::fire_chain(survivor_arm& gun, vec2 d, float damage) {
   const float reach = gun.final_speed() * gun.final_during();
   const float distance = gun.aims_by_direction() ? reach / 2 : d.magnitude();
   const vec2 aim = here.xy() + d.normalized() * std::min(distance, reach);
-  const uint32_t mask = monster_mask(gun);
+  const uint32_t mask = gun.monster_mask();
   vec2 at = aim;
   float range = reach;
   vec2 centre = here.xy();
@@ -218,6 +210,11 @@ void survivor_combat_arm::fire_chain(survivor_arm& gun, vec2 d, float damage) {
   }
   for (size_t i = links_shown_; i < links.size(); ++i)
     if (thunder_script* s = links[i].get(); s && s->owner().active_self()) s->owner().set_active(false);
+  strike_weakening(gun, damage);
+}
+
+// Each monster struck takes the damage weakened by the ones struck before it.
+void survivor_combat_arm::strike_weakening(survivor_arm& gun, float damage) {
   for (size_t k = 0; k < struck_.size(); ++k)
     if (survivor_player* p = gun.player())
       p->pain_enemy(*struck_[k], gun.pierce_damage(damage, static_cast<int32_t>(k)));
@@ -238,15 +235,12 @@ void survivor_combat_arm::fire_fan(survivor_arm& gun) {
     special_attack(gun, rotate_degrees(fan_direction_, 15.0f * static_cast<float>(i)), fan_damage_);
 }
 
-void survivor_combat_arm::strike(survivor_arm& gun, float damage, bool burn) {
+void survivor_combat_arm::strike(survivor_arm& gun, float damage) {
   survivor_player* p = gun.player();
   if (!p) return;
   for (survivor_enemy* e : struck_) {
     p->pain_enemy(*e, damage);
-    if (burn) {
-      e->is_burn = true;
-      e->burn_timer = 0;
-    }
+    e->ignite();
   }
 }
 

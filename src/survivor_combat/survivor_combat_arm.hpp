@@ -72,11 +72,12 @@ class survivor_combat_arm : public survivor_special_arm {
   void fire_shell(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_chain(survivor_arm& gun, platform::vec2 d, float damage);
   void fire_fan(survivor_arm& gun);
-  void strike(survivor_arm& gun, float damage, bool burn);
+  // Every monster struck takes `damage` and is set burning.
+  void strike(survivor_arm& gun, float damage);
+  void strike_weakening(survivor_arm& gun, float damage);
   survivor_blast_shell& free_shell();
   thunder_script& link(size_t i);
   void show_effect(bool show);
-  uint32_t monster_mask(const survivor_arm& gun) const;
   // An angle drawn between -spread and +spread degrees (none without a spread).
   float spread_angle(float spread);
 

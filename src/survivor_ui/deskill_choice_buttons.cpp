@@ -11,10 +11,6 @@
 
 using namespace platform;
 
-namespace {
-std::string choice_words(const char* zh, const char* en) { return local_manager::pick(zh, en); }
-}  // namespace
-
 // Wired whenever the panel shows: a level-up opens it and a click may come in the same frame.
 void deskill_choice_buttons::on_enable() {
   object_ref<deskill_choice_buttons> self(this);
@@ -39,7 +35,7 @@ survivor_ui_manager* deskill_choice_buttons::hud() {
 }
 
 float deskill_choice_buttons::skip_refund(int32_t level) {
-  return skip_exp_share * static_cast<float>(7 * std::max(0, level) + 5);
+  return skip_exp_share * survivor_player::exp_needed(std::max(0, level));
 }
 
 void deskill_choice_buttons::reroll() {
@@ -58,7 +54,7 @@ void deskill_choice_buttons::banish() {
   auto it = std::find(drawn.begin(), drawn.end(), ui->now_select_deskill_id);
   if (ui->now_select_deskill_id < 0 || it == drawn.end()) {
     if (ui_text* t = ui->deskill_info.get())
-      t->text = choice_words("请先点一张要放逐的天赋", "First tap the talent to banish");
+      t->text = local_manager::pick("请先点一张要放逐的天赋", "First tap the talent to banish");
     return;
   }
   --banish_num;
@@ -72,7 +68,7 @@ void deskill_choice_buttons::skip() {
   if (!ui || !p) return;
   ++skip_count;
   // Below the next level's mark: the refund never opens another choice by itself.
-  const float need = static_cast<float>(7 * p->level + 5);
+  const float need = survivor_player::exp_needed(p->level);
   p->exp = std::max(p->exp, std::min(p->exp + skip_refund(p->level), need - 1));
   ui->finish_deskill_choice();
 }
@@ -85,11 +81,11 @@ void deskill_choice_buttons::set_label(const object_ref<ui_button>& b, const std
 }
 
 void deskill_choice_buttons::show_uses() {
-  set_label(reroll_button, choice_words("重抽", "Reroll") + " (" + std::to_string(std::max(0, reroll_num)) + ")",
+  set_label(reroll_button, local_manager::pick("重抽", "Reroll") + " (" + std::to_string(std::max(0, reroll_num)) + ")",
             reroll_num > 0);
-  set_label(banish_button, choice_words("放逐", "Banish") + " (" + std::to_string(std::max(0, banish_num)) + ")",
+  set_label(banish_button, local_manager::pick("放逐", "Banish") + " (" + std::to_string(std::max(0, banish_num)) + ")",
             banish_num > 0);
-  set_label(skip_button, choice_words("跳过", "Skip"), true);
+  set_label(skip_button, local_manager::pick("跳过", "Skip"), true);
 }
 
 void deskill_choice_buttons::reflect(platform::reflector& r) {

@@ -18,6 +18,7 @@
 using namespace platform;
 
 void draw_reward::start() {
+  last_free_draw_ = game_settings::load().free_draw_time;
   object_ref<draw_reward> self(this);
   if (auto* b = timespace_draw_button.get())
     b->add_listener([self] {
@@ -95,13 +96,9 @@ std::string draw_reward::wait_text(int64_t seconds) {
 void draw_reward::free_draw_click() {
   const int64_t at = now();
   game_settings s = game_settings::load();
-  if (s.free_draw_time > at) {
-    // Drawn "later" than now: the clock was set back. The wait restarts from now, not from then.
-    s.free_draw_time = at;
-    try {
-      game_settings::save(s);
-    } catch (const save_error& e) { platform::log::error(e.what()); }
-  }
+  last_free_draw_ = s.free_draw_time;
+  // Drawn "later" than now: the clock was set back. The wait restarts from now, not from then.
+  if (s.free_draw_time > at) keep_free_draw_time(s, at);
   if (const int64_t wait = free_draw_wait(at, s.free_draw_time); wait > 0) {
     data_transform::global_tips(local_manager::pick("下次免费抽奖还需 ", "The next free draw is in ") +
                                 wait_text(wait));
@@ -110,12 +107,17 @@ void draw_reward::free_draw_click() {
   granted_ = false;
   timespace_draw();
   if (!granted_) return;
+  keep_free_draw_time(s, at);
+  shown_at_ = -1;  // the countdown starts now, within the second shown
+  show_wait();
+}
+
+void draw_reward::keep_free_draw_time(game_settings& s, int64_t at) {
   s.free_draw_time = at;
   try {
     game_settings::save(s);
+    last_free_draw_ = at;
   } catch (const save_error& e) { platform::log::error(e.what()); }
-  shown_at_ = -1;  // the countdown starts now, within the second shown
-  show_wait();
 }
 
 void draw_reward::update() { show_wait(); }
@@ -123,12 +125,12 @@ void draw_reward::update() { show_wait(); }
 void draw_reward::show_wait() {
   ui_text* t = timespace_wait_text.get();
   if (!t) return;
-  // The file is read once a second at most: the countdown moves in whole seconds.
+  // Worked out once a second at most: the countdown moves in whole seconds.
   const int64_t at = now();
   const bool en = local_manager::english();
   if (at == shown_at_ && en == shown_english_ && shown_wait_ != -2) return;
   shown_at_ = at;
-  const int64_t wait = free_draw_wait(at, game_settings::load().free_draw_time);
+  const int64_t wait = free_draw_wait(at, last_free_draw_);
   if (wait == shown_wait_ && en == shown_english_) return;
   shown_wait_ = wait;
   shown_english_ = en;

@@ -13,6 +13,7 @@
 namespace platform {
 class random_source;
 }
+struct game_settings;
 class player_data;
 class w_data;
 
@@ -93,9 +94,12 @@ class draw_reward : public platform::behaviour {
   // Adds the prizes to the player, saves bag and player as one action, then shows what was won.
   void grant_and_tell(const w_data& bag_before, const w_data& bag, const player_data& player_before,
                       player_data& player, const std::vector<int32_t>& codes);
+  // Saves `at` as the last free draw's time; the button counts from it once the file holds it.
+  void keep_free_draw_time(game_settings& s, int64_t at);
   void show_wait();
-  int64_t shown_at_ = -1;    // the clock's second the button's text was last worked out for
-  int64_t shown_wait_ = -2;  // the wait the button shows, so its text is written only when it changes
+  int64_t last_free_draw_ = 0;  // the settings file's time of the last free draw (0 = none yet)
+  int64_t shown_at_ = -1;       // the clock's second the button's text was last worked out for
+  int64_t shown_wait_ = -2;     // the wait the button shows, so its text is written only when it changes
   bool shown_english_ = false;
   // The grant of the last press went through (a refused save does not start the wait).
   bool granted_ = false;
