@@ -74,20 +74,12 @@ game_manager& arm::battle() {
   return *game_manager::instance;
 }
 
-const object_template& arm::battle_template(const std::vector<const object_template*>& list, int32_t index,
-                                            const char* what) {
-  if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
-    throw std::out_of_range(std::string("no ") + what + " template " + std::to_string(index) + " (" +
-                            std::to_string(list.size()) + " templates)");
-  return *list[static_cast<size_t>(index)];
-}
-
 game_object& arm::muzzle() const { return owner().child_count() > 0 ? *owner().child(0) : owner(); }
 
 launcher& arm::creat_launcher(creature& c) { return creat_launcher(c, muzzle().position(), 0); }
 
 launcher& arm::creat_launcher(creature& c, vec3 at, float rotation) {
-  const object_template& t = battle_template(battle().launcher_gameobjects, id, "projectile");
+  const object_template& t = game_manager::battle_template(battle().launcher_gameobjects, id, "projectile");
   game_object* g = world().instantiate(t, at, rotation);
   auto* l = g->get_component<launcher>();
   if (!l) {

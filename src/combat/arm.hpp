@@ -77,7 +77,4 @@ class arm : public platform::behaviour {
   static void blood_price(creature& c, float share);
   // Ours: the battle of the scene; throws when there is none.
   static game_manager& battle();
-  // Ours: entry `index` of one of the battle's template lists; throws naming what is missing.
-  static const platform::object_template& battle_template(const std::vector<const platform::object_template*>& list,
-                                                          int32_t index, const char* what);
 };

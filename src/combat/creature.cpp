@@ -11,7 +11,6 @@
 #include "combat/near_attack_object.hpp"
 #include "combat/ordinary_gun.hpp"
 #include "combat/ordinary_near_arm.hpp"
-#include "combat/pain_model.hpp"
 #include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/table_lookup.hpp"
@@ -165,6 +164,11 @@ void creature::set_hp_shield_slider_position() {
   else bar_position(*bar, shield / cap);
 }
 
+void creature::face(bool left) {
+  owner().set_local_scale({left ? -1.0f : 1.0f, 1, 1});
+  hp_slider_dir = left ? -1 : 1;
+}
+
 void creature::arm_rotate() {
   creature* t = target.get();
   arm* a = now_arm.get();
@@ -172,8 +176,7 @@ void creature::arm_rotate() {
   const vec2 here = planar(*this);
   const vec2 there = planar(*t);
   const bool left = there.x < here.x;
-  owner().set_local_scale({left ? -1.0f : 1.0f, 1, 1});
-  hp_slider_dir = left ? -1 : 1;
+  face(left);
   if ((id == 1 && (a->id == 12 || a->id == 15)) || a->id == 23) return;
   a->owner().set_rotation(weapon_angle(there - here));
 }
@@ -406,7 +409,7 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
     const float h = -left;
     target.shield = 0;
     target.hp -= h;
-    if (pain_model* dummy = as_kind<pain_model>(target)) dummy->count_pain(h);
+    target.took_hp_damage(h);
     if (attacker) {
       // Knock-back and flash need the attacker's place; without it they are skipped.
       target.repel(h, (planar(target) - planar(*attacker)).normalized());

@@ -96,6 +96,8 @@ class creature : public platform::behaviour {
   // The weapon's angle for an aim v; the creature's mirroring turns it the rest of the way.
   static float weapon_angle(platform::vec2 v);
   virtual void repel(float attack, platform::vec2 direction);
+  // Ours: a hit took `h` hp (after the shield), before knock-back and flash.
+  virtual void took_hp_damage(float /*h*/) {}
 
   const char* type_name() const override { return "creature"; }
   void update() override;        // death check, bars, aiming
@@ -144,6 +146,8 @@ class creature : public platform::behaviour {
   void creat_arm_object();
   // Leaves players or enemys (every entry of this creature, and entries of gone ones).
   void remove_from_side_list();
+  // Mirrors the creature (and its bars) to face left or right.
+  void face(bool left);
 
  private:
   platform::sequence repel_sequence(float attack, platform::vec2 direction);

@@ -106,15 +106,6 @@ vec2 hero::move_input() const {
   return {in.get_axis_raw("Horizontal"), in.get_axis_raw("Vertical")};
 }
 
-float hero::horizontal_input() const {
-  const input_state& in = world().input();
-  if (in.is_android()) {
-    const ui_joystick* j = left_handle.get();
-    return j ? j->direction.x : 0;
-  }
-  return in.get_axis_raw("Horizontal");
-}
-
 // ---- per step and per frame ----
 
 void hero::fixed_update() {
@@ -142,24 +133,14 @@ void hero::move() {
 void hero::arm_rotate() {
   const vec2 aim = aim_input();
   if (aim.x == 0 && aim.y == 0) {
-    const float h = horizontal_input();
-    if (h > 0) {
-      owner().set_local_scale({1, 1, 1});
-      hp_slider_dir = 1;
-    } else if (h < 0) {
-      owner().set_local_scale({-1, 1, 1});
-      hp_slider_dir = -1;
-    }
+    const float h = move_input().x;
+    if (h > 0) face(false);
+    else if (h < 0) face(true);
     return;
   }
   if (arm* a = now_arm.get()) a->owner().set_rotation(arm_id == 23 ? 0 : weapon_angle(aim));
-  if (aim.x < 0) {
-    owner().set_local_scale({-1, 1, 1});
-    hp_slider_dir = -1;
-  } else if (aim.x > 0) {
-    owner().set_local_scale({1, 1, 1});
-    hp_slider_dir = 1;
-  }
+  if (aim.x < 0) face(true);
+  else if (aim.x > 0) face(false);
 }
 
 // ---- death ----

@@ -34,7 +34,6 @@ class hero : public creature {
   bool fire_input() const;
   platform::vec2 aim_input() const;   // right stick, or pointer - screen centre (whole pixels)
   platform::vec2 move_input() const;  // left stick, or the raw axes
-  float horizontal_input() const;     // left stick's x, or the raw "Horizontal" axis
 
  private:
   void find_handles();

@@ -47,11 +47,16 @@ void pain_model::fixed_update() {
   pain_time += 0.02f;
   check_timer += 0.02f;
   if (ui_text* t = pain_text.get()) {
-    std::string s;
-    if (const local_manager* l = local_manager::instance) s = l->line(9) + "\n" + l->line(10);
-    replace_all(s, "#all_pain#", no_decimals(all_pain));
-    replace_all(s, "#dps#", no_decimals(dps));
-    t->text = s;
+    const local_manager* l = local_manager::instance;
+    const report_key key{all_pain, dps, l ? static_cast<int32_t>(l->now_langage) : -1};
+    if (key != shown_report_key_ || t->text.empty()) {
+      std::string s;
+      if (l) s = l->line(9) + "\n" + l->line(10);
+      replace_all(s, "#all_pain#", no_decimals(all_pain));
+      replace_all(s, "#dps#", no_decimals(dps));
+      t->text = s;
+      shown_report_key_ = key;
+    }
   }
   if (check_timer > quiet_seconds) {
     pain_time = 0;

@@ -20,6 +20,7 @@ class pain_model : public enemy {
   void dead_trigger() override;  // leaves enemys
   void find_target() override {}
   void arm_rotate() override {}
+  void took_hp_damage(float h) override { count_pain(h); }
 
   const char* type_name() const override { return "pain_model"; }
   void start() override;
@@ -28,4 +29,14 @@ class pain_model : public enemy {
 
   // Counts `h` hp damage of one hit.
   void count_pain(float h);
+
+ private:
+  // What the report shows now (total, per second, language): it is made again only when that changes.
+  struct report_key {
+    float all_pain;
+    float dps;
+    int32_t language;
+    bool operator==(const report_key&) const = default;
+  };
+  report_key shown_report_key_{0, 0, -2};  // -2: nothing shown yet
 };

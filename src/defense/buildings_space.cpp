@@ -26,13 +26,6 @@ const local_manager& spot_tables() {
   if (!local_manager::instance) throw std::runtime_error("no localization manager in the scene");
   return *local_manager::instance;
 }
-
-ui_text* first_text(game_object& o) {
-  if (auto* t = o.get_component<ui_text>()) return t;
-  for (game_object* ch : o.children())
-    if (ui_text* t = first_text(*ch)) return t;
-  return nullptr;
-}
 }  // namespace
 
 int32_t buildings_space::building_price(int32_t id, int32_t table_price, int32_t hero_level) {
@@ -46,7 +39,9 @@ int32_t buildings_space::price_of(int32_t id) const {
   return building_price(id, row.price, spot_manager().hero_level);
 }
 
-ui_text* buildings_space::label_of(const world_space_button& b) { return first_text(b.owner()); }
+ui_text* buildings_space::label_of(const world_space_button& b) {
+  return b.owner().get_component_in_children<ui_text>(true);
+}
 
 void buildings_space::start() {
   button_animator = owner().get_component<animator>();

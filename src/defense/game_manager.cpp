@@ -37,15 +37,15 @@ using game_library::creature_team;
 
 game_manager* game_manager::instance = nullptr;
 
-namespace {
-const object_template& battle_template(const std::vector<const object_template*>& list, int32_t index,
-                                       const char* what) {
+const object_template& game_manager::battle_template(const std::vector<const object_template*>& list, int32_t index,
+                                                     const char* what) {
   if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
     throw std::out_of_range(std::string("no ") + what + " template " + std::to_string(index) + " (" +
                             std::to_string(list.size()) + " templates)");
   return *list[static_cast<size_t>(index)];
 }
 
+namespace {
 const local_manager& battle_tables() {
   if (!local_manager::instance) throw std::runtime_error("no localization manager in the scene");
   return *local_manager::instance;
@@ -423,11 +423,13 @@ void game_manager::check_end_game() {
   show_button(back_menu_button, true);
 }
 
-void game_manager::back_menu() {
+void game_manager::back_menu() { leave_battle(static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f)); }
+
+void game_manager::leave_battle(int32_t banked) {
   world().time().time_scale = 1;
   if (!is_pain_room()) {
     player_data p = player_data::load();
-    p.glod_coin += static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f);
+    p.glod_coin += banked;
     player_data::save(p);
   }
   world().load_scene(0);
@@ -440,8 +442,6 @@ void game_manager::refresh_now_man_num_text() {
 // ---- speed, pause, four-speed coupon, retreat and the view drag ----
 
 namespace {
-// The full-screen element under the battle screen: a press there drags the view.
-constexpr const char* drag_background_name = "额外点击检测";
 // Pointer pixels per world unit of view movement.
 constexpr float drag_pixels_per_unit = 40;
 
@@ -546,14 +546,8 @@ void game_manager::offer_fall_back() {
 }
 
 void game_manager::fall_back_button_click() {
-  world().time().time_scale = 1;
-  if (!is_pain_room()) {
-    player_data p = player_data::load();
-    // What the offer announced, before the wave end's bonus and interest.
-    p.glod_coin += fall_back_glod_coin >= 0 ? fall_back_glod_coin : glod_coin / 10;
-    player_data::save(p);
-  }
-  world().load_scene(0);
+  // What the offer announced, before the wave end's bonus and interest.
+  leave_battle(fall_back_glod_coin >= 0 ? fall_back_glod_coin : glod_coin / 10);
 }
 
 void game_manager::drag_screen() {

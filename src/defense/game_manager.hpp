@@ -48,6 +48,8 @@ struct spawn_rect {
 class game_manager : public platform::behaviour {
  public:
   static game_manager* instance;  // the battle of the scene; set when the manager is created
+  // The full-screen element under the battle screen: a press there drags the view.
+  static constexpr const char* drag_background_name = "额外点击检测";
 
   // Sides and economy.
   std::vector<platform::object_ref<creature>> players;  // living creatures of the player's side (base, hero, soldiers)
@@ -161,6 +163,9 @@ class game_manager : public platform::behaviour {
                             std::vector<creature*>& out) const;
   // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
+  // Ours: entry `index` of one of the template lists; throws naming what is missing.
+  static const platform::object_template& battle_template(const std::vector<const platform::object_template*>& list,
+                                                          int32_t index, const char* what);
   void add_glod_coin(int32_t value);  // negative spends; no bound
 
   // Waves and creatures.
@@ -225,6 +230,8 @@ class game_manager : public platform::behaviour {
 
  private:
   std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)
+  // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room).
+  void leave_battle(int32_t banked);
 
   // Soldier talent cards.
   void add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent);

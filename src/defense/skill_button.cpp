@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/bomb_collision.hpp"
+#include "combat/cluster_bomb.hpp"
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "defense/game_manager.hpp"
@@ -145,18 +146,11 @@ void skill_button::shield_burst() {
   for (const auto& r : gm.players)
     if (creature* c = r.get(); c && c->shield > 0) shielded.push_back(c);
   if (shielded.empty()) return;
-  if (!gm.rocket_attack_effect) throw std::runtime_error("the battle has no explosion template");
   const float gain = gm.hero_level >= 5 ? 1.2f : 1.0f;
   for (creature* c : shielded) {
-    game_object* o = world().instantiate(*gm.rocket_attack_effect, c->owner().position(), 0);
-    auto* b = o->get_component<bomb_collision>();
-    if (!b) {
-      world().destroy(*o);
-      throw std::runtime_error("explosion template '" + gm.rocket_attack_effect->name + "' has no bomb_collision");
-    }
-    o->set_local_scale({burst_scale, burst_scale, burst_scale});
-    b->set_owner(*c);
-    b->attack = c->shield * gain;
+    bomb_collision& b = cluster_bomb::drop_bomb(*c, c->owner().position(), 0, {}, 0);
+    b.owner().set_local_scale({burst_scale, burst_scale, burst_scale});
+    b.attack = c->shield * gain;
     c->shield = 0;
   }
 }
@@ -181,15 +175,12 @@ void skill_button::hero_copy() {
 
 void skill_button::summon_hero() {
   game_manager& gm = battle_of(*this);
-  const auto k = static_cast<size_t>(gm.select_hero);
-  if (gm.select_hero < 0 || k >= gm.hero_perfabs.size() || !gm.hero_perfabs[k])
-    throw std::out_of_range("no hero template " + std::to_string(gm.select_hero) + " (" +
-                            std::to_string(gm.hero_perfabs.size()) + " templates)");
-  game_object* o = world().instantiate(*gm.hero_perfabs[k], {}, 0);
+  const object_template& t = game_manager::battle_template(gm.hero_perfabs, gm.select_hero, "hero");
+  game_object* o = world().instantiate(t, {}, 0);
   auto* h = o->get_component<hero>();
   if (!h) {
     world().destroy(*o);
-    throw std::runtime_error("hero template '" + gm.hero_perfabs[k]->name + "' has no hero");
+    throw std::runtime_error("hero template '" + t.name + "' has no hero");
   }
   h->public_zengyi = &gm.player_zengyi;
   h->id = gm.select_hero;

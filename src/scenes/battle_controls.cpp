@@ -45,7 +45,8 @@ game_object& question_panel(engine& e, game_object& hud, const char* name, ui_bu
 
 void build_battle_controls(engine& e, game_object& hud, game_manager& m) {
   game_object& under = W::canvas(e, "battle_drag_canvas", drag_canvas_order);
-  ui_image& background = W::image(e, under, "额外点击检测", {0, 0}, {1920, 1080}, {0, 0, 0, 0});  // invisible
+  ui_image& background =
+      W::image(e, under, game_manager::drag_background_name, {0, 0}, {1920, 1080}, {0, 0, 0, 0});  // invisible
   background.raycast_target = true;  // what no other widget takes
 
   m.game_speed_button = &W::labelled_button(e, hud, "game_speed_button", {650, 450}, {130, 70}, control_tint, "x1", 36);

@@ -96,7 +96,7 @@ void classical_building_spots::build(engine& e, game_manager& m) {
   no_collisions(e.physics(), spot_layer);
   no_collisions(e.physics(), button_layer);
   // The full-screen background that drags the view lets presses through to the spots' buttons.
-  e.ui().world_press_through = "额外点击检测";
+  e.ui().world_press_through = game_manager::drag_background_name;
   m.building_layer = 1u << spot_layer;
   m.default_sprite = "stone-crafting";
   m.all_building_sprites = {"military-fort"};  // building 0, the barracks
