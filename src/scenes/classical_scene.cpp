@@ -26,6 +26,7 @@
 #include "scenes/classical_special_templates.hpp"
 #include "scenes/classical_templates.hpp"
 #include "scenes/panel_slide.hpp"
+#include "scenes/phone_stick.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor/camera_flower.hpp"
 
@@ -175,12 +176,8 @@ void build_skill_slot(engine& e, game_object& column, game_manager& m, int i) {
 // The hero copy's phone sticks, hidden until it takes the field with phone controls on.
 void build_hero_handles(engine& e, game_object& hud) {
   const std::pair<const char*, vec2> sticks[] = {{"left_handle", {-285, -285}}, {"right_handle", {290, -285}}};
-  for (int side = 0; side < 2; ++side) {
-    ui_image& pad = W::image(e, hud, sticks[side].first, sticks[side].second, {320, 320}, {1, 1, 1, 0.15f});
-    pad.shape = image_shape::circle;
-    pad.owner().add_component<ui_joystick>().pad_side = side;
-    pad.owner().set_active(false);
-  }
+  for (int side = 0; side < 2; ++side)
+    phone_stick::build(e, hud, sticks[side].first, sticks[side].second, side).owner().set_active(false);
 }
 
 void build_hero_skills(engine& e, game_object& hud, game_manager& m) {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "combat/Flash.hpp"
 #include "combat/cluster_bomb.hpp"
 #include "combat/directional_missile.hpp"
 #include "combat/howitzer.hpp"

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/ui_dropdown.hpp"
@@ -119,10 +121,15 @@ ui_button& switch_row(engine& e, game_object& p, const std::string& name, float 
   return b;
 }
 
+// A switch's image: [0] off, [1] on.
+std::vector<ui_sprite> switch_sprites() {
+  return {{image_shape::rounded, "", closed_tint}, {image_shape::rounded, "", button_tint}};
+}
+
 void defense_open_row(engine& e, game_object& p, gamemainmenu& m, float y) {
   wf::line_text(e, p, "defense_open_label", {settings_label_x, y}, {440, 70}, 63, "防守模式", 38, text_align::right);
   m.defense_open_button = &switch_row(e, p, "defense_open_button", y);
-  m.defense_open_sprites = {{image_shape::rounded, "", closed_tint}, {image_shape::rounded, "", button_tint}};
+  m.defense_open_sprites = switch_sprites();
 }
 
 // Damage numbers, full screen, frame rate; then the keyboard controls in the right column.
@@ -143,22 +150,19 @@ void options_rows(engine& e, game_object& p, float top, float step) {
               text_align::right);
     panel.toggle_buttons[static_cast<size_t>(i)] = &switch_row(e, p, r.name, y);
   }
-  panel.toggle_sprites = {{image_shape::rounded, "", closed_tint}, {image_shape::rounded, "", button_tint}};
+  panel.toggle_sprites = switch_sprites();
   pair_text(e, p, "controls_title", {480, 235}, {600, 60}, "键盘按键", "Keyboard controls", 38);
-  const row controls[game_settings::control_count] = {{"move_up", "向上移动", "Move up"},
-                                                      {"move_down", "向下移动", "Move down"},
-                                                      {"move_left", "向左移动", "Move left"},
-                                                      {"move_right", "向右移动", "Move right"},
-                                                      {"fire", "射击", "Fire"},
-                                                      {"reload", "换弹", "Reload"},
-                                                      {"auto_aim", "自动瞄准", "Auto-aim"},
-                                                      {"pause", "暂停", "Pause"}};
+  // In the settings file's order.
+  const std::pair<const char*, const char*> controls[game_settings::control_count] = {
+      {"向上移动", "Move up"}, {"向下移动", "Move down"}, {"向左移动", "Move left"}, {"向右移动", "Move right"},
+      {"射击", "Fire"},        {"换弹", "Reload"},        {"自动瞄准", "Auto-aim"},  {"暂停", "Pause"}};
   for (int32_t c = 0; c < game_settings::control_count; ++c) {
     const float y = 175 - 58 * static_cast<float>(c);
-    const row& r = controls[c];
-    pair_text(e, p, std::string(r.name) + "_label", {300, y}, {330, 54}, r.zh, r.en, 32, text_align::right);
+    const std::string name = game_settings::control_names[static_cast<size_t>(c)];
+    const auto& [zh, en] = controls[c];
+    pair_text(e, p, name + "_label", {300, y}, {330, 54}, zh, en, 32, text_align::right);
     panel.control_buttons[static_cast<size_t>(c)] =
-        &wf::labelled_button(e, p, std::string(r.name) + "_key", {640, y}, {300, 52}, closed_tint, "", 30);
+        &wf::labelled_button(e, p, name + "_key", {640, y}, {300, 52}, closed_tint, "", 30);
   }
 }
 

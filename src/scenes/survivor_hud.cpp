@@ -10,6 +10,7 @@
 #include "platform/ui_joystick.hpp"
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
+#include "scenes/phone_stick.hpp"
 #include "session/local_manager.hpp"
 #include "shell/widget_factory.hpp"
 #include "survivor/survivor_pain_num.hpp"
@@ -69,14 +70,6 @@ void status_bars(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.bullet_num_text = &W::text(e, hud, "bullet_num_text", {760, -250}, {360, 70}, "00  |  00", 46);
 }
 
-ui_joystick& stick(engine& e, game_object& hud, const char* name, vec2 centre, int pad_side) {
-  ui_image& pad = W::image(e, hud, name, centre, {320, 320}, {1, 1, 1, 0.15f});
-  pad.shape = image_shape::circle;
-  auto& j = pad.owner().add_component<ui_joystick>();
-  j.pad_side = pad_side;
-  return j;
-}
-
 void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.change_bullet_button =
       &hud_button(e, hud, "change_bullet_button", {820, -370}, {190, 110}, hud_button_tint, hud_text("换弹", "Reload"));
@@ -95,9 +88,9 @@ void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
   m.stop_button = &stop;
   m.stop_button_image = {ui_sprite{image_shape::icon, "play-button", {1, 1, 1, 1}},
                          ui_sprite{image_shape::icon, "pause-button", {1, 1, 1, 1}}};
-  m.left_handle = &stick(e, hud, "left_handle", {-700, -280}, 0);
+  m.left_handle = &phone_stick::build(e, hud, "left_handle", {-700, -280}, 0);
   // Left of the magazine counter, which it would cover further right.
-  m.right_handle = &stick(e, hud, "right_handle", {390, -300}, 1);
+  m.right_handle = &phone_stick::build(e, hud, "right_handle", {390, -300}, 1);
 }
 
 // Reroll and banish left of the confirm button, skip on its right; their labels show the uses left.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "combat/Flash.hpp"
 #include "combat/thunder_script.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"

@@ -3,9 +3,8 @@
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
 #include "save/game_settings.hpp"
-#include "save/save_error.hpp"
-#include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
+#include "shell/menu_settings.hpp"
 
 using namespace platform;
 
@@ -37,9 +36,7 @@ void difficulty_select::change(int32_t by) {
   const int32_t want = s.chosen_difficulty() + by;
   s.difficulty = want;
   if (s.chosen_difficulty() != want) return;  // below 0 or not open yet
-  try {
-    game_settings::save(s);
-  } catch (const save_error& e) { data_transform::global_tips(data_transform::save_failure_notice(e)); }
+  menu_settings::save(s);
   show();
 }
 

@@ -1,29 +1,23 @@
 #include "shell/game_settings_panel.hpp"
 
-#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
 #include "platform/engine.hpp"
-#include "platform/log.hpp"
 #include "platform/reflector.hpp"
-#include "platform/ui_image.hpp"
 #include "platform/ui_system.hpp"
 #include "platform/ui_text.hpp"
-#include "save/save_error.hpp"
 #include "session/data_transform.hpp"
 #include "session/game_options.hpp"
 #include "session/local_manager.hpp"
+#include "shell/menu_settings.hpp"
 
 using namespace platform;
 
 namespace {
-std::string panel_words(const char* zh, const char* en) { return local_manager::pick(zh, en); }
-
 ui_text* key_button_text(ui_button& b) {
   game_object& o = b.owner();
-  for (int i = 0; i < o.child_count(); ++i)
-    if (o.child(i)->name == "label") return o.child(i)->get_component<ui_text>();
+  if (game_object* label = o.find_child("label")) return label->get_component<ui_text>();
   return o.get_component_in_children<ui_text>(true);
 }
 }  // namespace
@@ -60,12 +54,7 @@ bool& game_settings_panel::option(game_settings& s, int32_t which) {
 
 void game_settings_panel::save_and_apply(const game_settings& s) {
   // A refused write tells the player; the option still applies for this session.
-  try {
-    game_settings::save(s);
-  } catch (const save_error& e) {
-    log::error(e.what());
-    data_transform::global_tips(data_transform::save_failure_notice(e));
-  }
+  menu_settings::save(s, /*log_refusal=*/true);
   if (game_options* o = game_options::find()) o->apply(s);
   show();
 }
@@ -106,7 +95,8 @@ void game_settings_panel::take_key(const std::string& key) {
   const auto control = static_cast<game_settings::control>(c);
   if (key == "escape" && control != game_settings::pause_run) return cancel_wait();
   if (!game_settings::key_allowed(control, key)) {
-    data_transform::global_tips(panel_words("这个按键不能使用：", "That key cannot be used: ") + key_label(key));
+    data_transform::global_tips(local_manager::pick("这个按键不能使用：", "That key cannot be used: ") +
+                                key_label(key));
     return cancel_wait();
   }
   game_settings s = game_settings::load();
@@ -116,7 +106,7 @@ void game_settings_panel::take_key(const std::string& key) {
   for (size_t other = 0; other < keys.size(); ++other)
     if (static_cast<int32_t>(other) != c && keys[other] == key) {
       if (!game_settings::key_allowed(static_cast<game_settings::control>(other), old)) {
-        data_transform::global_tips(panel_words("这个按键已被占用：", "That key is in use: ") + key_label(key));
+        data_transform::global_tips(local_manager::pick("这个按键已被占用：", "That key is in use: ") + key_label(key));
         return cancel_wait();
       }
       keys[other] = old;
@@ -145,10 +135,10 @@ void game_settings_panel::update() {
 }
 
 std::string game_settings_panel::key_label(const std::string& key) {
-  if (key == "mouse left") return panel_words("鼠标左键", "Left mouse");
-  if (key == "mouse right") return panel_words("鼠标右键", "Right mouse");
-  if (key == "mouse middle") return panel_words("鼠标中键", "Middle mouse");
-  if (key == "space") return panel_words("空格", "Space");
+  if (key == "mouse left") return local_manager::pick("鼠标左键", "Left mouse");
+  if (key == "mouse right") return local_manager::pick("鼠标右键", "Right mouse");
+  if (key == "mouse middle") return local_manager::pick("鼠标中键", "Middle mouse");
+  if (key == "space") return local_manager::pick("空格", "Space");
   std::string out = key;
   bool word_start = true;
   for (char& ch : out) {
@@ -165,21 +155,14 @@ void game_settings_panel::show() {
   for (int32_t i = 0; i < toggle_count; ++i) {
     ui_button* b = toggle_buttons[static_cast<size_t>(i)].get();
     if (!b) continue;
-    const bool on = option(copy, i);
-    game_object& o = b->owner();
-    if (o.child_count() >= 2) {
-      o.child(0)->set_active(on);
-      o.child(1)->set_active(!on);
-    }
-    if (toggle_sprites.size() >= 2)
-      if (auto* img = o.get_component<ui_image>()) toggle_sprites[on ? 1 : 0].apply_to(*img);
+    menu_settings::show_switch(*b, option(copy, i), toggle_sprites);
   }
   for (int32_t c = 0; c < game_settings::control_count; ++c) {
     ui_button* b = control_buttons[static_cast<size_t>(c)].get();
     if (!b) continue;
     if (ui_text* t = key_button_text(*b))
-      t->text =
-          c == waiting_control ? panel_words("请按键…", "Press a key…") : key_label(s.controls[static_cast<size_t>(c)]);
+      t->text = c == waiting_control ? local_manager::pick("请按键…", "Press a key…")
+                                     : key_label(s.controls[static_cast<size_t>(c)]);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
 #include "shell/game_settings_panel.hpp"
+#include "shell/menu_settings.hpp"
 
 using namespace platform;
 
@@ -206,22 +207,14 @@ void gamemainmenu::show_zhanbei(int32_t type) {
 void gamemainmenu::defense_open_button_click() {
   game_settings s = game_settings::load();
   s.defense_open = !s.defense_open;
-  try {
-    game_settings::save(s);
-  } catch (const save_error& e) { data_transform::global_tips(data_transform::save_failure_notice(e)); }
+  menu_settings::save(s);
   show_defense_open();
 }
 
 void gamemainmenu::show_defense_open() {
   ui_button* b = defense_open_button.get();
   if (!b) return;
-  const bool on = game_settings::defense_is_open();
-  game_object& o = b->owner();
-  if (o.child_count() >= 2) {
-    o.child(0)->set_active(on);
-    o.child(1)->set_active(!on);
-  }
-  if (defense_open_sprites.size() >= 2) set_image(o, defense_open_sprites[on ? 1 : 0]);
+  menu_settings::show_switch(*b, game_settings::defense_is_open(), defense_open_sprites);
   b->interactable = !game_settings::defense_forced_open();
 }
 

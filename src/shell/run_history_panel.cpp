@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "data/survivor_arm_data_textasset.hpp"
 #include "data/survivor_player_data_textasset.hpp"
@@ -44,12 +45,19 @@ std::string minutes(int32_t s) {
   return pad2(s / 60) + ":" + pad2(s % 60);
 }
 
-// A name from a survival table in the language shown; the id when the table has none.
-template <class Record>
-std::string table_name(const char* zh_table, const char* en_table, int32_t id) {
+// A survival table in the language shown; none when the file cannot be read.
+std::optional<std::string> name_table(const char* zh_table, const char* en_table) {
   try {
-    const std::string text = game_library::table_files::survivor_table(local_manager::english() ? en_table : zh_table);
-    return game_library::table_record<Record>(text, id, zh_table).name;
+    return game_library::table_files::survivor_table(local_manager::english() ? en_table : zh_table);
+  } catch (const std::exception&) { return std::nullopt; }
+}
+
+// A name from a survival table; the id when the table has none.
+template <class Record>
+std::string table_name(const std::optional<std::string>& text, const char* zh_table, int32_t id) {
+  if (!text) return std::to_string(id);
+  try {
+    return game_library::table_record<Record>(*text, id, zh_table).name;
   } catch (const std::exception&) { return std::to_string(id); }
 }
 
@@ -61,7 +69,11 @@ std::vector<std::string> run_history_panel::column_titles() {
           tr("击杀", "Kills"), tr("得分", "Score"),  tr("金币", "Coins")};
 }
 
-std::vector<std::string> run_history_panel::cells(const run_history_entry& e) {
+run_history_panel::name_tables run_history_panel::read_name_tables() {
+  return {name_table("player_data", "player_data_en"), name_table("arm_data", "arm_data_en")};
+}
+
+std::vector<std::string> run_history_panel::cells(const run_history_entry& e, const name_tables& names) {
   std::string date = e.date.size() >= 16 ? e.date.substr(0, 10) + " " + e.date.substr(11, 5) : e.date;
   const std::string map = e.map == 0   ? tr("森林", "Forest")
                           : e.map == 1 ? tr("暗夜", "Dark Night")
@@ -69,8 +81,8 @@ std::vector<std::string> run_history_panel::cells(const run_history_entry& e) {
   const bool won = e.result == "victory";
   return {date,
           map,
-          table_name<game_library::survivor_player_data_textasset>("player_data", "player_data_en", e.character),
-          table_name<game_library::survivor_arm_data_textasset>("arm_data", "arm_data_en", e.weapon),
+          table_name<game_library::survivor_player_data_textasset>(names.characters, "player_data", e.character),
+          table_name<game_library::survivor_arm_data_textasset>(names.weapons, "arm_data", e.weapon),
           std::to_string(e.difficulty),
           won                       ? tr("胜利", "Victory")
           : e.result == "abandoned" ? tr("放弃", "Left")
@@ -124,19 +136,21 @@ void run_history_panel::refresh() {
                                 h.kept_aside.filename().string());
   runs_.assign(h.runs.rbegin(), h.runs.rend());
   page = std::clamp(page, 0, page_count() - 1);
-  fill(best_rows.get(), h.best_runs(), tr("还没有战绩", "No runs yet"));
+  const name_tables names = read_name_tables();
+  fill(best_rows.get(), h.best_runs(), names, tr("还没有战绩", "No runs yet"));
   const auto from = runs_.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(runs_.size()),
                                                              static_cast<std::ptrdiff_t>(page) * rows_per_page);
   const auto to = runs_.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(runs_.size()),
                                                            static_cast<std::ptrdiff_t>(page + 1) * rows_per_page);
-  fill(recent_rows.get(), std::vector<run_history_entry>(from, to), tr("还没有战绩", "No runs yet"));
+  fill(recent_rows.get(), std::vector<run_history_entry>(from, to), names, tr("还没有战绩", "No runs yet"));
   if (auto* t = page_text.get()) t->text = std::to_string(page + 1) + " / " + std::to_string(page_count());
   if (auto* b = previous_button.get()) b->interactable = page > 0;
   if (auto* b = next_button.get()) b->interactable = page + 1 < page_count();
 }
 
 // Column titles, then one row per run; the box's top edge is the first line.
-void run_history_panel::fill(game_object* box, const std::vector<run_history_entry>& rows, const std::string& empty) {
+void run_history_panel::fill(game_object* box, const std::vector<run_history_entry>& rows, const name_tables& names,
+                             const std::string& empty) {
   if (!box) return;
   world().destroy_children(*box);
   engine& e = world();
@@ -148,7 +162,7 @@ void run_history_panel::fill(game_object* box, const std::vector<run_history_ent
         .tint = head;
   if (rows.empty()) widget_factory::text(e, *box, "empty", {0, -row_height}, {800, row_height}, empty, 28);
   for (size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<std::string> text = cells(rows[r]);
+    const std::vector<std::string> text = cells(rows[r], names);
     const float y = -row_height * static_cast<float>(r + 1);
     const bool won = rows[r].result == "victory";
     for (size_t c = 0; c < columns.size(); ++c) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,20 @@ class run_history_panel : public platform::behaviour {
   void refresh();
   void turn_page(int32_t by);
   int32_t page_count() const;
+  // The character and weapon tables in the language shown, read once for all the rows; a table
+  // that cannot be read is none and its rows show the ids.
+  struct name_tables {
+    std::optional<std::string> characters, weapons;
+  };
+  static name_tables read_name_tables();
   // The columns of a row as the tab shows them (names in the language shown).
-  static std::vector<std::string> cells(const run_history_entry& e);
+  static std::vector<std::string> cells(const run_history_entry& e, const name_tables& names);
   // The column titles.
   static std::vector<std::string> column_titles();
 
  private:
-  void fill(platform::game_object* box, const std::vector<run_history_entry>& rows, const std::string& empty);
+  void fill(platform::game_object* box, const std::vector<run_history_entry>& rows, const name_tables& names,
+            const std::string& empty);
   void wire();
   std::vector<run_history_entry> runs_;  // newest first
   bool wired_ = false;
