@@ -19,6 +19,10 @@
 #include "platform/world_space_button.hpp"
 
 namespace platform {
+
+bool ui_system::leaves_to_world(const game_object* o) const {
+  return !o || (!world_press_through.empty() && o->name == world_press_through);
+}
 namespace {
 bool takes_press(const game_object& o) {
   if (auto* b = o.get_component<ui_button>()) return b->enabled();

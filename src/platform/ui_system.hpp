@@ -30,9 +30,7 @@ class ui_system {
   // full-screen background that drags the view); empty for none. The scene that has one sets it.
   std::string world_press_through;
   // Whether a press on `o` (the hit widget, null for none) reaches the world.
-  bool leaves_to_world(const game_object* o) const {
-    return !o || (!world_press_through.empty() && o->name == world_press_through);
-  }
+  bool leaves_to_world(const game_object* o) const;
   // Widgets in drawing order (back to front), for the renderer and the hit test.
   void collect_draw_order(std::vector<game_object*>& out) const;
   // World-space canvas roots, back to front (sort order, then scene order).
