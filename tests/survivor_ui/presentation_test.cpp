@@ -155,7 +155,6 @@ TEST_F(presentation_test, a_number_whose_target_is_gone_finishes_where_it_was) {
   EXPECT_GT(n->y, 0.2f);
 }
 
-
 // Past the most numbers the HUD makes, the oldest one on screen moves to the newest hit.
 TEST_F(presentation_test, past_the_most_numbers_the_oldest_moves_to_the_newest_hit) {
   start_run();
