@@ -3,6 +3,7 @@
 // copies of the same bodies and agents. Each benchmark reports its figures as counters; bench/run
 // collects them into one JSON object.
 #include <benchmark/benchmark.h>
+#include <box2d/b2_body.h>
 
 #include <algorithm>
 #include <atomic>

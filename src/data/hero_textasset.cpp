@@ -1,7 +1,7 @@
 #include "data/hero_textasset.hpp"
 
 #include "data/json_fields.hpp"
-#include "data/table_lookup.hpp"
+#include "data/table_parse.hpp"
 
 namespace game_library {
 
@@ -13,5 +13,7 @@ void to_json(nlohmann::ordered_json& j, const hero_textasset& r) { json_fields::
 std::vector<hero_textasset> hero_textasset::get_hero_list(const std::string& text) {
   return parse_table<hero_textasset>(text, "hero");
 }
+
+RINGFALL_TABLE_LOOKUPS(hero_textasset);
 
 }  // namespace game_library

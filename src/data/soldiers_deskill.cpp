@@ -1,7 +1,7 @@
 #include "data/soldiers_deskill.hpp"
 
 #include "data/json_fields.hpp"
-#include "data/table_lookup.hpp"
+#include "data/table_parse.hpp"
 
 namespace game_library {
 
@@ -13,5 +13,7 @@ void to_json(nlohmann::ordered_json& j, const soldiers_deskill& r) { json_fields
 std::vector<soldiers_deskill> soldiers_deskill::get_soldiers_deskill_list(const std::string& text) {
   return parse_table<soldiers_deskill>(text, "soldiers_deskill");
 }
+
+RINGFALL_TABLE_LOOKUPS(soldiers_deskill);
 
 }  // namespace game_library

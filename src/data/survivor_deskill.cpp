@@ -1,7 +1,7 @@
 #include "data/survivor_deskill.hpp"
 
 #include "data/json_fields.hpp"
-#include "data/table_lookup.hpp"
+#include "data/table_parse.hpp"
 
 namespace game_library {
 
@@ -13,5 +13,7 @@ void to_json(nlohmann::ordered_json& j, const survivor_deskill& r) { json_fields
 std::vector<survivor_deskill> survivor_deskill::get_deskill_list(const std::string& text) {
   return parse_table<survivor_deskill>(text, "deskill");
 }
+
+RINGFALL_TABLE_LOOKUPS(survivor_deskill);
 
 }  // namespace game_library

@@ -1,6 +1,7 @@
 #include "data/survivor_player_data_textasset.hpp"
 
 #include "data/json_fields.hpp"
+#include "data/table_parse.hpp"
 
 namespace game_library {
 
@@ -8,5 +9,7 @@ void from_json(const nlohmann::json& j, survivor_player_data_textasset& r) { jso
 void from_json(const nlohmann::ordered_json& j, survivor_player_data_textasset& r) { json_fields::read_record(j, r); }
 void to_json(nlohmann::json& j, const survivor_player_data_textasset& r) { json_fields::write_record(j, r); }
 void to_json(nlohmann::ordered_json& j, const survivor_player_data_textasset& r) { json_fields::write_record(j, r); }
+
+RINGFALL_TABLE_LOOKUPS(survivor_player_data_textasset);
 
 }  // namespace game_library

@@ -45,6 +45,10 @@ void rigidbody2d::ensure_body() {
 
 void rigidbody2d::activated() { world().physics().pend(*this); }
 
+void rigidbody2d::bring_up_if_needed() {
+  if (!body_ || !body_->IsEnabled()) bring_up();
+}
+
 void rigidbody2d::bring_up() {
   ensure_body();
   set_body_type(type);

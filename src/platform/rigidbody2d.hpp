@@ -1,8 +1,9 @@
 #pragma once
-#include <box2d/b2_body.h>
 #include "platform/component.hpp"
 #include "platform/field_range.hpp"
 #include "platform/math.hpp"
+
+class b2Body;
 
 namespace platform {
 
@@ -45,9 +46,7 @@ class rigidbody2d : public component {
   friend class collider2d;
   void ensure_body();
   void bring_up();
-  void bring_up_if_needed() {
-    if (!body_ || !body_->IsEnabled()) bring_up();
-  }
+  void bring_up_if_needed();
   b2Body* body_ = nullptr;
   vec2 pending_velocity_{};
 };

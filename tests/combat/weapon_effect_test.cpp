@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
+
 #include <cmath>
 
 #include "combat/fall_stone.hpp"

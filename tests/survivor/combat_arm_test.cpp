@@ -1,4 +1,6 @@
+#include <box2d/b2_body.h>
 #include <algorithm>
+
 #include <cmath>
 
 #include "combat/thunder_script.hpp"

@@ -1,3 +1,5 @@
+#include <box2d/b2_body.h>
+
 #include "data/talent.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "survivor/survivor_summon.hpp"
