@@ -5,7 +5,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(cmake ninja-build g++ clang pkg-config librsvg2-bin libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei libbox2d-dev librecast-dev nlohmann-json3-dev
-  libmbedtls-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev openssl xvfb xdotool)
+  libmbedtls-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev openssl xvfb xdotool
+  clang-format python3)
 
 # npm fetches the icon set at build time; without it the game draws shapes instead of icons. It is not in
 # the list above because Node.js often comes from outside Debian's packages.
@@ -36,13 +37,18 @@ ensure_packages() {
   fi
 }
 
-# build DIR [cmake options...]
-build() {
+# configure DIR [cmake options...]: the first time only; later builds reuse the folder.
+configure() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@" >&2
   fi
-  cmake --build "$dir" -j "$(nproc)" >&2
+}
+
+# build DIR [cmake options...]
+build() {
+  configure "$@"
+  cmake --build "$1" -j "$(nproc)" >&2
 }
 
 # The checking build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's

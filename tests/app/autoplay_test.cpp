@@ -5,14 +5,37 @@
 
 #include "app_process.hpp"
 
+namespace {
+
+// Under the sanitizers each autoplay command is played once: they look for memory faults in the run;
+// that the run repeats itself line for line is the plain build's check (there the repeat is cheap).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool repeat_runs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool repeat_runs = false;
+#else
+constexpr bool repeat_runs = true;
+#endif
+#else
+constexpr bool repeat_runs = true;
+#endif
+
+// The output of `cmd`, and under the plain build the check that a second run prints the same.
+process_result run_repeatable(const std::string& cmd) {
+  auto first = run_ringfall(cmd);
+  if (repeat_runs) EXPECT_EQ(first.out, run_ringfall(cmd).out) << "a second run of " << cmd << " differs";
+  return first;
+}
+
+}  // namespace
+
 // The autoplay job: deterministic per seed, one JSON line per run with its bookkeeping checked,
 // then the summary line.
 TEST(autoplay_test, the_same_command_prints_the_same_lines_and_pays_score_over_ten) {
   const std::string cmd = "--headless --autoplay --runs 2 --seed 5 --weapon 2";
-  auto first = run_ringfall(cmd);
-  auto second = run_ringfall(cmd);
+  auto first = run_repeatable(cmd);
   ASSERT_EQ(first.exit_code, 0) << first.err;
-  EXPECT_EQ(first.out, second.out);
   std::istringstream lines(first.out);
   std::string line;
   int runs = 0;
@@ -45,9 +68,7 @@ class autoplay_weapon_test : public testing::TestWithParam<int> {};
 TEST_P(autoplay_weapon_test, a_run_with_the_weapon_repeats_itself_for_its_seed) {
   const std::string cmd =
       "--headless --autoplay --runs 1 --seed 3 --character 2 --weapon " + std::to_string(GetParam());
-  auto first = run_ringfall(cmd);
-  auto second = run_ringfall(cmd);
-  EXPECT_EQ(first.out, second.out);
+  auto first = run_repeatable(cmd);
   std::istringstream lines(first.out);
   std::string line;
   ASSERT_TRUE(std::getline(lines, line)) << first.err;
@@ -65,10 +86,8 @@ TEST(autoplay_test, defense_battles_repeat_line_for_line_with_their_bookkeeping)
   for (int hero : {0, 2}) {
     const std::string cmd =
         "--headless --autoplay --mode defense --hero " + std::to_string(hero) + " --waves 3 --runs 3";
-    auto first = run_ringfall(cmd);
-    auto second = run_ringfall(cmd);
+    auto first = run_repeatable(cmd);
     ASSERT_EQ(first.exit_code, 0) << first.err;
-    EXPECT_EQ(first.out, second.out);
     std::istringstream lines(first.out);
     std::string line;
     int battles = 0, left = 0;
