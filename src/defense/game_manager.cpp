@@ -39,10 +39,7 @@ game_manager* game_manager::instance = nullptr;
 
 const object_template& game_manager::battle_template(const std::vector<const object_template*>& list, int32_t index,
                                                      const char* what) {
-  if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
-    throw std::out_of_range(std::string("no ") + what + " template " + std::to_string(index) + " (" +
-                            std::to_string(list.size()) + " templates)");
-  return *list[static_cast<size_t>(index)];
+  return battle_port::template_at(list, index, what);
 }
 
 namespace {
@@ -75,6 +72,7 @@ vec2 spawn_point_in(engine& e, const spawn_rect& r) {
 
 void game_manager::awake() {
   instance = this;
+  battle_port::set_current(this);
   if (local_manager::instance) local_manager::instance->change_langage(local_manager::instance->now_langage);
   ui_start();
   hero_start();
@@ -89,6 +87,7 @@ void game_manager::start() {
 
 void game_manager::on_destroy() {
   if (instance == this) instance = nullptr;
+  if (&battle_port::current() == this) battle_port::set_current(nullptr);
 }
 
 void game_manager::fixed_update() {
@@ -231,6 +230,40 @@ void game_manager::sort_creat_list_by_find_rank(std::vector<object_ref<creature>
 }
 
 void game_manager::add_glod_coin(int32_t value) { glod_coin += value; }
+
+// ---- the port its creatures use ----
+
+void game_manager::join_player_side(creature& c) { players.emplace_back(&c); }
+
+void game_manager::join_enemy_side(creature& c) { enemys.emplace_back(&c); }
+
+// A creature leaves both lists, and references to creatures that are gone go with it.
+void game_manager::leave_sides(const creature& c) {
+  auto leave = [&c](std::vector<object_ref<creature>>& l) {
+    std::erase_if(l, [&c](const object_ref<creature>& r) {
+      const creature* k = r.get();
+      return k == nullptr || k == &c;
+    });
+  };
+  leave(players);
+  leave(enemys);
+}
+
+void game_manager::share_launcher(int32_t to, int32_t from) {
+  auto& shots = launcher_gameobjects;
+  if (to < 0 || from < 0 || shots.size() <= static_cast<size_t>(std::max(to, from))) return;
+  shots[static_cast<size_t>(to)] = shots[static_cast<size_t>(from)];
+}
+
+bool game_manager::has_soldier_deskill(int32_t id) const {
+  const auto& l = player_select_soldier_deskill;
+  return std::find(l.begin(), l.end(), id) != l.end();
+}
+
+void game_manager::base_fallen() {
+  game_over = true;
+  show_button(back_menu_button, true);
+}
 
 // ---- waves ----
 

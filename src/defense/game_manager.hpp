@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/battle_port.hpp"
 #include "data/enums.hpp"
 #include "data/ordered_int_map.hpp"
 #include "data/skill.hpp"
@@ -44,8 +45,9 @@ struct spawn_rect {
 // hero, the once-a-second and ten-a-second bookkeeping, the soldier panel and the end of the battle.
 //
 // Creatures add themselves to `players` or `enemys` when they start and leave them when they are
-// destroyed, so a list never holds a creature that is gone.
-class game_manager : public platform::behaviour {
+// destroyed, so a list never holds a creature that is gone. The creatures reach it as their
+// battle_port, which it becomes when it wakes.
+class game_manager : public platform::behaviour, public battle_port {
  public:
   static game_manager* instance;  // the battle of the scene; set when the manager is created
   // The full-screen element under the battle screen: a press there drags the view.
@@ -160,13 +162,13 @@ class game_manager : public platform::behaviour {
                                               int32_t count) const;
   // The same into `out` (cleared first), which keeps its memory: no allocation once it has grown.
   void get_nearest_creature(platform::vec2 position, game_library::creature_team c, int32_t count,
-                            std::vector<creature*>& out) const;
+                            std::vector<creature*>& out) const override;
   // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
   // Ours: entry `index` of one of the template lists; throws naming what is missing.
   static const platform::object_template& battle_template(const std::vector<const platform::object_template*>& list,
                                                           int32_t index, const char* what);
-  void add_glod_coin(int32_t value);  // negative spends; no bound
+  void add_glod_coin(int32_t value) override;  // negative spends; no bound
 
   // Waves and creatures.
   void start_wave();  // the wave button
@@ -175,7 +177,7 @@ class game_manager : public platform::behaviour {
   // Makes soldier `id` (player team) or enemy `id` (any other team) at `p` with weapon `arm_id`; a
   // false `remove_maxmannum` keeps a soldier's death from giving back a population place.
   creature* creat_creature(int32_t id, game_library::creature_team c, platform::vec2 p, int32_t arm_id,
-                           bool remove_maxmannum);
+                           bool remove_maxmannum) override;
   void wave_end_check_run();
   void second_function();
   void second_pre_ten_function();
@@ -227,6 +229,27 @@ class game_manager : public platform::behaviour {
   bool is_pain_room() const;
   // Ours: the room's dummy at (0, 4) with the attackers' shared bonuses.
   void place_pain_model();
+
+  // The battle as its creatures see it (battle_port); the rest of the port is above.
+  const side_list& player_side() const override { return players; }
+  const side_list& enemy_side() const override { return enemys; }
+  void join_player_side(creature& c) override;
+  void join_enemy_side(creature& c) override;
+  void leave_sides(const creature& c) override;
+  const template_list& arm_templates() const override { return arm_gameobjects; }
+  const template_list& launcher_templates() const override { return launcher_gameobjects; }
+  void share_launcher(int32_t to, int32_t from) override;
+  const platform::object_template* impact_template() const override { return ordinary_launcher_attack_effect; }
+  const platform::object_template* explosion_template() const override { return rocket_attack_effect; }
+  const std::vector<std::string>& attack_clips() const override { return arm_attack_clip; }
+  void add_started_soldier() override { ++summon_solider_num; }
+  int32_t started_soldiers() const override { return summon_solider_num; }
+  void free_population_place() override { --now_man_num; }
+  bool has_soldier_deskill(int32_t id) const override;
+  game_library::zengyi& player_side_zengyi() override { return player_zengyi; }
+  battle_leader leader() const override { return {select_hero, hero_level, hero_values[0]}; }
+  uint32_t beam_layer() const override { return laser_check_layer; }
+  void base_fallen() override;
 
  private:
   std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)

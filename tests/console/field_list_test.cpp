@@ -58,7 +58,6 @@
 #include "defense/game_manager.hpp"
 #include "defense/skill_button.hpp"
 #include "defense/summon_solider_button.hpp"
-#include "defense/zhanbei_UI.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
@@ -105,6 +104,7 @@
 #include "shell/ordinary_slider.hpp"
 #include "shell/textmesh_duel.hpp"
 #include "shell/ui_sprite.hpp"
+#include "shell/zhanbei_UI.hpp"
 // Run statistics, history and difficulty.
 #include "shell/difficulty_select.hpp"
 #include "shell/run_history_panel.hpp"
