@@ -14,17 +14,14 @@
 #include "data/hero_textasset.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/buildings_space.hpp"
-#include "defense/skill_button.hpp"
+#include "defense/defense_hud_listener.hpp"
 #include "defense/soldier_deskill_draw.hpp"
 #include "defense/soldier_deskill_effects.hpp"
-#include "defense/summon_solider_button.hpp"
 #include "platform/camera.hpp"
-#include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/input_state.hpp"
 #include "platform/log.hpp"
-#include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_system.hpp"
 #include "save/player_data.hpp"
@@ -50,14 +47,6 @@ const local_manager& battle_tables() {
 
 std::vector<game_library::enemy_textasset> battle_enemy_table() {
   return game_library::parse_table<game_library::enemy_textasset>(battle_tables().enemys_data_textasset, "enemys_data");
-}
-
-std::string battle_line(int32_t id) {
-  return local_manager::instance ? local_manager::instance->line(id) : std::string();
-}
-
-void show_button(const object_ref<ui_button>& b, bool on) {
-  if (auto* p = b.get()) p->owner().set_active(on);
 }
 
 // A point drawn uniformly in a spawn rectangle (bounds included).
@@ -108,13 +97,7 @@ void game_manager::update() {
 void game_manager::ui_start() {
   boss_soldier_deskill_start();
   ordinary_soldier_deskill_start();
-  if (auto* b = sure_select_soldier_deskill_button.get()) b->add_listener([this] { sure_select_soldier_deskill(); });
-  if (auto* b = wave_button.get()) b->add_listener([this] { start_wave(); });
-  if (auto* b = back_menu_button.get()) b->add_listener([this] { back_menu(); });
-  if (auto* b = return_menu_button.get()) b->add_listener([this] { back_menu(); });
-  if (auto* b = summon_soldier_plane_open_button.get())
-    b->add_listener([this] { summon_soldier_plane_open_button_click(); });
-  if (auto* b = summon_return_solider_button.get()) b->add_listener([this] { summon_return_solider_button_click(); });
+  if (defense_hud_listener* h = hud()) h->hud_start(*this);
   speed_controls_start();
   refresh_now_man_num_text();
 }
@@ -162,19 +145,10 @@ void game_manager::hero_start() {
 
 // ---- hero skills ----
 
-// Slots fill in order; a battle screen without a free slot loses the skill, with an error line.
+// Slots fill in order; a battle screen without a free slot loses the skill (the screen says so).
 void game_manager::enable_skill(const game_library::skill& s) {
-  const auto k = static_cast<size_t>(skill_index);
-  ui_button* b = skill_index >= 0 && k < skill_button_list.size() ? skill_button_list[k].get() : nullptr;
-  skill_button* slot = b ? b->owner().get_component<skill_button>() : nullptr;
-  if (!slot) {
-    log::error("the battle screen has no skill slot " + std::to_string(skill_index) + " (" +
-               std::to_string(skill_button_list.size()) + " slots) for skill '" + s.name + "'");
-    return;
-  }
-  b->owner().set_active(true);
-  slot->start_skill(s, select_hero, hero_level);
-  ++skill_index;
+  defense_hud_listener* h = hud();
+  if (h && h->enable_skill(skill_index, s, select_hero, hero_level)) ++skill_index;
 }
 
 // ---- lookups ----
@@ -262,8 +236,10 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
 
 void game_manager::base_fallen() {
   game_over = true;
-  show_button(back_menu_button, true);
+  if (defense_hud_listener* h = hud()) h->show_back_menu_button();
 }
+
+defense_hud_listener* game_manager::hud() const { return owner().get_component<defense_hud_listener>(); }
 
 // ---- waves ----
 
@@ -276,11 +252,12 @@ void game_manager::start_wave() {
         break;
       }
   // The offer of the last wave end is gone once the next wave is on.
-  if (auto* o = fall_back_plane.get()) o->set_active(false);
+  defense_hud_listener* h = hud();
+  if (h) h->close_fall_back();
   wave_timer = 0;
   ++wave;
   is_start_wave = true;
-  show_button(wave_button, false);
+  if (h) h->show_wave_button(false);
   if (wave % 5 == 0) {
     enemy_zengyi.attack += 0.1f;
     enemy_zengyi.attack_speed += 0.1f;
@@ -387,7 +364,7 @@ void game_manager::second_function() {
       if (creature* k = players[i].get()) k->add_shield(shield);
   }
   if (enemys.empty() && wave_end_check && is_start_wave) {
-    show_button(wave_button, true);
+    if (defense_hud_listener* h = hud()) h->show_wave_button(true);
     open_soldier_deskill_plane();
     if (wave % 20 == 0) offer_fall_back();
     for (size_t i = 0; i < players.size(); ++i) {
@@ -423,29 +400,15 @@ void game_manager::second_pre_ten_function() {
 // ---- screen ----
 
 void game_manager::display_glod_coin() {
-  if (auto* t = glod_coin_text.get()) t->text = std::to_string(glod_coin);
+  if (defense_hud_listener* h = hud()) h->display_glod_coin(glod_coin);
 }
 
 void game_manager::display_wave() {
-  auto* t = wave_text.get();
-  if (!t) return;
-  // The text changes once a second at most: it is made again only then (no strings a frame).
-  const int32_t language = local_manager::instance ? static_cast<int32_t>(local_manager::instance->now_langage) : -1;
-  const std::array<int32_t, 4> key{wave, is_start_wave ? wave_timer : -1, language, 1};
-  if (key == shown_wave_key_ && !t->text.empty()) return;
-  shown_wave_key_ = key;
-  std::string state;
-  if (is_start_wave) state = std::to_string(wave_timer) + "S";
-  else state = battle_line(wave == 0 ? 13 : 14);
-  t->text = battle_line(11) + ":" + std::to_string(wave) + "\n" + battle_line(12) + state;
+  if (defense_hud_listener* h = hud()) h->display_wave(wave, is_start_wave, wave_timer);
 }
 
 void game_manager::display_fps() {
-  if (auto* t = fps_text.get()) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "FPS:%.0f", static_cast<double>(fps_count) * world().time().time_scale);
-    t->text = buf;
-  }
+  if (defense_hud_listener* h = hud()) h->display_fps(static_cast<double>(fps_count) * world().time().time_scale);
   fps_count = 0;
 }
 
@@ -453,7 +416,7 @@ void game_manager::check_end_game() {
   if (!players.empty() || glod_coin > 9) return;
   world().time().time_scale = 0;
   game_over = true;
-  show_button(back_menu_button, true);
+  if (defense_hud_listener* h = hud()) h->show_back_menu_button();
 }
 
 void game_manager::back_menu() { leave_battle(static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f)); }
@@ -469,7 +432,7 @@ void game_manager::leave_battle(int32_t banked) {
 }
 
 void game_manager::refresh_now_man_num_text() {
-  if (auto* t = now_man_num_text.get()) t->text = battle_line(15) + ":" + std::to_string(max_man_num - now_man_num);
+  if (defense_hud_listener* h = hud()) h->display_now_man_num(max_man_num - now_man_num);
 }
 
 // ---- speed, pause, four-speed coupon, retreat and the view drag ----
@@ -477,19 +440,6 @@ void game_manager::refresh_now_man_num_text() {
 namespace {
 // Pointer pixels per world unit of view movement.
 constexpr float drag_pixels_per_unit = 40;
-
-std::string format_count(const std::string& pattern, int32_t n) {
-  std::string s = pattern;
-  const size_t at = s.find("{0}");
-  if (at != std::string::npos) s.replace(at, 3, std::to_string(n));
-  return s;
-}
-
-// The text of a question panel is its first child.
-ui_text* panel_text(game_object& panel) {
-  if (panel.child_count() == 0) return nullptr;
-  return panel.child(0)->get_component<ui_text>();
-}
 }  // namespace
 
 bool game_manager::is_pain_room() const { return world().active_scene_name().find("pain_room") != std::string::npos; }
@@ -504,10 +454,6 @@ void game_manager::place_pain_model() {
 }
 
 void game_manager::speed_controls_start() {
-  if (auto* b = game_speed_button.get()) b->add_listener([this] { change_speed(); });
-  if (auto* b = stop_button.get()) b->add_listener([this] { stop_time(); });
-  if (auto* b = fall_back_button.get()) b->add_listener([this] { fall_back_button_click(); });
-  if (auto* b = four_speed_button.get()) b->add_listener([this] { four_speed_button_click(); });
   // The room always runs at up to four-fold speed: it never asks for a coupon.
   if (is_pain_room()) {
     is_four_speed = true;
@@ -519,13 +465,8 @@ void game_manager::speed_controls_start() {
   } catch (const save_error& e) {
     log::error(e.what());  // a save that cannot be read offers no coupon
   }
-  game_object* panel = four_speed_button ? four_speed_button->owner().parent() : nullptr;
-  if (coupons <= 0 || !panel) return;
-  panel->set_active(true);
-  if (ui_text* t = panel_text(*panel))
-    t->text = format_count(local_manager::pick("你要在本局游戏使用四倍券吗(你现在有{0}个四倍券)",
-                                               "Use a 4x coupon in this battle? (you have {0})"),
-                           coupons);
+  if (coupons <= 0) return;
+  if (defense_hud_listener* h = hud()) h->ask_four_speed(coupons);
 }
 
 void game_manager::change_speed() {
@@ -534,12 +475,7 @@ void game_manager::change_speed() {
   else if (game_speed == 4) game_speed = 1;
   // Paused, or the battle over: the choice waits for the game to run again.
   if (!is_stop_time && !game_over) world().time().time_scale = game_speed;
-  if (ui_button* b = game_speed_button.get())
-    if (auto* t = b->owner().get_component_in_children<ui_text>()) {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "x%.0f", static_cast<double>(game_speed));
-      t->text = buf;
-    }
+  if (defense_hud_listener* h = hud()) h->display_game_speed(game_speed);
 }
 
 void game_manager::stop_time() {
@@ -547,9 +483,7 @@ void game_manager::stop_time() {
   // A battle that is over stays stopped whatever the pause shows.
   if (is_stop_time) world().time().time_scale = 0;
   else if (!game_over) world().time().time_scale = game_speed;
-  ui_button* b = stop_button.get();
-  if (!b || b->owner().child_count() == 0) return;
-  if (auto* i = b->owner().child(0)->get_component<ui_image>()) i->icon = stop_button_image[is_stop_time ? 0 : 1];
+  if (defense_hud_listener* h = hud()) h->display_stop_time(is_stop_time);
 }
 
 void game_manager::four_speed_button_click() {
@@ -563,19 +497,12 @@ void game_manager::four_speed_button_click() {
     return;
   }
   is_four_speed = true;
-  if (ui_button* b = four_speed_button.get())
-    if (game_object* panel = b->owner().parent()) panel->set_active(false);
+  if (defense_hud_listener* h = hud()) h->close_four_speed_question();
 }
 
 void game_manager::offer_fall_back() {
   fall_back_glod_coin = glod_coin / 10;
-  game_object* panel = fall_back_plane.get();
-  if (!panel) return;
-  panel->set_active(true);
-  if (ui_text* t = panel_text(*panel))
-    t->text = format_count(
-        local_manager::pick("现在撤退可以带走{0}金币，是否选择撤退？", "Retreat now and take {0} gold with you?"),
-        fall_back_glod_coin);
+  if (defense_hud_listener* h = hud()) h->offer_fall_back(fall_back_glod_coin);
 }
 
 void game_manager::fall_back_button_click() {
@@ -609,47 +536,13 @@ void game_manager::drag_screen() {
 // ---- soldier panel ----
 
 void game_manager::summon_soldier_plane_open_button_click() {
-  auto* a = summon_soldier_plane_a.get();
-  if (!a) return;
-  if (a->get_bool("enter")) {
-    a->set_bool("enter", false);
-  } else {
-    a->set_bool("enter", true);
-    refresh_now_man_num_text();
-  }
+  defense_hud_listener* h = hud();
+  if (h && h->toggle_soldier_panel()) refresh_now_man_num_text();
 }
 
 void game_manager::summon_return_solider_button_click() {
-  game_object* holder = soldiers_transform.get();
-  if (!holder) return;
-  for (game_object* ch : holder->children()) world().destroy(*ch);
-  if (!soldier_button_perfab) throw std::runtime_error("the soldier panel has no entry template");
-  int entries = 0;
-  auto add_entry = [&](int32_t type_id) -> summon_solider_button& {
-    game_object* o = world().instantiate(*soldier_button_perfab, {}, 0, holder);
-    o->name = std::to_string(entries);  // entries are named by their place: ".../soldiers_transform/0" ...
-    auto* b = o->get_component<summon_solider_button>();
-    if (!b) throw std::runtime_error("the soldier entry template has no summon_solider_button");
-    b->type_id = type_id;
-    ++entries;
-    return *b;
-  };
-  // The switch shows which list is up on its picture, its first child (the button's own image is its face).
-  if (auto* b = summon_return_solider_button.get(); b && b->owner().child_count() > 0)
-    if (auto* pic = b->owner().child(0)->get_component<ui_image>())
-      pic->icon = summon_return_solider_button_bg[is_return ? 1 : 0];
-  if (is_return) {
-    for (size_t i = 0; i < players.size(); ++i) {
-      creature* k = players[i].get();
-      if (!k || world().as<mainbase>(*k)) continue;
-      add_entry(0).solider_c = k;
-    }
-    while (entries < 9) add_entry(0);
-  } else {
-    for (const auto& [weapon, soldier] : can_summon_soldier_type) add_entry(1).this_info = {weapon, soldier};
-    while (entries < 9) add_entry(1).this_info = {0, 0};
-  }
-  is_return = !is_return;
+  defense_hud_listener* h = hud();
+  if (h && h->build_soldier_list(is_return)) is_return = !is_return;
 }
 
 // ---- buildings ----
@@ -658,29 +551,11 @@ void game_manager::building_start() {
   // Only hero 2 builds, and only building 0.
   std::vector<int32_t> ids;
   if (select_hero == 2) ids.push_back(0);
-  for (const auto& ref : all_building_spaces)
-    if (game_object* o = ref.get())
-      if (auto* s = o->get_component<buildings_space>()) s->can_build_id = ids;
+  if (defense_hud_listener* h = hud()) h->building_start(ids);
 }
 
 void game_manager::building_update() {
-  const input_state& in = world().input();
-  bool pressed = in.mouse_down[0];
-  vec2 at = in.mouse_position;
-  for (const auto& t : in.touches)
-    if (!pressed && t.phase == touch_point::began) pressed = true, at = t.position;
-  if (!pressed) return;
-  for (const auto& ref : all_building_spaces)
-    if (game_object* o = ref.get())
-      if (auto* s = o->get_component<buildings_space>()) s->set_plane_down();
-  // A press a screen widget takes (a button of the battle screen) raises no spot behind it.
-  ui_system& ui = world().ui();
-  if (!ui.leaves_to_world(ui.hit_test(at))) return;
-  camera* cam = world().main_camera();
-  if (!cam) return;
-  collider2d* c = world().physics().overlap_point(cam->screen_to_world(at).xy(), building_layer);
-  if (!c || c->owner().tag != "building") return;
-  if (auto* s = c->owner().get_component_in_parent<buildings_space>()) s->set_plane_up();
+  if (defense_hud_listener* h = hud()) h->building_update();
 }
 
 // ---- soldier talents ----
@@ -700,11 +575,7 @@ void game_manager::boss_soldier_deskill_start() {
 }
 
 void game_manager::open_soldier_deskill_plane() {
-  if (auto* p = soldier_deskill_plane.get()) p->set_active(true);
   now_select_soldier_deskill_id = -1;
-  // A description left from a choice that was not confirmed would name a card that is gone.
-  if (auto* info = soldier_deskill_info_text.get()) info->text.clear();
-  clear_soldier_deskill_cards();
   const int32_t rare = wave != 0 && wave % 10 == 0 ? 1 : 0;
   std::vector<int32_t>& pool = rare == 1 ? boss_soldier_deskill_pool : ordinary_soldier_deskill_pool;
   if (pool.size() <= 2) rare == 1 ? boss_soldier_deskill_start() : ordinary_soldier_deskill_start();
@@ -715,46 +586,18 @@ void game_manager::open_soldier_deskill_plane() {
                soldier_deskill_draw::rarity_name(rare) + " talents (rarity " + std::to_string(rare) + "), " +
                std::to_string(n) + " are needed for a choice: only those are offered");
   const auto table = soldier_deskill_table();
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    game_library::check_table_row(drawn[i], table.size(), "soldiers_deskill");
-    add_soldier_deskill_card(static_cast<int32_t>(i), table[static_cast<size_t>(drawn[i])]);
+  std::vector<game_library::soldiers_deskill> cards;
+  for (int32_t id : drawn) {
+    game_library::check_table_row(id, table.size(), "soldiers_deskill");
+    cards.push_back(table[static_cast<size_t>(id)]);
   }
-}
-
-void game_manager::add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent) {
-  game_object* holder = soldier_deskill_button_transform.get();
-  if (!holder) return;
-  if (!soldier_deskill_button_perfab) throw std::runtime_error("the talent choice has no card template");
-  game_object* card = world().instantiate_in(*soldier_deskill_button_perfab, *holder);
-  card->name = std::to_string(position);  // cards are named by their place: ".../soldier_deskill_button_transform/0"
-  if (auto* t = card->get_component_in_children<ui_text>(true)) t->text = talent.name;
-  if (auto* image = card->get_component<ui_image>()) image->tint = soldier_deskill_button_select_tints[0];
-  auto* b = card->get_component<ui_button>();
-  if (!b) throw std::runtime_error("the talent card template has no button");
-  b->add_listener([this, card, id = talent.id] { soldier_deskill_card_click(*card, id); });
-}
-
-void game_manager::soldier_deskill_card_click(game_object& card, int32_t id) {
-  now_select_soldier_deskill_id = id;
-  if (game_object* holder = soldier_deskill_button_transform.get())
-    for (game_object* c : holder->children())
-      if (auto* image = c->get_component<ui_image>())
-        image->tint = soldier_deskill_button_select_tints[c == &card ? 1 : 0];
-  const auto t = game_library::table_record<game_library::soldiers_deskill>(battle_tables().soldiers_deskill_textasset,
-                                                                            id, "soldiers_deskill");
-  if (auto* info = soldier_deskill_info_text.get())
-    info->text = "<color=#404040><size=53>" + t.name + "</size></color>\n\n" + t.info;
-}
-
-void game_manager::clear_soldier_deskill_cards() {
-  if (game_object* holder = soldier_deskill_button_transform.get()) world().destroy_children(*holder);
+  if (defense_hud_listener* h = hud()) h->open_soldier_deskill_cards(cards);
 }
 
 // Confirming without a card closes the choice and gives nothing: the talent of that wave is lost.
 void game_manager::sure_select_soldier_deskill() {
-  if (auto* p = soldier_deskill_plane.get()) p->set_active(false);
+  if (defense_hud_listener* h = hud()) h->close_soldier_deskill_plane();
   use_soldier_deskill(now_select_soldier_deskill_id);
-  if (auto* info = soldier_deskill_info_text.get()) info->text.clear();
   now_select_soldier_deskill_id = -1;
 }
 
@@ -790,45 +633,20 @@ void game_manager::reflect(reflector& r) {
   r.field("pain_model_perfab", pain_model_perfab);
   r.field("second_function_timer", second_function_timer, {0, 49});
   r.field("second_pre_ten_function_timer", second_pre_ten_function_timer, {0, 4});
-  r.field("glod_coin_text", glod_coin_text);
-  r.field("wave_text", wave_text);
-  r.field("fps_text", fps_text);
-  r.field("wave_button", wave_button);
   r.field("fps_count", fps_count);
-  r.field("game_speed_button", game_speed_button);
   r.field("game_speed", game_speed);
-  r.field("stop_button", stop_button);
-  r.field("stop_button_image", stop_button_image);
   r.field("is_stop_time", is_stop_time);
   r.field("is_four_speed", is_four_speed);
-  r.field("four_speed_button", four_speed_button);
-  r.field("back_menu_button", back_menu_button);
-  r.field("return_menu_button", return_menu_button);
-  r.field("fall_back_plane", fall_back_plane);
-  r.field("fall_back_button", fall_back_button);
   r.field("old_mouse_position", old_mouse_position);
   r.field("is_drag_screen", is_drag_screen);
   r.field("have_flower", have_flower);
   r.field("player_zengyi", player_zengyi);
   r.field("enemy_zengyi", enemy_zengyi);
-  r.field("soldier_deskill_plane", soldier_deskill_plane);
-  r.field("soldier_deskill_button_perfab", soldier_deskill_button_perfab);
-  r.field("soldier_deskill_button_transform", soldier_deskill_button_transform);
-  r.field("sure_select_soldier_deskill_button", sure_select_soldier_deskill_button);
-  r.field("soldier_deskill_info_text", soldier_deskill_info_text);
   r.field("now_select_soldier_deskill_id", now_select_soldier_deskill_id, {-1, 23});
   r.field("boss_soldier_deskill_pool", boss_soldier_deskill_pool);
   r.field("ordinary_soldier_deskill_pool", ordinary_soldier_deskill_pool);
   r.field("player_select_soldier_deskill", player_select_soldier_deskill);
-  r.field("soldier_button_perfab", soldier_button_perfab);
-  r.field("soldiers_transform", soldiers_transform);
-  r.field("now_man_num_text", now_man_num_text);
-  r.field("summon_soldier_plane_open_button", summon_soldier_plane_open_button);
-  r.field("summon_return_solider_button", summon_return_solider_button);
-  r.field("summon_return_solider_button_bg", summon_return_solider_button_bg);
   r.field("is_return", is_return);
-  r.field("summon_soldier_plane_a", summon_soldier_plane_a);
-  r.field("skill_button_list", skill_button_list);
   r.field("skill_index", skill_index);
   r.field("select_hero", select_hero, {0, 3});
   r.field("hero_level", hero_level, {0, 100});
@@ -837,12 +655,10 @@ void game_manager::reflect(reflector& r) {
   r.field("can_summon_soldier_type", can_summon_soldier_type);
   r.field("laser_check_layer", laser_check_layer);
   r.field("building_layer", building_layer);
-  r.field("all_building_spaces", all_building_spaces);
   r.field("all_building_sprites", all_building_sprites);
   r.field("default_sprite", default_sprite);
   r.field("summon_solider_num", summon_solider_num);
   r.field("get_gold_coin_wave_end", get_gold_coin_wave_end);
-  r.field("soldier_deskill_button_select_tints", soldier_deskill_button_select_tints);
   r.field("game_over", game_over);
   r.field("fall_back_glod_coin", fall_back_glod_coin);
 }
