@@ -16,6 +16,11 @@
 
 class creature;
 class defense_hud_listener;
+class local_manager;
+namespace game_library {
+struct enemy_textasset;
+struct soldiers_deskill;
+}  // namespace game_library
 
 // A spawn rectangle as four floats: x min, x max, y min, y max.
 struct spawn_rect {
@@ -38,6 +43,9 @@ struct spawn_rect {
 // population counters, the waves and their spawning, the two battle-wide modifiers, the chosen
 // hero, the once-a-second and ten-a-second bookkeeping, the soldier panel and the end of the battle.
 // What it shows goes through the defense_hud_listener on its object (the screen's widgets live there).
+// One class across files by concern: game_manager.cpp (life cycle, start-up, the room, the fields),
+// _sides (lookups and the battle_port), _waves, _gold (gold, the end, the retreat), _controls (speed,
+// pause, coupon, drag), _screen (texts, soldier panel, build spots) and _talents.
 //
 // Creatures add themselves to `players` or `enemys` when they start and leave them when they are
 // destroyed, so a list never holds a creature that is gone. The creatures reach it as their
@@ -223,4 +231,8 @@ class game_manager : public platform::behaviour, public battle_port {
  private:
   // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room).
   void leave_battle(int32_t banked);
+  // The tables of the current language; throws when the scene has no localization manager.
+  static const local_manager& battle_tables();
+  static std::vector<game_library::enemy_textasset> battle_enemy_table();
+  static std::vector<game_library::soldiers_deskill> soldier_deskill_table();
 };

@@ -185,7 +185,7 @@ void build_hero_skills(engine& e, game_object& hud, game_manager& m, defense_hud
   auto& column = W::group(e, hud, "skill_buttons", {870, -440}, {130, 130});
   for (int i = 0; i < skill_slot_count; ++i) build_skill_slot(e, column, h, i);
   build_hero_handles(e, hud);
-  for (auto& h : T::get().heroes) m.hero_perfabs.push_back(&h);
+  for (auto& t : T::get().heroes) m.hero_perfabs.push_back(&t);
 }
 
 // The camera follows the hero copy and tells the battle it is busy (the view cannot be dragged).

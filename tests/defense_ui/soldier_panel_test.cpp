@@ -226,7 +226,6 @@ TEST_F(soldier_panel_test, a_dismiss_entry_goes_when_its_soldier_dies) {
 
 TEST_F(soldier_panel_test, the_panel_button_slides_the_panel_in_and_out) {
   start_battle();
-  game_manager& m = manager();
   ASSERT_TRUE(world->ui().simulate_click(hud().summon_soldier_plane_open_button->owner()));
   EXPECT_FALSE(hud().summon_soldier_plane_a->get_bool("enter"));
   ASSERT_TRUE(world->ui().simulate_click(hud().summon_soldier_plane_open_button->owner()));
