@@ -58,6 +58,9 @@ class sdl_frontend : public platform::frontend {
   // Runs the real-time loop (sdl_runner) until the window closes or the game quits; exit code 0.
   // An error out of a frame goes to `on_error` (without one: the log) and the loop goes on.
   int run_loop(engine& e, const std::function<void(const std::exception&)>& on_error = {});
+  // True where run_loop returns while the game goes on (a browser page runs its frames): the engine
+  // and this frontend must then outlive the caller.
+  static bool loop_outlives_caller();
   // The last rendered frame as a PNG (offscreen: the surface; a window: read back from the screen).
   bool save_png(const std::string& path, std::string& error);
 

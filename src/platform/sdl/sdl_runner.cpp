@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/frame_pacer.hpp"
@@ -16,8 +20,45 @@ float sdl_runner::frame_seconds(uint64_t elapsed, uint64_t per_second) {
   return std::min(max_frame_time, static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(per_second)));
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// What the page's frame loop needs between two animation frames.
+struct browser_loop {
+  engine* e;
+  sdl_frontend* f;
+  sdl_runner::frame_error_handler on_error;
+  Uint64 last;
+};
+
+void browser_frame(void* arg) {
+  auto* s = static_cast<browser_loop*>(arg);
+  if (!s->f->pump(*s->e) || s->e->quit_requested()) {
+    emscripten_cancel_main_loop();
+    EM_ASM(if (Module.onGameEnd) Module.onGameEnd(););
+    return;
+  }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const float dt = sdl_runner::frame_seconds(now - s->last, SDL_GetPerformanceFrequency());
+  s->last = now;
+  try {
+    s->e->frame(dt);
+  } catch (const std::exception& ex) {
+    if (s->on_error) s->on_error(ex);
+    else log::exception(ex.what(), "frame");
+  }
+}
+}  // namespace
+#endif
+
 int sdl_runner::run(engine& e, sdl_frontend& f, int max_frames, const frame_error_handler& on_error) {
   e.set_frontend(&f);
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames (one an animation frame); the loop outlives this call.
+  if (max_frames < 0) {
+    emscripten_set_main_loop_arg(browser_frame, new browser_loop{&e, &f, on_error, SDL_GetPerformanceCounter()}, 0, 0);
+    return 0;
+  }
+#endif
   const uint64_t ticks = SDL_GetPerformanceFrequency();
   const double freq = static_cast<double>(ticks);
   const frame_pacer pacer(f.display_rate(), f.vsync());
