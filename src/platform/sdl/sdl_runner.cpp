@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -28,7 +29,23 @@ struct browser_loop {
   sdl_frontend* f;
   sdl_runner::frame_error_handler on_error;
   Uint64 last;
+  std::string scene;  // the scene the page was last told of
 };
+
+// The page learns which scene shows and how long each frame's work took (web_page.js keeps them
+// for its status and its test).
+void tell_page(browser_loop& s, double frame_ms) {
+  const std::string& scene = s.e->active_scene_name();
+  if (scene != s.scene) {
+    s.scene = scene;
+    EM_ASM({ Module.ringfallScene = UTF8ToString($0); }, scene.c_str());
+  }
+  EM_ASM(
+      {
+        if (Module.ringfallFrame) Module.ringfallFrame($0);
+      },
+      frame_ms);
+}
 
 void browser_frame(void* arg) {
   auto* s = static_cast<browser_loop*>(arg);
@@ -46,6 +63,8 @@ void browser_frame(void* arg) {
     if (s->on_error) s->on_error(ex);
     else log::exception(ex.what(), "frame");
   }
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  tell_page(*s, static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq);
 }
 }  // namespace
 #endif
@@ -55,7 +74,8 @@ int sdl_runner::run(engine& e, sdl_frontend& f, int max_frames, const frame_erro
 #ifdef __EMSCRIPTEN__
   // The browser paces the frames (one an animation frame); the loop outlives this call.
   if (max_frames < 0) {
-    emscripten_set_main_loop_arg(browser_frame, new browser_loop{&e, &f, on_error, SDL_GetPerformanceCounter()}, 0, 0);
+    emscripten_set_main_loop_arg(browser_frame, new browser_loop{&e, &f, on_error, SDL_GetPerformanceCounter(), {}}, 0,
+                                 0);
     return 0;
   }
 #endif

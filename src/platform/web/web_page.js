@@ -57,3 +57,13 @@ if (typeof document !== 'undefined') {
     if (document.visibilityState === 'hidden' && Module.calledRun) Module.ringfallStorage.write();
   });
 }
+
+// What the game's frame loop tells the page: the scene on show (Module.ringfallScene) and the time
+// each frame's work took, the last 600 of them (ringfallFrames.ms, milliseconds; count: all frames).
+Module.ringfallFrames = { count: 0, ms: [] };
+Module.ringfallFrame = function (ms) {
+  var f = Module.ringfallFrames;
+  f.count++;
+  f.ms.push(ms);
+  if (f.ms.length > 600) f.ms.shift();
+};
