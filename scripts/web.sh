@@ -62,11 +62,36 @@ web_test() {
   node "$root/tools/web/browser_test.mjs" --build "$web_dir" --game "$root/build/ringfall" "$@"
 }
 
-# package_build: build-package/package/ringfall_<version>_amd64.deb (prints its path).
+# package_build: the desktop build (build/), then build/package/ringfall_<version>_amd64.deb (prints its path).
 package_build() {
   ensure_packages
   ensure_listed dpkg-dev
-  build "$root/build-package" -DCMAKE_BUILD_TYPE=Release -DRINGFALL_BENCH=OFF
-  (cd "$root/build-package" && cpack -G DEB >&2)
-  ls "$root/build-package/package/"ringfall_*_amd64.deb | tail -n 1
+  build "$root/build" -DCMAKE_BUILD_TYPE=Release
+  (cd "$root/build" && cpack -G DEB >&2)
+  ls -t "$root/build/package/"ringfall_*_amd64.deb | head -n 1
+}
+
+# package_check DEB: unpacks the package into a temporary folder and plays one headless autoplay run
+# with the unpacked game. As root, the source tree's assets and the build's icon atlas are hidden in a
+# mount namespace of its own first, so the run can only use what the package holds.
+package_check() {
+  local deb="$1" tmp rc=0
+  tmp="$(mktemp -d)"
+  dpkg-deb -x "$deb" "$tmp/root"
+  mkdir -p "$tmp/data"
+  local run=("$tmp/root/usr/games/ringfall" --headless --autoplay --seed 1 --data-dir "$tmp/data")
+  if [ "$(id -u)" -eq 0 ] && command -v unshare > /dev/null; then
+    unshare -m bash -c 'for d in "$1/assets" "$1/build/icons"; do [ -d "$d" ] && mount -t tmpfs none "$d"; done
+      shift; exec env -u RINGFALL_ASSETS_DIR "$@"' _ "$root" "${run[@]}" > "$tmp/out.json" || rc=$?
+  else
+    env -u RINGFALL_ASSETS_DIR "${run[@]}" > "$tmp/out.json" || rc=$?
+  fi
+  if [ "$rc" -eq 0 ] && grep -q '"invariants":"ok"' "$tmp/out.json"; then
+    echo "ringfall: the unpacked package played a headless run: $(tail -n 1 "$tmp/out.json")" >&2
+  else
+    echo "ringfall: the unpacked package did not play its run (exit $rc)" >&2
+    rc=1
+  fi
+  rm -rf "$tmp"
+  return "$rc"
 }
