@@ -56,23 +56,36 @@ add_custom_target(rf_web_data DEPENDS ${web_data}/stamp)
 if(TARGET rf_icon_atlas)
   add_dependencies(rf_web_data rf_icon_atlas)
 endif()
-add_dependencies(ringfall rf_web_data)
 
 # ---- the game and its page ----
-set_target_properties(ringfall PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_data}/stamp;${web_src}/web_page.js")
-target_link_options(ringfall PRIVATE
-  -sENVIRONMENT=web
-  -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=134217728
-  -sTOTAL_STACK=8388608
-  -sFORCE_FILESYSTEM=1
-  -sMAX_WEBGL_VERSION=2
-  -lidbfs.js
-  # What SDL2's browser audio and timers call in emscripten's library (its own port links them too).
-  # (a file: the shell would take the names' '$' for its own)
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_src}/library_funcs.json
-  "SHELL:--pre-js ${web_src}/web_page.js"
-  "SHELL:--preload-file ${web_data}/files@/")
+function(ringfall_web_program target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_data}/stamp;${web_src}/web_page.js")
+  add_dependencies(${target} rf_web_data)
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=134217728
+    -sTOTAL_STACK=8388608
+    -sFORCE_FILESYSTEM=1
+    -sMAX_WEBGL_VERSION=2
+    -lidbfs.js
+    # What SDL2's browser audio and timers call in emscripten's library (its own port links them too).
+    # (a file: the shell would take the names' '$' for its own)
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_src}/library_funcs.json
+    "SHELL:--pre-js ${web_src}/web_page.js"
+    "SHELL:--preload-file ${web_data}/files@/")
+endfunction()
+ringfall_web_program(ringfall)
 add_custom_command(TARGET ringfall POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_src}/ringfall.html ${CMAKE_BINARY_DIR}/ringfall.html
+  VERBATIM)
+
+# The survival peak scene drawn frame by frame (bench/peak_frame.cpp), as the desktop build has it.
+add_executable(ringfall_peak_frame ${CMAKE_SOURCE_DIR}/bench/peak_frame.cpp ${CMAKE_SOURCE_DIR}/bench/peak_scene.cpp)
+target_link_libraries(ringfall_peak_frame PRIVATE rf_app)
+set_target_properties(ringfall_peak_frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+ringfall_web_program(ringfall_peak_frame)
+add_custom_command(TARGET ringfall_peak_frame POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/bench/peak_frame.html
+    ${CMAKE_BINARY_DIR}/ringfall_peak_frame.html
   VERBATIM)

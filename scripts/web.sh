@@ -6,9 +6,8 @@ set -euo pipefail
 web_dir="$root/build-web"
 web_deps="$web_dir/deps"
 # emscripten, Debian's source packages unpacked and built (dpkg-dev), the font cut (fontTools), the
-# page's test (chromium, npm for puppeteer-core) and what the desktop build needs for the assets.
+# page's test (chromium and npm, below) and what the desktop build needs for the assets.
 web_packages=(emscripten dpkg-dev python3-fonttools fontconfig fonts-wqy-microhei librsvg2-bin cmake ninja-build)
-web_test_packages=(chromium npm)
 
 # ensure_listed PACKAGE...: like ensure_packages, for the given list.
 ensure_listed() {
@@ -52,7 +51,9 @@ web_serve() {
 
 # web_test [ARGS...]: the browser test (tools/web/browser_test.mjs) in headless Chromium.
 web_test() {
-  ensure_listed "${web_test_packages[@]}"
+  # A Node.js from elsewhere brings its own npm; Debian's package would clash with it.
+  command -v npm > /dev/null || ensure_listed npm
+  if [ -z "${RINGFALL_CHROMIUM:-}" ] && ! command -v chromium > /dev/null; then ensure_listed chromium; fi
   if [ ! -d "$root/tools/web/node_modules/puppeteer-core" ]; then
     (cd "$root/tools/web" && npm ci --no-audit --no-fund >&2)
   fi

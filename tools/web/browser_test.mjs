@@ -7,7 +7,8 @@
 // and checks: the page loads and the menu shows (a read-back of the canvas that is not blank), a
 // survival run starts and plays 10 s, a second tab is refused the storage, a setting saved by a click
 // survives page reloads (the data folder in IndexedDB), a defense battle starts (the setting opened
-// it), and no error reaches the console. Where to click is asked of the desktop build's console
+// it), the survival peak scene plays frame by frame (ringfall_peak_frame.html; its frame times are set
+// beside the desktop build's ringfall_peak_frame when that is built), and no error reaches the console. Where to click is asked of the desktop build's console
 // (--game): the same menus report their buttons' places on the 1920x1080 canvas. Ends with the line
 // "N passed, M failed" (exit 1 when something failed). Chromium: $RINGFALL_CHROMIUM, else chromium
 // on the PATH. --shots DIR keeps a picture of the menu, the run and the battle.
@@ -192,6 +193,22 @@ const settingsOf = (files) => {
   return s ? JSON.parse(Buffer.from(s, 'base64').toString('utf8')) : null;
 };
 
+// The desktop build's peak_frame beside the game binary: in a window under Xvfb when there is no
+// display (GL drawing, as the browser's WebGL), else in the display's window; null when not built.
+function peakDesktop() {
+  const bin = path.join(path.dirname(gameBinary), 'ringfall_peak_frame');
+  if (!fs.existsSync(bin)) return null;
+  const env = { ...process.env, SDL_AUDIODRIVER: 'dummy' };
+  const headless = !process.env.DISPLAY && !process.env.WAYLAND_DISPLAY;
+  const [cmd, argv] = headless ? ['xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', bin]] : [bin, []];
+  try {
+    const out = execFileSync(cmd, argv, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 120000 });
+    return JSON.parse(out.trim().split('\n').pop());
+  } catch (e) {
+    return null;
+  }
+}
+
 async function main() {
   for (const f of ['ringfall.html', 'ringfall.js', 'ringfall.wasm', 'ringfall.data']) {
     if (!fs.existsSync(path.join(buildDir, f))) throw new Error(`${f} is missing from ${buildDir}`);
@@ -323,6 +340,29 @@ async function main() {
       record('a defense battle starts', false, e.message);
     }
     await page.close();
+
+    // 6. the survival peak scene frame by frame (bench/peak_frame.cpp), here and in the desktop build
+    try {
+      const peak = await browser.newPage();
+      watch(peak, 'peak');
+      await peak.goto(url.replace('ringfall.html', 'ringfall_peak_frame.html'));
+      await peak.waitForFunction(() => window.Module && Module.ringfallPeak, { timeout: 180000, polling: 200 });
+      const b = await peak.evaluate(() => Module.ringfallPeak);
+      await peak.close();
+      figures.peak_browser = b;
+      const desktop = peakDesktop();
+      if (desktop) {
+        figures.peak_desktop = desktop;
+        figures.peak_frame_ratio = +(b.frame_ms_median / desktop.frame_ms_median).toFixed(2);
+        figures.peak_logic_ratio = +(b.logic_ms_median / desktop.logic_ms_median).toFixed(2);
+      }
+      record('the survival peak scene plays in the browser', b.frames >= 600 && b.monsters >= 200,
+        `frame ${b.frame_ms_median} ms (logic ${b.logic_ms_median}, drawing ${b.draw_ms_median})` +
+        (desktop ? `; desktop ${desktop.frame_ms_median} ms (logic ${desktop.logic_ms_median}): ` +
+          `${figures.peak_frame_ratio}x the frame, ${figures.peak_logic_ratio}x the logic` : ''));
+    } catch (e) {
+      record('the survival peak scene plays in the browser', false, e.message);
+    }
   } finally {
     await browser.close();
     server.close();

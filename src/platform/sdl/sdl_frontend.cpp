@@ -250,6 +250,13 @@ int sdl_frontend::run_loop(engine& e, const std::function<void(const std::except
   return 0;
 }
 
+void sdl_frontend::finish_drawing() {
+  if (!renderer_) return;
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 bool sdl_frontend::loop_outlives_caller() { return sdl_runner::loop_outlives_caller; }
 
 bool sdl_frontend::save_png(const std::string& path, std::string& error) {

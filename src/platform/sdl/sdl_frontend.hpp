@@ -63,6 +63,9 @@ class sdl_frontend : public platform::frontend {
   static bool loop_outlives_caller();
   // The last rendered frame as a PNG (offscreen: the surface; a window: read back from the screen).
   bool save_png(const std::string& path, std::string& error);
+  // Waits until the last rendered frame is really drawn (one pixel read back), so a timing of the
+  // drawing holds the work a GPU driver or a browser's GPU process would do later.
+  void finish_drawing();
 
   int last_draw_calls() const { return draw_calls_; }
   int last_world_items() const { return world_ ? world_->drawn_last_frame() : 0; }
