@@ -5,9 +5,9 @@
 //
 // Serves the build folder on 127.0.0.1 (a port of its own), starts Chromium on a new empty profile
 // and checks: the page loads and the menu shows (a read-back of the canvas that is not blank), a
-// survival run starts and plays 10 s, a second tab is refused the storage, a setting saved by a click
+// survival run starts and plays 10 s, Escape pauses it, a second tab is refused the storage, a setting saved by a click
 // survives page reloads (the data folder in IndexedDB), a defense battle starts (the setting opened
-// it), the survival peak scene plays frame by frame (ringfall_peak_frame.html; its frame times are set
+// it), taps play on a touch screen (the on-screen sticks), the survival peak scene plays frame by frame (ringfall_peak_frame.html; its frame times are set
 // beside the desktop build's ringfall_peak_frame when that is built), and no error reaches the console. Where to click is asked of the desktop build's console
 // (--game): the same menus report their buttons' places on the 1920x1080 canvas. Ends with the line
 // "N passed, M failed" (exit 1 when something failed). Chromium: $RINGFALL_CHROMIUM, else chromium
@@ -282,6 +282,14 @@ async function main() {
       record('a survival run starts and plays 10 s', ok,
         `${frames} frames, frame work ${figures.run_frame_ms_median.toFixed(2)} ms (median), scene ${scene}, ` +
         `${(moved * 100).toFixed(0)}% of the picture moved`);
+      // The keyboard: Escape pauses the run (its overlay covers the field).
+      await page.keyboard.press('Escape');
+      await sleep(600);
+      const paused = await pictureStats(page, shot('paused.png'));
+      const still = await pictureStats(page);
+      record('Escape pauses the run', changed(end, paused) > 0.3 && changed(paused, still) < 0.05,
+        `${(changed(end, paused) * 100).toFixed(0)}% of the picture changed, then ` +
+        `${(changed(paused, still) * 100).toFixed(0)}% while paused`);
     } catch (e) {
       record('a survival run starts and plays 10 s', false, e.message);
     }
@@ -339,9 +347,44 @@ async function main() {
     } catch (e) {
       record('a defense battle starts', false, e.message);
     }
-    await page.close();
+    await page.close();  // its storage lock goes with it
 
-    // 6. the survival peak scene frame by frame (bench/peak_frame.cpp), here and in the desktop build
+    // 6. on a touch screen: the on-screen sticks, taps through the menus into a run
+    try {
+      const touch = await browser.newPage();
+      watch(touch, 'touch');
+      await touch.setViewport({ ...viewport, hasTouch: true });
+      await touch.goto(url + '?touch');
+      await waitScene(touch, 'main_menu');
+      await sleep(800);
+      const tap = async (name) => {
+        const [x, y] = pagePoint(places[name]);
+        await touch.touchscreen.tap(x, y);
+        await sleep(500);
+      };
+      await tap('survivor_panel/start_button');
+      await waitScene(touch, 'survivor_scene', 20000);
+      await sleep(500);
+      await tap('select_character/start_button');
+      // The left stick: a finger down in the lower left and dragged to the right for a second.
+      const from = pagePoint([300, 260]);
+      await touch.touchscreen.touchStart(from[0], from[1]);
+      for (let i = 1; i <= 10; i++) {
+        await touch.touchscreen.touchMove(from[0] + 8 * i, from[1]);
+        await sleep(100);
+      }
+      const held = await pictureStats(touch, shot('touch.png'));
+      await touch.touchscreen.touchEnd();
+      const scene = await touch.evaluate(() => Module.ringfallScene);
+      const args = await touch.evaluate(() => Module.arguments.join(' '));
+      await touch.close();
+      record('taps play on a touch screen', scene === 'survivor_scene' && /--touch/.test(args) && notBlank(held),
+        `scene ${scene}, arguments "${args}"`);
+    } catch (e) {
+      record('taps play on a touch screen', false, e.message);
+    }
+
+    // 7. the survival peak scene frame by frame (bench/peak_frame.cpp), here and in the desktop build
     try {
       const peak = await browser.newPage();
       watch(peak, 'peak');
