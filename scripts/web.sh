@@ -31,6 +31,9 @@ ensure_listed() {
 # web_build: the libraries (once), then build-web/ringfall.{html,js,wasm,data}.
 web_build() {
   ensure_listed "${web_packages[@]}"
+  # npm fetches the icon set at build time (without it the game draws shapes); a Node.js from
+  # elsewhere brings its own npm, which Debian's package would clash with.
+  command -v npm > /dev/null || ensure_listed npm
   # emcc's optimizer needs Debian's acorn module, which a node from elsewhere does not look for.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   source "$root/scripts/web_deps.sh"
@@ -51,8 +54,6 @@ web_serve() {
 
 # web_test [ARGS...]: the browser test (tools/web/browser_test.mjs) in headless Chromium.
 web_test() {
-  # A Node.js from elsewhere brings its own npm; Debian's package would clash with it.
-  command -v npm > /dev/null || ensure_listed npm
   if [ -z "${RINGFALL_CHROMIUM:-}" ] && ! command -v chromium > /dev/null; then ensure_listed chromium; fi
   if [ ! -d "$root/tools/web/node_modules/puppeteer-core" ]; then
     (cd "$root/tools/web" && npm ci --no-audit --no-fund >&2)

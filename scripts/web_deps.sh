@@ -100,7 +100,7 @@ web_build_mbedtls() { web_cmake "$1" mbedtls -DENABLE_PROGRAMS=OFF -DENABLE_TEST
 web_build_json() { web_cmake "$1" json -DJSON_BuildTests=OFF -DJSON_Install=ON; }
 
 # What a library was built from: its source package's version and the recipe above.
-web_dep_stamp() { echo "$2 $(declare -f "web_build_$1" | md5sum | cut -c1-12)"; }
+web_dep_stamp() { echo "$2 $(declare -f "web_build_$1" web_cmake | md5sum | cut -c1-12)"; }
 
 # Builds every library that has no stamp of its source version and recipe yet.
 web_build_deps() {
