@@ -4,7 +4,7 @@
 // for the browser (ringfall_peak.html), so the two builds' frame times can be set side by side on
 // one machine. Prints one JSON line:
 //   {"build":"desktop","frames":600,"frame_ms_median":..,"frame_ms_p90":..,"logic_ms_median":..,
-//    "draw_ms_median":..,"monsters":..,"renderer":".."}
+//    "draw_ms_median":..,"monsters":..,"draw_calls":..}
 // Arguments: [--frames N] [--offscreen] (the software renderer into a surface, no window).
 #include <SDL.h>
 
@@ -49,14 +49,15 @@ std::string report(const peak_run& r) {
   char line[512];
   std::snprintf(line, sizeof line,
                 "{\"build\":\"%s\",\"frames\":%d,\"frame_ms_median\":%.3f,\"frame_ms_p90\":%.3f,"
-                "\"logic_ms_median\":%.3f,\"draw_ms_median\":%.3f,\"monsters\":%d}",
+                "\"logic_ms_median\":%.3f,\"draw_ms_median\":%.3f,\"monsters\":%d,\"draw_calls\":%d}",
 #ifdef __EMSCRIPTEN__
                 "browser",
 #else
                 "desktop",
 #endif
                 static_cast<int>(r.whole.size()), percentile(r.whole, 0.5), percentile(r.whole, 0.9),
-                percentile(r.logic, 0.5), percentile(r.draw, 0.5), r.scene->monsters_alive());
+                percentile(r.logic, 0.5), percentile(r.draw, 0.5), r.scene->monsters_alive(),
+                r.frontend.last_draw_calls());
   return line;
 }
 
