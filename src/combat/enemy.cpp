@@ -8,6 +8,7 @@
 #include "combat/bomb_collision.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -55,7 +56,8 @@ void enemy::dead_trigger() {
   battle_port& gm = enemy_battle();
   remove_from_side_list();
   gm.add_glod_coin(reward_money);
-  if (has_soldier_deskill(4) && world().random().value() < 0.05f) gm.add_glod_coin(2);
+  if (has_soldier_deskill(game_library::soldier_talent::spoils) && world().random().value() < 0.05f)
+    gm.add_glod_coin(2);
   switch (id) {
     case 5: split(6, 34); break;
     case 7:

@@ -16,6 +16,7 @@
 #include "combat/ordinary_gun.hpp"
 #include "combat/ordinary_near_arm.hpp"
 #include "combat/player.hpp"
+#include "data/talent.hpp"
 #include "defense/game_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
@@ -185,6 +186,7 @@ class creature_fixture : public ::testing::Test {
     return s;
   }
 
+  // The soldier talents taken in this battle (game_library::soldier_talent ids).
   void choose_talents(std::vector<int32_t> ids) { gm->player_select_soldier_deskill = std::move(ids); }
 
   bool in_list(const std::vector<platform::object_ref<creature>>& l, const creature* c) const {
