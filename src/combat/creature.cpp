@@ -385,7 +385,8 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
   } else {
     a = _attack;
   }
-  if (s.has_arm && s.final_critpro > 0 && rnd.value() < s.final_critpro) a *= s.final_crit;
+  const bool crit = s.has_arm && s.final_critpro > 0 && rnd.value() < s.final_critpro;
+  if (crit) a *= s.final_crit;
 
   const float left = target.shield - a;
   if (left >= 0) {
@@ -394,7 +395,8 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
     const float h = -left;
     target.shield = 0;
     target.hp -= h;
-    target.took_hp_damage(h);
+    battle_port::current().record_hit(
+        {&target.owner(), h, crit, attacker ? &attacker->owner() : nullptr, battle_hit::hp_damage});
     if (attacker) {
       // Knock-back and flash need the attacker's place; without it they are skipped.
       target.repel(h, (planar(target) - planar(*attacker)).normalized());

@@ -70,8 +70,12 @@ class creature_fixture : public ::testing::Test {
     if (check_errors) { EXPECT_EQ(platform::log::error_count(), errors_at_start) << "errors were logged"; }
   }
 
+  // The manager never wakes, so the fixture reads each frame's hits (the dummy, the gold) for it.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.frame(0.02f);
+    for (int i = 0; i < n; ++i) {
+      world.frame(0.02f);
+      gm->read_hits();
+    }
   }
 
   void english() { tables->change_langage(local_manager::language::english); }
