@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/enemy.hpp"
 #include "combat/flamethrower.hpp"
 #include "combat/mainbase.hpp"
@@ -14,7 +15,7 @@
 #include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/game_manager.hpp"
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/collider2d.hpp"
@@ -28,6 +29,7 @@
 
 using namespace platform;
 using game_library::creature_team;
+namespace soldier_talent = game_library::soldier_talent;
 using game_library::zengyi;
 
 namespace {
@@ -99,11 +101,10 @@ void creature::creature_start() {
 
 void creature::creat_arm_object() {
   if (arm_id < 0) return;
-  game_manager* gm = game_manager::instance;
-  if (!gm) throw std::runtime_error("creature '" + owner().path() + "' found no battle manager");
-  if (static_cast<size_t>(arm_id) >= gm->arm_gameobjects.size() || !gm->arm_gameobjects[static_cast<size_t>(arm_id)])
+  const battle_port::template_list& arms = battle_port::current().arm_templates();
+  if (static_cast<size_t>(arm_id) >= arms.size() || !arms[static_cast<size_t>(arm_id)])
     throw std::runtime_error("no weapon template for weapon " + std::to_string(arm_id));
-  const object_template& t = *gm->arm_gameobjects[static_cast<size_t>(arm_id)];
+  const object_template& t = *arms[static_cast<size_t>(arm_id)];
   game_object* o = world().instantiate(t, owner().position() + vec3{0, -0.17f, 0}, 0, &owner());
   now_arm = o->get_component<arm>();
   if (!now_arm) throw std::runtime_error("weapon template '" + t.name + "' has no weapon");
@@ -333,18 +334,7 @@ void creature::on_collision_enter(collision2d& c) {
 // ---------------------------------------------------------------------------------------------
 // Lists and lifetime.
 
-void creature::remove_from_side_list() {
-  game_manager* gm = game_manager::instance;
-  if (!gm) return;
-  auto leave = [this](std::vector<object_ref<creature>>& l) {
-    std::erase_if(l, [this](const object_ref<creature>& r) {
-      const creature* c = r.get();
-      return c == nullptr || c == this;
-    });
-  };
-  leave(gm->players);
-  leave(gm->enemys);
-}
+void creature::remove_from_side_list() { battle_port::current().leave_sides(*this); }
 
 void creature::on_destroy() {
   if (world().is_unloading()) return;
@@ -354,12 +344,7 @@ void creature::on_destroy() {
 // ---------------------------------------------------------------------------------------------
 // Combat.
 
-bool creature::has_soldier_deskill(int32_t id) {
-  const game_manager* gm = game_manager::instance;
-  if (!gm) return false;
-  const auto& l = gm->player_select_soldier_deskill;
-  return std::find(l.begin(), l.end(), id) != l.end();
-}
+bool creature::has_soldier_deskill(int32_t id) { return battle_port::current().has_soldier_deskill(id); }
 
 hit_source creature::hit_snapshot() {
   hit_source s;
@@ -400,7 +385,8 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
   } else {
     a = _attack;
   }
-  if (s.has_arm && s.final_critpro > 0 && rnd.value() < s.final_critpro) a *= s.final_crit;
+  const bool crit = s.has_arm && s.final_critpro > 0 && rnd.value() < s.final_critpro;
+  if (crit) a *= s.final_crit;
 
   const float left = target.shield - a;
   if (left >= 0) {
@@ -409,7 +395,8 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
     const float h = -left;
     target.shield = 0;
     target.hp -= h;
-    target.took_hp_damage(h);
+    battle_port::current().record_hit(
+        {&target.owner(), h, crit, attacker ? &attacker->owner() : nullptr, battle_hit::hp_damage});
     if (attacker) {
       // Knock-back and flash need the attacker's place; without it they are skipped.
       target.repel(h, (planar(target) - planar(*attacker)).normalized());
@@ -422,12 +409,12 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
       if (attacker) attacker->find_rank = 3;
     } else if (s.team == creature_team::player) {
       if (enemy* e = as_kind<enemy>(target)) {
-        if (has_soldier_deskill(21) && rnd.value() < 0.05f && attacker) {
+        if (has_soldier_deskill(soldier_talent::energy_conversion) && rnd.value() < 0.05f && attacker) {
           attacker->shield += h;
           const float cap = attacker->final_maxhp();
           if (attacker->shield > cap) attacker->shield = cap;
         }
-        if (has_soldier_deskill(17) && s.is_ordinary_gun && !e->is_17_freezing_bullet) {
+        if (has_soldier_deskill(soldier_talent::freezing_rounds) && s.is_ordinary_gun && !e->is_17_freezing_bullet) {
           e->is_17_freezing_bullet = true;
           e->private_zengyi.move_speed -= 0.1f;
         }
@@ -442,9 +429,11 @@ void creature::pain_target_dead(const hit_source& source, creature& target) {
   if (source.team != creature_team::player) return;
   creature* attacker = source.attacker.get();
   random_source& rnd = target.world().random();
-  if (has_soldier_deskill(9) && rnd.value() < 0.1f && attacker) attacker->hp += 0.05f * attacker->final_maxhp();
-  if (has_soldier_deskill(18) && rnd.value() < 0.05f && attacker) attacker->buff_list.emplace_back(0);
-  if (has_soldier_deskill(19) && rnd.value() < 0.15f && attacker) {
+  if (has_soldier_deskill(soldier_talent::bloodthirst) && rnd.value() < 0.1f && attacker)
+    attacker->hp += 0.05f * attacker->final_maxhp();
+  if (has_soldier_deskill(soldier_talent::berserk_rounds) && rnd.value() < 0.05f && attacker)
+    attacker->buff_list.emplace_back(0);
+  if (has_soldier_deskill(soldier_talent::explosive_rounds) && rnd.value() < 0.15f && attacker) {
     if (enemy* e = as_kind<enemy>(target); e && !e->is_19_baolie_bullet) {
       attacker->buff_list.emplace_back(1);
       e->is_19_baolie_bullet = true;
@@ -481,9 +470,8 @@ sequence creature::attack_effect() {
 
 void creature::find_target() {
   if (id == 1 && arm_id == 15) return;
-  game_manager* gm = game_manager::instance;
-  if (!gm) return;
-  const auto& list = team == creature_team::player ? gm->enemys : gm->players;
+  const battle_port& b = battle_port::current();
+  const auto& list = team == creature_team::player ? b.enemy_side() : b.player_side();
   const creature* first = nullptr;
   for (const auto& r : list)
     if ((first = r.get())) break;

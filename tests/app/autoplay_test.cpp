@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app_process.hpp"
+#include "../common/app_process.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "../common/test_files.hpp"
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
 #include "combat/creature.hpp"
 #include "combat/enemy.hpp"
@@ -15,6 +16,7 @@
 #include "combat/ordinary_gun.hpp"
 #include "combat/ordinary_near_arm.hpp"
 #include "combat/player.hpp"
+#include "data/talent.hpp"
 #include "defense/game_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
@@ -53,6 +55,7 @@ class creature_fixture : public ::testing::Test {
     m.set_active(false);
     gm = &m.add_component<game_manager>();
     game_manager::instance = gm;
+    battle_port::set_current(gm);  // what the manager does when it wakes
     gm->enemy_gameobjects = {&enemy_template, &enemy_template, &enemy_template, &enemy_template, &enemy_template,
                              &enemy_template, &enemy_template, &enemy_template, &enemy_template, &enemy_template};
     gm->player_gameobjects.assign(16, &soldier_template);
@@ -63,11 +66,16 @@ class creature_fixture : public ::testing::Test {
 
   void TearDown() override {
     if (game_manager::instance == gm) game_manager::instance = nullptr;
+    if (&battle_port::current() == gm) battle_port::set_current(nullptr);
     if (check_errors) { EXPECT_EQ(platform::log::error_count(), errors_at_start) << "errors were logged"; }
   }
 
+  // The manager never wakes, so the fixture reads each frame's hits (the dummy, the gold) for it.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.frame(0.02f);
+    for (int i = 0; i < n; ++i) {
+      world.frame(0.02f);
+      gm->read_hits();
+    }
   }
 
   void english() { tables->change_langage(local_manager::language::english); }
@@ -182,6 +190,7 @@ class creature_fixture : public ::testing::Test {
     return s;
   }
 
+  // The soldier talents taken in this battle (game_library::soldier_talent ids).
   void choose_talents(std::vector<int32_t> ids) { gm->player_select_soldier_deskill = std::move(ids); }
 
   bool in_list(const std::vector<platform::object_ref<creature>>& l, const creature* c) const {

@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/arm.hpp"
 #include "combat/player.hpp"
 #include "data/soldiers_deskill.hpp"
+#include "data/talent.hpp"
 #include "defense/soldier_deskill_draw.hpp"
 #include "platform/random_source.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
 
 using namespace platform;
 using game_library::soldiers_deskill;
 using game_library::zengyi;
+namespace soldier_talent = game_library::soldier_talent;
 
 namespace {
 
@@ -35,7 +38,7 @@ class soldier_deskill_test : public battle_fixture {
   }
   std::vector<game_object*> cards() const {
     std::vector<game_object*> out;
-    for (game_object* o : manager().soldier_deskill_button_transform->children())
+    for (game_object* o : hud().soldier_deskill_button_transform->children())
       if (!o->destroy_pending()) out.push_back(o);
     return out;
   }
@@ -52,7 +55,7 @@ class soldier_deskill_test : public battle_fixture {
     }
     return out;
   }
-  bool panel_shown() const { return manager().soldier_deskill_plane->active_self(); }
+  bool panel_shown() const { return hud().soldier_deskill_plane->active_self(); }
   void confirm() { click("battle_hud/soldier_deskill_plane/sure_select_soldier_deskill_button"); }
   // Ends a wave with no enemy in it through the once-a-second work, as a fought wave ends. The next
   // wave must not be one that adds an enemy kind (2, 3, 5, 8, 11) or a boss.
@@ -85,7 +88,7 @@ TEST_F(soldier_deskill_test, a_wave_end_opens_the_choice_and_leaves_the_wave_but
   fight_an_empty_wave();
   EXPECT_TRUE(panel_shown());
   EXPECT_EQ(cards().size(), 3u);
-  EXPECT_TRUE(m.wave_button->owner().active_self()) << "the choice does not hold back the next wave";
+  EXPECT_TRUE(hud().wave_button->owner().active_self()) << "the choice does not hold back the next wave";
   EXPECT_EQ(speed(), speed_before) << "the battle goes on during the choice";
   // The next wave can start with the choice still open, a card tapped; its own end draws three new
   // cards, none of them tapped yet.
@@ -95,7 +98,7 @@ TEST_F(soldier_deskill_test, a_wave_end_opens_the_choice_and_leaves_the_wave_but
   EXPECT_EQ(m.wave, 4);
   EXPECT_EQ(cards().size(), 3u) << "the old cards are gone";
   EXPECT_EQ(m.now_select_soldier_deskill_id, -1);
-  EXPECT_EQ(m.soldier_deskill_info_text->text, "") << "no description of a card that is gone";
+  EXPECT_EQ(hud().soldier_deskill_info_text->text, "") << "no description of a card that is gone";
 }
 
 // After waves 10, 20, 30 the cards come from the boss pool, after every other wave from the ordinary
@@ -150,8 +153,9 @@ TEST_F(soldier_deskill_test, cards_carry_the_talent_name_and_a_tap_shows_its_des
       const soldiers_deskill& t = rows[static_cast<size_t>(id)];
       EXPECT_EQ(card_text(*c), t.name);
       for (game_object* other : cards())  // the card tapped stands out from the others
-        EXPECT_EQ(other->get_component<ui_image>()->tint, m.soldier_deskill_button_select_tints[other == c ? 1 : 0]);
-      EXPECT_EQ(m.soldier_deskill_info_text->text,
+        EXPECT_EQ(other->get_component<ui_image>()->tint,
+                  hud().soldier_deskill_button_select_tints[other == c ? 1 : 0]);
+      EXPECT_EQ(hud().soldier_deskill_info_text->text,
                 "<color=#404040><size=53>" + t.name + "</size></color>\n\n" + t.info);
     }
     // The language shows in the table: the same talent has another name in the other language.
@@ -173,7 +177,7 @@ TEST_F(soldier_deskill_test, the_confirm_takes_the_card_tapped_last_and_closes_t
   EXPECT_FALSE(panel_shown());
   EXPECT_EQ(m.player_select_soldier_deskill, std::vector<int32_t>{ids[1]});
   EXPECT_EQ(m.now_select_soldier_deskill_id, -1);
-  EXPECT_EQ(m.soldier_deskill_info_text->text, "");
+  EXPECT_EQ(hud().soldier_deskill_info_text->text, "");
 }
 
 TEST_F(soldier_deskill_test, confirming_without_a_card_closes_the_choice_and_gives_nothing) {
@@ -274,19 +278,20 @@ TEST_F(soldier_deskill_test, talent_six_twice_gives_twenty_pierces_for_sixty_per
   frames(1);
   const float attack = s->now_arm->final_attack(*s);
   const int32_t pierce = s->now_arm->final_throughnum(*s);
-  m.use_soldier_deskill(6);
-  m.use_soldier_deskill(6);
+  m.use_soldier_deskill(soldier_talent::piercing_barrage);
+  m.use_soldier_deskill(soldier_talent::piercing_barrage);
   EXPECT_EQ(m.player_zengyi.through_num, 20);
   EXPECT_FLOAT_EQ(m.player_zengyi.attack, -0.6f);
   EXPECT_EQ(s->now_arm->final_throughnum(*s), pierce + 20);
   EXPECT_NEAR(s->now_arm->final_attack(*s), attack * 0.4f, 1e-4f);
-  EXPECT_EQ(m.player_select_soldier_deskill, (std::vector<int32_t>{6, 6}));
+  EXPECT_EQ(m.player_select_soldier_deskill,
+            (std::vector<int32_t>{soldier_talent::piercing_barrage, soldier_talent::piercing_barrage}));
 }
 
 TEST_F(soldier_deskill_test, talent_fifteen_thrice_pays_thirty_percent_interest_at_the_wave_end) {
   start_battle(0);
   game_manager& m = manager();
-  for (int i = 0; i < 3; ++i) m.use_soldier_deskill(15);
+  for (int i = 0; i < 3; ++i) m.use_soldier_deskill(soldier_talent::investment);
   EXPECT_FLOAT_EQ(m.get_gold_coin_wave_end, 0.3f);
   m.glod_coin = 100;
   fight_an_empty_wave();
@@ -310,7 +315,7 @@ TEST_F(soldier_deskill_test, talent_twenty_shields_everyone_up_to_their_own_heal
   for (const row& r : rows) r.who->shield = r.before;
   creature* base = m.players[0].get();
   const float base_shield = base->shield;
-  m.use_soldier_deskill(20);
+  m.use_soldier_deskill(soldier_talent::shield_charge);
   for (const row& r : rows) EXPECT_FLOAT_EQ(r.who->shield, r.after) << "shield before " << r.before;
   EXPECT_FLOAT_EQ(base->shield, std::min(base_shield + 5, base->final_maxhp())) << "the base is on the field too";
   EXPECT_EQ(m.player_zengyi, zengyi{});
