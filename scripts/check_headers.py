@@ -53,6 +53,8 @@ def target_for(rel):
     """The library a header of src/ belongs to ("platform/sdl/x.hpp" -> rf_sdl)."""
     if rel.startswith("platform/sdl/"):
         return "rf_sdl"
+    if rel.startswith("platform/web/"):
+        return "rf_web"  # the browser build's own (cmake/web.cmake); not in a desktop build
     return "rf_" + rel.split("/", 1)[0]
 
 

@@ -177,9 +177,7 @@ TEST_F(creature_arms, hero_passives_at_start) {
     player& s = spawn_soldier(c.soldier, {0, 0}, c.arm);
     EXPECT_EQ(s.now_arm->small_arm_type, c.weapon_class);
     EXPECT_EQ(s.private_zengyi, c.q);
-    if (c.q.move_speed == -0.5f) {
-      EXPECT_FLOAT_EQ(s.final_movespeed(), s.move_speed * 0.5f);
-    }
+    if (c.q.move_speed == -0.5f) { EXPECT_FLOAT_EQ(s.final_movespeed(), s.move_speed * 0.5f); }
     world.destroy(s.owner());
     frames(1);
   }

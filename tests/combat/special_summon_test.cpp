@@ -59,9 +59,7 @@ TEST_F(summon_test, the_wolf_horn_calls_at_most_two_and_never_past_its_limit) {
     EXPECT_EQ(units().size() - before, c.called);
     EXPECT_EQ(s.living_summons(), c.living + static_cast<int32_t>(c.called));
     // Blocked by the cast; the wielder's step re-arms it at once while the list has room.
-    if (c.called > 0) {
-      EXPECT_EQ(s.arm_timer < 0, c.living + static_cast<int32_t>(c.called) >= c.max);
-    }
+    if (c.called > 0) { EXPECT_EQ(s.arm_timer < 0, c.living + static_cast<int32_t>(c.called) >= c.max); }
     for (auto* u : units()) world.destroy(u->owner());
     for (const auto& k : s.summon_list)
       if (k) world.destroy(k->owner());
