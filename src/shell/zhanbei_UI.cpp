@@ -1,8 +1,6 @@
 #include "shell/zhanbei_UI.hpp"
 
 #include <map>
-
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "data/hero_textasset.hpp"
