@@ -34,12 +34,13 @@ def target_of(entry):
 
 
 def flags_of(entry):
-    """The options of a compile command that decide what a header sees: -D, -U, -I, -isystem, -std, -include."""
+    """The options of a compile command that decide what a header sees: -D, -U, -I, -isystem, -std. Not
+    -include: a precompiled header forced into every source would give each header what it forgot."""
     args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
     keep, i = [], 1
     while i < len(args):
         a = args[i]
-        if a in ("-D", "-U", "-I", "-isystem", "-include", "-iquote"):
+        if a in ("-D", "-U", "-I", "-isystem", "-iquote"):
             keep += [a, args[i + 1]]
             i += 2
             continue
