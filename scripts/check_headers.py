@@ -5,7 +5,7 @@ Each header is compiled alone with -fsyntax-only, with the include paths and def
 library is built with (read from compile_commands.json of a configured build), several at a time.
 A header that needs something it does not include fails here with the compiler's first lines.
 
-Usage: check_headers.py BUILD_DIR [-j N]
+Usage: check_headers.py BUILD_DIR [-j N] [--src DIR]   (DIR: the sources, by default the src/ next to scripts/)
 """
 import concurrent.futures
 import json
@@ -15,8 +15,7 @@ import shutil
 import subprocess
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-SRC = os.path.join(ROOT, "src")
+SRC = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
 HEADER_SUFFIXES = (".hpp", ".h")
 
 
@@ -68,10 +67,10 @@ def compiler_of(entries):
     return args[0]
 
 
-def check_one(compiler, flags, rel):
+def check_one(compiler, flags, src, rel):
     unit = f'#include "{rel}"\n#include "{rel}"\n'
     args = [compiler, *flags, "-w", "-fsyntax-only", "-x", "c++", "-"]
-    r = subprocess.run(args, input=unit, text=True, capture_output=True, cwd=ROOT)
+    r = subprocess.run(args, input=unit, text=True, capture_output=True, cwd=src)
     return rel, r.returncode, r.stderr
 
 
@@ -81,6 +80,7 @@ def main(argv):
         return 2
     build_dir = argv[1]
     jobs = int(argv[argv.index("-j") + 1]) if "-j" in argv else len(os.sched_getaffinity(0))
+    src = os.path.abspath(argv[argv.index("--src") + 1]) if "--src" in argv else SRC
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     flags = {}
@@ -90,15 +90,15 @@ def main(argv):
             flags[t] = flags_of(e)
     compiler = compiler_of(entries)
     headers, skipped = [], []
-    for dirpath, dirnames, filenames in os.walk(SRC):
+    for dirpath, dirnames, filenames in os.walk(src):
         dirnames.sort()
         for name in sorted(filenames):
             if name.endswith(HEADER_SUFFIXES):
-                rel = os.path.relpath(os.path.join(dirpath, name), SRC).replace(os.sep, "/")
+                rel = os.path.relpath(os.path.join(dirpath, name), src).replace(os.sep, "/")
                 (headers if target_for(rel) in flags else skipped).append(rel)
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max(1, jobs)) as pool:
-        for rel, code, err in pool.map(lambda r: check_one(compiler, flags[target_for(r)], r), headers):
+        for rel, code, err in pool.map(lambda r: check_one(compiler, flags[target_for(r)], src, r), headers):
             if code != 0:
                 failed.append(rel)
                 lines = err.strip().splitlines()
