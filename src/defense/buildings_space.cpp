@@ -52,32 +52,57 @@ void buildings_space::show_picture(const std::string& icon) {
   if (auto* s = owner().get_component<sprite_renderer>()) s->icon = icon;
 }
 
-void buildings_space::label_all(const std::string& s, bool clear_actions) {
+void buildings_space::clear_all() {
   for (auto& ref : select_buttons) {
     world_space_button* b = ref.get();
     if (!b) continue;
-    if (ui_text* t = label_of(*b)) t->text = s;
-    if (clear_actions) b->onClick.clear();
+    if (ui_text* t = label_of(*b)) t->text.clear();
+    b->onClick.clear();
+    b->owner().set_active(false);
   }
 }
 
+void buildings_space::offer(world_space_button& b, const std::string& label, world_space_button::action a) {
+  if (ui_text* t = label_of(b)) t->text = label;
+  b.onClick.clear();
+  b.onClick.push_back(std::move(a));
+  b.owner().set_active(true);
+}
+
+void buildings_space::arrange_shown() {
+  std::vector<game_object*> shown;
+  for (auto& ref : select_buttons)
+    if (world_space_button* b = ref.get(); b && b->owner().active_self()) shown.push_back(&b->owner());
+  const int n = static_cast<int>(shown.size());
+  const int columns = std::min(n, 2);
+  const int rows = (n + 1) / 2;
+  for (int k = 0; k < n; ++k) {
+    const float x = (static_cast<float>(k % 2) - static_cast<float>(columns - 1) / 2) * button_spacing.x;
+    const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(k / 2)) * button_spacing.y;
+    shown[static_cast<size_t>(k)]->set_local_position({x, y, 0});
+  }
+}
+
+std::string buildings_space::price_label(const std::string& name, int32_t price) {
+  return name + "\n<color=#ffd24d>" + std::to_string(price) + "</color>";
+}
+
+// A button offers a building with its price on it; a button with nothing to offer is not shown.
 void buildings_space::return_building() {
   game_manager& m = spot_manager();
   now_able_id = -1;
   show_picture(m.default_sprite);
   const auto table =
       game_library::parse_table<game_library::building_textasset>(spot_tables().building_textasset, "building");
-  label_all(spot_tables().line(18), false);
+  clear_all();
   for (size_t i = 0; i < can_build_id.size() && i < select_buttons.size(); ++i) {
     world_space_button* b = select_buttons[i].get();
     if (!b) continue;
     const int32_t id = can_build_id[i];
     game_library::check_table_row(id, table.size(), "building");
     const auto& row = table[static_cast<size_t>(id)];
-    if (ui_text* t = label_of(*b)) t->text = row.name;
     const int32_t price = building_price(id, row.price, m.hero_level);
-    b->onClick.clear();
-    b->onClick.emplace_back([this, id, price] {
+    offer(*b, price_label(row.name, price), [this, id, price] {
       game_manager& gm = spot_manager();
       if (gm.glod_coin < price) {
         data_transform::global_tips(spot_tables().line(16));
@@ -87,8 +112,10 @@ void buildings_space::return_building() {
       start_building(id);
     });
   }
+  arrange_shown();
 }
 
+// Built: button 0 demolishes, the others offer nothing and are not shown.
 void buildings_space::start_building(int32_t id) {
   game_manager& m = spot_manager();
   if (id < 0 || static_cast<size_t>(id) >= m.all_building_sprites.size())
@@ -96,11 +123,10 @@ void buildings_space::start_building(int32_t id) {
                             std::to_string(m.all_building_sprites.size()) + " pictures)");
   now_able_id = id;
   show_picture(m.all_building_sprites[static_cast<size_t>(id)]);
-  label_all("不可用", true);
-  if (world_space_button* b = select_buttons[0].get()) {
-    if (ui_text* t = label_of(*b)) t->text = "拆除";
-    b->onClick.emplace_back([this] { return_building(); });
-  }
+  clear_all();
+  if (world_space_button* b = select_buttons[0].get())
+    offer(*b, local_manager::pick(demolish_label, demolish_label_en), [this] { return_building(); });
+  arrange_shown();
 }
 
 void buildings_space::set_plane_up() {
@@ -127,4 +153,5 @@ void buildings_space::reflect(reflector& r) {
   r.field("button_animator", button_animator);
   r.field("now_able_id", now_able_id, {-1, 100});
   r.field("timer", timer);
+  r.field("button_spacing", button_spacing);
 }

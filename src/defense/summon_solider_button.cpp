@@ -106,7 +106,7 @@ void summon_solider_button::start_summon_entry() {
 void summon_solider_button::summon() {
   game_manager& m = entry_manager();
   if (m.now_man_num >= m.max_man_num) {
-    data_transform::global_tips("人口已达上限");
+    data_transform::global_tips(local_manager::pick(full_notice, full_notice_en));
     return;
   }
   if (m.glod_coin < shown_price) {

@@ -11,6 +11,7 @@ void ui_text::reflect(reflector& r) {
   r.field("align", align);
   r.field("raycast_target", raycast_target);
   r.field("outline", outline);
+  r.field("shrink_to_fit", shrink_to_fit);
 }
 
 }  // namespace platform

@@ -24,13 +24,13 @@ namespace {
 const vec2 spot_places[] = {{-5, 4}, {5, 4}, {-5, -4}, {5, -4}};
 
 constexpr float spot_size = 2.2f;
-constexpr vec2 button_size{2.0f, 1.1f};
-constexpr vec2 button_gap{2.15f, 1.25f};  // the panel is a grid of two by two
-constexpr vec2 panel_up{0, 2.75f};        // the panel's place over its spot while raised
-constexpr vec2 panel_down{0, 0.4f};       // where it sinks to (and hides) when lowered
-constexpr int spot_order = -8;            // under the creatures
-constexpr int panel_order = 50;           // over them (and their bars)
-constexpr int label_order = 3;            // the labels' world canvas
+constexpr vec2 button_size{3.3f, 1.5f};
+constexpr vec2 button_gap{3.5f, 1.7f};  // the shown buttons stand two to a row
+constexpr vec2 panel_up{0, 2.3f};       // the panel's place over its spot while raised
+constexpr vec2 panel_down{0, 0.4f};     // where it sinks to (and hides) when lowered
+constexpr int spot_order = -8;          // under the creatures
+constexpr int panel_order = 50;         // over them (and their bars)
+constexpr int label_order = 3;          // the labels' world canvas
 
 void no_collisions(physics_world& p, int layer) {
   for (int b = 0; b < 32; ++b) p.set_layer_collision(layer, b, false);
@@ -41,6 +41,10 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   b.layer = classical_building_spots::button_layer;
   const float column = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
   b.set_local_position({(column - 0.5f) * button_gap.x, (0.5f - row) * button_gap.y, 0});
+  // Each button has its dark plate, so a button that offers nothing goes with its plate.
+  game_object& plate = e.create_object("back", &b);
+  sprite_parts::shape(plate, sprite_shape::rect, {0.1f, 0.11f, 0.13f, 0.92f}, button_size + vec2{0.2f, 0.15f},
+                      panel_order);
   sprite_parts::shape(b, sprite_shape::rect, {0.25f, 0.45f, 0.7f, 1}, button_size, panel_order + 1).outline = {
       0.08f, 0.12f, 0.2f, 1};
   auto& box = b.add_component<box_collider2d>();
@@ -54,8 +58,9 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   game_object& t = e.create_object("text", &canvas);
   t.add_component<rect_transform>().set_center_size({}, button_size);
   auto& text = t.add_component<ui_text>();
-  text.font_size = 0.55f;
+  text.font_size = 0.6f;
   text.outline = true;
+  text.shrink_to_fit = true;  // "Barracks" and its price stay whole on the small button
   return button;
 }
 
@@ -72,12 +77,10 @@ game_object& build_spot(engine& e, int index, vec2 at) {
   box.is_trigger = true;
   s.add_component<animator>().set_bool("up", false);  // the panel's flag, lowered
   auto& space = s.add_component<buildings_space>();
+  space.button_spacing = button_gap;
 
   game_object& panel = e.create_object("select_plane", &s);
   panel.set_local_position({panel_down.x, panel_down.y, 0});
-  game_object& back = e.create_object("back", &panel);
-  sprite_parts::shape(back, sprite_shape::rect, {0.1f, 0.11f, 0.13f, 0.92f},
-                      {2 * button_gap.x + 0.25f, 2 * button_gap.y + 0.2f}, panel_order);
   for (int i = 0; i < 4; ++i) space.select_buttons[static_cast<size_t>(i)] = &build_button(e, panel, i);
   panel.set_active(false);
 

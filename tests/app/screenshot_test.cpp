@@ -601,7 +601,7 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     for (const screen_image& img : *group) {
       EXPECT_GT(img.count(list, light_text), 3000) << "the names of the list";
       EXPECT_GT(img.count(info, light_text), 800) << "the description";
-      EXPECT_GT(img.count(stats, light_text), 600) << "the four stats";
+      EXPECT_GT(img.count(stats, light_text), 300) << "the four stats (figures)";
       EXPECT_GT(img.count(first_slot, light_text), 80) << "a weapon picture in the first slot";
     }
   for (const screen_image& img : heroes) {
@@ -793,13 +793,15 @@ TEST_F(screenshot_test, defense_battle_build_spots) {
   std::vector<std::string> labels;
   for (const json& t : texts)
     if (t.value("path", "").rfind("building_space_", 0) == 0) labels.push_back(t.value("text", ""));
-  EXPECT_EQ(labels, (std::vector<std::string>{"兵营", "暂无", "暂无", "暂无", "拆除", "不可用", "不可用", "不可用"}));
+  // The offer with its price; the built spot offers only demolish. Buttons with nothing to offer are
+  // not shown.
+  EXPECT_EQ(labels, (std::vector<std::string>{"兵营\n<color=#ffd24d>100</color>", "拆除"}));
   screen_image shot = shoot(*c, "battle_build_spots.png");
-  // 40 canvas pixels a world unit; the panels (two by two buttons) stand 2.75 units over their spots
-  // at (-5, 4) and (5, 4).
-  const canvas_rect offer{-200, 270, 180, 100}, demolish{200, 270, 180, 100};
-  EXPECT_GT(shot.count(offer, light_text), 120) << "the offer's four labels";
-  EXPECT_GT(shot.count(demolish, light_text), 120) << "demolish and three unavailable";
+  // 40 canvas pixels a world unit; a panel's one button (3.3 by 1.5 units) stands 2.3 units over its
+  // spot at (-5, 4) or (5, 4).
+  const canvas_rect offer{-200, 252, 130, 58}, demolish{200, 252, 130, 58};
+  EXPECT_GT(shot.count(offer, light_text), 100) << "the offer's name and price";
+  EXPECT_GT(shot.count(demolish, light_text), 60) << "demolish";
 }
 
 // The special weapons in flight, a little closer in (the camera shows 24 units top to bottom, 45

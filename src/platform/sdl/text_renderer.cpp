@@ -20,7 +20,9 @@ bool is_space(char32_t c) { return c == ' ' || c == 0x3000; }
 int text_renderer::bucket_of(float size) const { return glyph_cache::bucket_for(size * batch_.transform().scale); }
 
 std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<styled_char>& chars,
-                                                            const std::vector<float>& adv, float max_w) const {
+                                                            const std::vector<float>& adv, float max_w,
+                                                            bool& cut_word) const {
+  cut_word = false;
   std::vector<line> lines;
   size_t start = 0, last_space = std::string::npos;
   float w = 0;
@@ -50,6 +52,7 @@ std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<st
         w = 0;
         for (size_t k = start; k < i; ++k) w += adv[k];
       } else {
+        if (!breaks_anywhere(c) && !breaks_anywhere(chars[i - 1].code) && !is_space(chars[i - 1].code)) cut_word = true;
         close(i, i);
       }
     }
@@ -61,8 +64,20 @@ std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<st
 }
 
 text_renderer::layout_result text_renderer::layout(const std::string& text, const rect& r, const text_style& st) {
+  const std::vector<styled_char> chars = rich_text::parse(text, st.tint, st.size);
+  bool cut_word = false;
+  layout_result out = layout_scaled(chars, r, st, 1, cut_word);
+  if (!st.shrink) return out;
+  // A tenth smaller at a time, until every word is whole and the lines fit the height.
+  for (float scale = 0.9f; (cut_word || out.height > r.h) && scale > 0.3f; scale -= 0.1f)
+    out = layout_scaled(chars, r, st, scale, cut_word);
+  return out;
+}
+
+text_renderer::layout_result text_renderer::layout_scaled(std::vector<styled_char> chars, const rect& r,
+                                                          const text_style& st, float scale, bool& cut_word) {
   layout_result out;
-  std::vector<styled_char> chars = rich_text::parse(text, st.tint, st.size);
+  for (auto& c : chars) c.size *= scale;
   std::vector<float> adv(chars.size(), 0);
   for (size_t i = 0; i < chars.size(); ++i) {
     if (chars[i].code == '\n') continue;
@@ -70,9 +85,9 @@ text_renderer::layout_result text_renderer::layout(const std::string& text, cons
     adv[i] = glyphs_.advance(chars[i].code, b) * chars[i].size / static_cast<float>(b);
   }
   float max_w = st.wrap && r.w > 0 ? r.w : std::numeric_limits<float>::infinity();
-  std::vector<line> lines = break_lines(chars, adv, max_w);
+  std::vector<line> lines = break_lines(chars, adv, max_w, cut_word);
   for (auto& ln : lines) {
-    float size = ln.begin < ln.end ? 0 : st.size;
+    float size = ln.begin < ln.end ? 0 : st.size * scale;
     for (size_t k = ln.begin; k < ln.end; ++k) size = std::max(size, chars[k].size);
     int b = bucket_of(size);
     const auto& m = glyphs_.font_metrics(b);

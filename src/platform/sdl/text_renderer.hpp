@@ -22,6 +22,7 @@ struct text_style {
   bool wrap = true;
   bool shadow = false;
   bool outline = false;  // a dark rim: the glyphs drawn dark at eight offsets first
+  bool shrink = false;   // smaller (to a third at most) rather than cut a word or overflow the height
 };
 
 // Lays out marked-up text in canvas pixels (lines broken at '\n' and at the rectangle's width,
@@ -51,8 +52,13 @@ class text_renderer {
     size_t begin = 0, end = 0;
     float width = 0, ascent = 0, height = 0;
   };
-  std::vector<line> break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv,
-                                float max_w) const;
+  // Lines of `chars` within `max_w`; `cut_word` tells whether a word had to be cut (no space to
+  // break at, in a script that breaks only at spaces).
+  std::vector<line> break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv, float max_w,
+                                bool& cut_word) const;
+  // The layout of `chars` with every size times `scale`.
+  layout_result layout_scaled(std::vector<styled_char> chars, const rect& r, const text_style& st, float scale,
+                              bool& cut_word);
   void emit(const placed& p, vec2 offset, color tint);
   int bucket_of(float size) const;
   glyph_cache& glyphs_;
