@@ -30,6 +30,7 @@
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
 #include "session/data_transform.hpp"
+#include "session/game_options.hpp"
 #include "session/local_manager.hpp"
 
 using namespace platform;
@@ -85,6 +86,9 @@ void game_manager::awake() {
 void game_manager::start() {
   summon_soldier_plane_open_button_click();
   summon_return_solider_button_click();
+  // The factor outlives scenes: the battle runs at the speed its button shows, whatever came before.
+  world().time().time_scale = game_speed;
+  show_game_speed();
 }
 
 void game_manager::on_destroy() {
@@ -98,6 +102,7 @@ void game_manager::fixed_update() {
 
 void game_manager::update() {
   ++fps_count;
+  show_fps_text();
   display_glod_coin();
   display_wave();
   building_update();
@@ -407,6 +412,12 @@ void game_manager::display_wave() {
   t->text = battle_line(11) + ":" + std::to_string(wave) + "\n" + battle_line(12) + state;
 }
 
+void game_manager::show_fps_text() {
+  const game_options* o = game_options::find();
+  const bool on = o && o->show_fps;
+  if (ui_text* t = fps_text.get(); t && t->owner().active_self() != on) t->owner().set_active(on);
+}
+
 void game_manager::display_fps() {
   if (auto* t = fps_text.get()) {
     char buf[32];
@@ -501,6 +512,10 @@ void game_manager::change_speed() {
   else if (game_speed == 4) game_speed = 1;
   // Paused, or the battle over: the choice waits for the game to run again.
   if (!is_stop_time && !game_over) world().time().time_scale = game_speed;
+  show_game_speed();
+}
+
+void game_manager::show_game_speed() {
   if (ui_button* b = game_speed_button.get())
     if (auto* t = b->owner().get_component_in_children<ui_text>()) {
       char buf[32];

@@ -188,6 +188,8 @@ class game_manager : public platform::behaviour {
   void hero_start();
   void enable_skill(const game_library::skill& s);  // shows the next skill slot and binds it
   void change_speed();                              // 1 -> 2 -> 4 (with a coupon) -> 1
+  void show_game_speed();                           // ours: the speed button's label, "x" and the speed
+  void show_fps_text();                             // ours: the frame rate shows only with its option on
   void stop_time();                                 // the pause toggle
   void four_speed_button_click();                   // spends a coupon for four-fold speed
   void check_end_game();
