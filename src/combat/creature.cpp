@@ -217,7 +217,7 @@ void creature::move() {
     if (in_range && this_r) this_r->set_velocity({});
   }
   if (this_n) this_n->max_speed = final_movespeed() / 20;
-  if (team == creature_team::enemy && id == 1) stealth_rule(d);
+  if (hides_until_near(team, id)) stealth_rule(d);
 }
 
 void creature::stealth_rule(float d) {

@@ -71,6 +71,15 @@ void enemy::dead_trigger() {
   }
 }
 
+std::vector<int32_t> enemy::split_kinds(int32_t id) {
+  switch (id) {
+    case 5: return {6};
+    case 7: return {8};
+    case 9: return slime_split_candidates();
+    default: return {};
+  }
+}
+
 void enemy::split(int32_t child_id, int32_t child_arm_id) {
   game_manager& gm = manager_of(*this);
   for (size_t i = 0; i < 3; ++i) gm.creat_creature(child_id, creature_team::enemy, split_places[i], child_arm_id, true);

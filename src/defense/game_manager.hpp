@@ -171,6 +171,10 @@ class game_manager : public platform::behaviour {
   // Waves and creatures.
   void start_wave();  // the wave button
   void creat_boss();
+  // Ours: the kind wave `wave` adds to the pool as it starts (1 at wave 2, 2 at 3, 3 at 5, 5 at 8,
+  // 7 at 11), -1 for none; and the boss a boss wave brings (kind 4 before wave 20, kind 9 after).
+  static int32_t pool_growth(int32_t wave);
+  static int32_t boss_of(int32_t wave);
   platform::sequence creat_enemy(int32_t value);  // spends the wave's weight budget, 20 spawns a frame
   // Makes soldier `id` (player team) or enemy `id` (any other team) at `p` with weapon `arm_id`; a
   // false `remove_maxmannum` keeps a soldier's death from giving back a population place.
@@ -194,6 +198,9 @@ class game_manager : public platform::behaviour {
   void four_speed_button_click();                   // spends a coupon for four-fold speed
   void check_end_game();
   void back_menu();
+  // Ours: the coins back_menu puts in the save now (three tenths of a tenth of the gold; none from
+  // the damage-test room).
+  int32_t back_menu_coins() const;
   void fall_back_button_click();  // retreats with the gold the offer announced
   void drag_screen();             // a press on the background drags the view
 

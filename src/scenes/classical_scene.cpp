@@ -21,6 +21,7 @@
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/battle_controls.hpp"
+#include "scenes/battle_overlays.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/classical_building_spots.hpp"
 #include "scenes/classical_special_templates.hpp"
@@ -196,28 +197,30 @@ void add_camera_follow(game_object& cam) {
 }
 
 // The talent choice after a wave: three cards, the description of the one tapped and the confirm.
-// It stands right of the soldier panel, under the retreat offer and above the wave button, which
-// stays free to press.
+// It stands on the right of the field, clear of the base in the middle, of the build spots round it,
+// of the wave button and of the skill slots below it. The tapped card turns pale green, a colour no
+// focus outline (yellow) takes.
 void build_soldier_deskill_panel(engine& e, game_object& hud, game_manager& m) {
-  ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {150, -120}, {1020, 580}, panel_tint);
+  ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {600, 95}, {680, 560}, panel_tint);
   panel.raycast_target = true;  // presses on the panel never reach the field below
   game_object& p = panel.owner();
-  W::line_text(e, p, "title", {0, 250}, {900, 60}, 35, "选择天赋", 40);
-  auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 140}, {960, 140});
+  W::line_text(e, p, "title", {0, 240}, {620, 60}, 35, "选择天赋", 40);
+  auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 135}, {650, 130});
   auto& row = cards.add_component<layout_group>();
   row.kind = layout_group::grid;
   row.columns = 3;
-  row.cell_size = {300, 130};
-  row.spacing = 24;
+  row.cell_size = {206, 120};
+  row.spacing = 12;
   m.soldier_deskill_button_transform = &cards;
   m.soldier_deskill_button_perfab = &T::get().soldier_deskill_card;
-  m.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.98f, 0.8f, 0.32f, 1}};
+  m.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.62f, 0.9f, 0.62f, 1}};
   // A light sheet under the description: the talent's name is written on it in dark grey.
-  W::image(e, p, "info_back", {0, -45}, {960, 210}, {0.86f, 0.84f, 0.78f, 1});
-  ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -45}, {920, 200}, "", 30);
+  W::image(e, p, "info_back", {0, -50}, {640, 210}, {0.86f, 0.84f, 0.78f, 1});
+  ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -50}, {610, 200}, "", 28);
   info.tint = {0.15f, 0.15f, 0.18f, 1};
+  info.shrink_to_fit = true;
   m.soldier_deskill_info_text = &info;
-  m.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -220},
+  m.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -215},
                                                          {260, 80}, {0.3f, 0.62f, 0.35f, 1}, 36, "确认", 38);
   m.soldier_deskill_plane = &p;
   p.set_active(false);
@@ -239,6 +242,7 @@ void build_hud(engine& e, game_manager& m) {
   build_hero_skills(e, hud, m);
   build_soldier_deskill_panel(e, hud, m);
   build_battle_controls(e, hud, m);
+  build_battle_overlays(e, hud);
 }
 
 void build_manager(engine& e) {

@@ -459,12 +459,12 @@ game_object& build_soldier_entry(engine& e) {
 game_object& build_soldier_deskill_card(engine& e) {
   using W = widget_factory;
   auto& o = e.create_object("soldier_deskill_card");
-  o.add_component<rect_transform>().set_center_size({}, {300, 130});
+  o.add_component<rect_transform>().set_center_size({}, {206, 120});
   auto& back = o.add_component<ui_image>();
   back.shape = image_shape::rounded;
   back.tint = {0.86f, 0.84f, 0.78f, 1};
   o.add_component<ui_button>();
-  ui_text& name = W::text(e, o, "name", {}, {280, 120}, "", 36);
+  ui_text& name = W::text(e, o, "name", {}, {190, 110}, "", 32);
   name.shrink_to_fit = true;
   name.tint = {0.15f, 0.15f, 0.18f, 1};
   return o;
@@ -512,6 +512,10 @@ classical_templates::classical_templates() {
   soldier_entry = make("soldier_entry", [](engine& e) -> game_object& { return build_soldier_entry(e); });
   soldier_deskill_card =
       make("soldier_deskill_card", [](engine& e) -> game_object& { return build_soldier_deskill_card(e); });
+}
+
+const char* classical_templates::enemy_icon(int id) {
+  return id >= 0 && id < enemy_count ? classical_templates_build::enemy_looks[id].icon : "";
 }
 
 const classical_templates& classical_templates::get() {

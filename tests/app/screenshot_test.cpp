@@ -98,6 +98,8 @@ class screen_image {
 
 bool light_text(const rgb& p) { return p.brightness() > 200; }
 bool dark_text(const rgb& p) { return p.brightness() < 90; }
+// The pale green of the talent card tapped (the focus outline is yellow).
+bool tapped_green(const rgb& p) { return p.g > 200 && p.r > 130 && p.r < 190 && p.b > 130 && p.b < 190; }
 // The zombies' light green (trees, bushes and the field are darker greens, spiders a lighter one).
 bool zombie(const rgb& p) { return std::abs(p.r - 140) <= 10 && std::abs(p.g - 204) <= 8 && std::abs(p.b - 103) <= 10; }
 
@@ -234,6 +236,15 @@ class screenshot_test : public ::testing::Test {
     EXPECT_EQ(img.h, 720);
     EXPECT_LT(fs::file_size(file), 300u * 1024) << file;
     EXPECT_GT(img.distinct_colours(), 100u) << name << " looks blank";
+    return img;
+  }
+
+  // The screen now, for a check only (not kept with the pictures).
+  screen_image peek(console_process& c) {
+    const fs::path file = base_ / "peek.png";
+    must(c, "screenshot " + file.string());
+    screen_image img;
+    EXPECT_TRUE(img.load(file)) << file << ": " << IMG_GetError();
     return img;
   }
 
@@ -968,7 +979,7 @@ TEST_F(screenshot_test, defense_battle_wave_10_with_talents_barracks_and_copy) {
     return canvas_rect{(p[0] - cam[0]) * 40, (p[1] - cam[1]) * 40, w, h};
   };
   auto blue = [](const rgb& p) { return p.b > p.r + 50 && p.b > p.g + 20; };
-  EXPECT_GT(shot.count(on_canvas({0, 0}, 100, 100), blue), 1000) << "the base, left of the cards";
+  EXPECT_GT(shot.count(on_canvas({0, 0}, 100, 100), blue), 1000) << "the base, clear of the cards";
   // The barracks' picture shows more of its light walls than the bare spot's crossed hammers.
   auto light = [](const rgb& p) { return p.brightness() > 200; };
   auto icon = [&](int spot) {
@@ -977,11 +988,11 @@ TEST_F(screenshot_test, defense_battle_wave_10_with_talents_barracks_and_copy) {
   const int bare = icon(2);
   EXPECT_GT(bare, 100) << "the south-west spot shows";
   for (int spot : {0, 1}) EXPECT_GT(icon(spot), bare * 13 / 10) << "barracks on spot " << spot;
-  const canvas_rect cards{150, 20, 960, 130};
+  // The choice on the right of the field: three cards in a row, the description under them.
+  const canvas_rect cards{600, 230, 650, 120};
   EXPECT_GT(shot.count(cards, dark_text), 400) << "the three names";
-  auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
-  EXPECT_GT(shot.count({-174, 20, 280, 110}, gold), 10000) << "the card tapped";
-  EXPECT_GT(shot.count({150, -165, 920, 185}, dark_text), 400) << "its description";
+  EXPECT_GT(shot.count({382, 230, 190, 100}, tapped_green), 6000) << "the card tapped";
+  EXPECT_GT(shot.count({600, 45, 610, 200}, dark_text), 400) << "its description";
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its rest";
   // The bar under the slot shows the part of the cool-down that is left.
   const canvas_rect bar{870, -516, 124, 12};
@@ -993,8 +1004,8 @@ TEST_F(screenshot_test, defense_battle_wave_10_with_talents_barracks_and_copy) {
 // names in dark ink, the description of the card tapped on its light sheet, the title and the confirm.
 TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
   const std::string plane = "battle_hud/soldier_deskill_plane";
-  const canvas_rect cards{150, 20, 960, 130}, info{150, -165, 920, 185}, title{150, 130, 900, 60},
-      confirm{150, -340, 260, 80};
+  const canvas_rect cards{600, 230, 650, 120}, info{600, 45, 610, 200}, title{600, 335, 620, 60},
+      confirm{600, -120, 260, 80};
   screen_image shots[2];
   for (int language : {0, 1}) {
     change_save([&](player_data& p) { p.language = language; });
@@ -1017,9 +1028,9 @@ TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
     EXPECT_GT(shot.count(info, dark_text), 600) << "the description of the card tapped";
     EXPECT_GT(shot.count(title, light_text), 150) << "the title";
     EXPECT_GT(shot.count(confirm, light_text), 100) << "the confirm's label";
-    auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
-    EXPECT_GT(shot.count({150, 20, 280, 110}, gold), 10000) << "the card tapped stands out";
-    EXPECT_EQ(shot.count({-174, 20, 280, 110}, gold) + shot.count({474, 20, 280, 110}, gold), 0) << "the others do not";
+    EXPECT_GT(shot.count({600, 230, 190, 100}, tapped_green), 6000) << "the card tapped stands out";
+    EXPECT_EQ(shot.count({382, 230, 190, 100}, tapped_green) + shot.count({818, 230, 190, 100}, tapped_green), 0)
+        << "the others do not";
     // The panel's words are the language's own.
     int drawn = 0;
     for (const json& t : c->send("texts").value("texts", json::array())) {
@@ -1059,16 +1070,20 @@ TEST_F(screenshot_test, defense_battle_coupon_question_and_retreat_offer) {
   must(*c, "set game_manager is_start_wave true");
   must(*c, "set game_manager wave_end_check true");
   must(*c, "steps 60");
-  must(*c, "click battle_hud/stop_button");
-  const json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
   EXPECT_EQ(m.value("game_speed", 0.0), 4.0);
-  EXPECT_TRUE(m.value("is_stop_time", false));
   EXPECT_EQ(m.value("fall_back_glod_coin", 0), 123);
   screen_image offer = shoot(*c, "battle_retreat_offer.png");
   EXPECT_GT(offer.count(question, light_text), 1000) << "the offer";
   EXPECT_GT(offer.differing(asked, question), 500) << "another text than the question";
   EXPECT_GT(offer.differing(asked, speed_label), 30) << "x4 instead of x1";
-  EXPECT_GT(offer.differing(asked, {520, 450, 50, 50}), 30) << "the pause button shows the play picture";
+  // Paused, the overlay dims the field and the button shows the play picture.
+  must(*c, "click battle_hud/stop_button");
+  m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  EXPECT_TRUE(m.value("is_stop_time", false));
+  screen_image paused = peek(*c);
+  EXPECT_LT(paused.mean_brightness(question), offer.mean_brightness(question)) << "the overlay dims the offer";
+  EXPECT_GT(paused.differing(offer, {520, 450, 50, 50}), 30) << "the pause button shows the play picture";
 }
 
 // The damage-test room: six soldiers bought with the room's gold shoot the dummy; its report of

@@ -54,10 +54,15 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
+#include "defense/battle_pain_num.hpp"
+#include "defense/battle_pain_nums.hpp"
+#include "defense/battle_pause.hpp"
 #include "defense/buildings_space.hpp"
+#include "defense/enemy_info_card.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/skill_button.hpp"
 #include "defense/summon_solider_button.hpp"
+#include "defense/wave_preview.hpp"
 #include "defense/zhanbei_UI.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
@@ -283,6 +288,11 @@ const std::vector<listed_class>& listed_classes() {
       // Hero skill slots.
       LISTED(skill_button),
       LISTED(buildings_space),
+      LISTED(wave_preview),
+      LISTED(battle_pause),
+      LISTED(enemy_info_card),
+      LISTED(battle_pain_num),
+      LISTED(battle_pain_nums),
       // Scene helpers of the defense battle.
       LISTED(battlefield_nav),
       LISTED(panel_slide),

@@ -15,6 +15,7 @@
 #include "defense/game_manager.hpp"
 #include "defense/skill_button.hpp"
 #include "platform/app_settings.hpp"
+#include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/automation_console.hpp"
 #include "platform/ui_system.hpp"
@@ -188,6 +189,23 @@ void english_screens_test::tour_battle(int hero) {
   click("battle_hud/wave_button");
   frames(100);
   read(at + "wave running");
+  // The card of an attacker under the pointer.
+  for (auto& r : m.enemys)
+    if (creature* c = r.get(); c && c->can_find) {
+      world->input().mouse_position = world->main_camera()->world_to_screen(c->owner().position());
+      frames(1);
+      break;
+    }
+  read(at + "enemy card");
+  world->input().mouse_position = {};
+  // The pause overlay and its question.
+  world->input().keys_down.insert("escape");
+  frames(1);
+  read(at + "paused");
+  click("battle_hud/pause_plane/menu_button");
+  read(at + "leave asked");
+  click("battle_hud/pause_plane/confirm_plane/cancel_button");
+  click("battle_hud/pause_plane/resume_button");
   end_wave();
   read(at + "talent choice");
   click("battle_hud/soldier_deskill_plane/soldier_deskill_button_transform/0");
