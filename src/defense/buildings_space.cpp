@@ -11,6 +11,7 @@
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
 #include "platform/sprite_renderer.hpp"
+#include "platform/ui_canvas.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
 
@@ -58,29 +59,30 @@ void buildings_space::clear_all() {
     if (!b) continue;
     if (ui_text* t = label_of(*b)) t->text.clear();
     b->onClick.clear();
-    b->owner().set_active(false);
+    set_shown(*b, false);
   }
 }
+
+// Shown or not, the button keeps its object and its collider (the physics stays as it was): its
+// pictures, its label and its presses are switched.
+void buildings_space::set_shown(world_space_button& b, bool on) {
+  b.set_enabled(on);
+  std::vector<game_object*> parts{&b.owner()};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    game_object& o = *parts[i];
+    if (auto* s = o.get_component<sprite_renderer>()) s->set_enabled(on);
+    if (auto* c = o.get_component<ui_canvas>()) c->set_enabled(on);
+    for (game_object* ch : o.children()) parts.push_back(ch);
+  }
+}
+
+bool buildings_space::is_shown(const world_space_button& b) { return b.enabled(); }
 
 void buildings_space::offer(world_space_button& b, const std::string& label, world_space_button::action a) {
   if (ui_text* t = label_of(b)) t->text = label;
   b.onClick.clear();
   b.onClick.push_back(std::move(a));
-  b.owner().set_active(true);
-}
-
-void buildings_space::arrange_shown() {
-  std::vector<game_object*> shown;
-  for (auto& ref : select_buttons)
-    if (world_space_button* b = ref.get(); b && b->owner().active_self()) shown.push_back(&b->owner());
-  const int n = static_cast<int>(shown.size());
-  const int columns = std::min(n, 2);
-  const int rows = (n + 1) / 2;
-  for (int k = 0; k < n; ++k) {
-    const float x = (static_cast<float>(k % 2) - static_cast<float>(columns - 1) / 2) * button_spacing.x;
-    const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(k / 2)) * button_spacing.y;
-    shown[static_cast<size_t>(k)]->set_local_position({x, y, 0});
-  }
+  set_shown(b, true);
 }
 
 std::string buildings_space::price_label(const std::string& name, int32_t price) {
@@ -112,7 +114,6 @@ void buildings_space::return_building() {
       start_building(id);
     });
   }
-  arrange_shown();
 }
 
 // Built: button 0 demolishes, the others offer nothing and are not shown.
@@ -126,7 +127,6 @@ void buildings_space::start_building(int32_t id) {
   clear_all();
   if (world_space_button* b = select_buttons[0].get())
     offer(*b, local_manager::pick(demolish_label, demolish_label_en), [this] { return_building(); });
-  arrange_shown();
 }
 
 void buildings_space::set_plane_up() {
@@ -153,5 +153,4 @@ void buildings_space::reflect(reflector& r) {
   r.field("button_animator", button_animator);
   r.field("now_able_id", now_able_id, {-1, 100});
   r.field("timer", timer);
-  r.field("button_spacing", button_spacing);
 }

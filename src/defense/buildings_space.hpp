@@ -24,8 +24,6 @@ class buildings_space : public platform::behaviour {
   platform::object_ref<platform::animator> button_animator;  // the spot's own; flag "up" = panel raised
   int32_t now_able_id = -1;                                  // building standing here; -1 none
   float timer = 0;                                           // seconds of wave time until the next fighter
-  // Ours: centre to centre of the shown buttons, world units; they stand two to a row, centred.
-  platform::vec2 button_spacing{3.6f, 1.8f};
 
   const char* type_name() const override { return "buildings_space"; }
   void start() override;
@@ -45,6 +43,8 @@ class buildings_space : public platform::behaviour {
   int32_t price_of(int32_t id) const;
   // The label of a button: the first text in its subtree (null when it has none).
   static platform::ui_text* label_of(const platform::world_space_button& b);
+  // Whether button `b` is shown (it offers something); a button not shown takes no press.
+  static bool is_shown(const platform::world_space_button& b);
   // A buy button's label: the building's name over its price.
   static std::string price_label(const std::string& name, int32_t price);
   static constexpr const char* demolish_label = "拆除";
@@ -56,6 +56,5 @@ class buildings_space : public platform::behaviour {
   void clear_all();
   // Button `b` shown, labelled `label`, with the single action `a`.
   void offer(platform::world_space_button& b, const std::string& label, platform::world_space_button::action a);
-  // The shown buttons, two to a row, centred over the panel's middle.
-  void arrange_shown();
+  static void set_shown(platform::world_space_button& b, bool on);
 };

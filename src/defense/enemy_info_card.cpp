@@ -8,11 +8,11 @@
 #include "combat/enemy.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "defense/game_manager.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/input_state.hpp"
-#include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_system.hpp"
 #include "session/local_manager.hpp"
@@ -41,16 +41,27 @@ std::string card_names_of(const std::vector<int32_t>& ids) {
 }
 }  // namespace
 
+// The attackers' own circles, read from the battle's list: a query of the physics would bring the
+// bodies up to date in the middle of a frame and so change the battle.
 creature* enemy_info_card::enemy_at(vec2 at) const {
   camera* cam = world().main_camera();
-  if (!cam) return nullptr;
+  const game_manager* m = game_manager::instance;
+  if (!cam || !m) return nullptr;
   // A widget of the screen over the point hides what is under it.
   if (!world().ui().leaves_to_world(world().ui().hit_test(at))) return nullptr;
-  collider2d* c = world().physics().overlap_point(cam->screen_to_world(at).xy(), enemy_layer);
-  if (!c) return nullptr;
-  creature* k = c->owner().get_component_in_parent<creature>();
-  if (!k || k->team != game_library::creature_team::enemy || !k->can_find || k->hp <= 0) return nullptr;
-  return k;
+  const vec2 p = cam->screen_to_world(at).xy();
+  creature* best = nullptr;
+  float best_distance = 0;
+  for (const auto& r : m->enemys) {
+    creature* k = r.get();
+    if (!k || !k->can_find || k->hp <= 0 || !((1u << k->owner().layer) & enemy_layer)) continue;
+    const auto* c = k->owner().get_component<circle_collider2d>();
+    const float reach = c ? c->radius * std::fabs(k->owner().lossy_scale().x) : 0.5f;
+    const vec2 d = k->owner().position().xy() - p;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    if (distance <= reach && (!best || distance < best_distance)) best = k, best_distance = distance;
+  }
+  return best;
 }
 
 std::string enemy_info_card::stats_of(const creature& c) {

@@ -24,13 +24,15 @@ namespace {
 const vec2 spot_places[] = {{-5, 4}, {5, 4}, {-5, -4}, {5, -4}};
 
 constexpr float spot_size = 2.2f;
-constexpr vec2 button_size{3.3f, 1.5f};
-constexpr vec2 button_gap{3.5f, 1.7f};  // the shown buttons stand two to a row
-constexpr vec2 panel_up{0, 2.3f};       // the panel's place over its spot while raised
-constexpr vec2 panel_down{0, 0.4f};     // where it sinks to (and hides) when lowered
-constexpr int spot_order = -8;          // under the creatures
-constexpr int panel_order = 50;         // over them (and their bars)
-constexpr int label_order = 3;          // the labels' world canvas
+// The buttons' colliders are part of the battle's physics (their proxies shape the broad phase), so
+// their sizes and places stay as the battle was balanced with.
+constexpr vec2 button_size{2.0f, 1.1f};
+constexpr vec2 button_gap{2.15f, 1.25f};  // the panel is a grid of two by two
+constexpr vec2 panel_up{0, 2.75f};        // the panel's place over its spot while raised
+constexpr vec2 panel_down{0, 0.4f};       // where it sinks to (and hides) when lowered
+constexpr int spot_order = -8;            // under the creatures
+constexpr int panel_order = 50;           // over them (and their bars)
+constexpr int label_order = 3;            // the labels' world canvas
 
 void no_collisions(physics_world& p, int layer) {
   for (int b = 0; b < 32; ++b) p.set_layer_collision(layer, b, false);
@@ -58,7 +60,7 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   game_object& t = e.create_object("text", &canvas);
   t.add_component<rect_transform>().set_center_size({}, button_size);
   auto& text = t.add_component<ui_text>();
-  text.font_size = 0.6f;
+  text.font_size = 0.55f;
   text.outline = true;
   text.shrink_to_fit = true;  // "Barracks" and its price stay whole on the small button
   return button;
@@ -77,7 +79,6 @@ game_object& build_spot(engine& e, int index, vec2 at) {
   box.is_trigger = true;
   s.add_component<animator>().set_bool("up", false);  // the panel's flag, lowered
   auto& space = s.add_component<buildings_space>();
-  space.button_spacing = button_gap;
 
   game_object& panel = e.create_object("select_plane", &s);
   panel.set_local_position({panel_down.x, panel_down.y, 0});

@@ -126,7 +126,8 @@ TEST_F(building_test, only_hero_2_is_offered_building_0_with_its_price_and_empty
       EXPECT_EQ(s->can_build_id, r.hero == 2 ? std::vector<int32_t>{0} : std::vector<int32_t>{}) << "hero " << r.hero;
       EXPECT_EQ(labels(*s), r.labels) << "hero " << r.hero;
       for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(button(*s, i).owner().active_self(), !r.labels[i].empty()) << "hero " << r.hero << " button " << i;
+        EXPECT_EQ(buildings_space::is_shown(button(*s, i)), !r.labels[i].empty())
+            << "hero " << r.hero << " button " << i;
       EXPECT_EQ(s->now_able_id, -1);
       EXPECT_EQ(picture(*s), manager().default_sprite);
     }
@@ -173,7 +174,7 @@ TEST_F(building_test, a_built_spot_offers_only_demolish_which_refunds_nothing) {
   EXPECT_EQ(labels(s), (std::vector<std::string>{"拆除", "", "", ""}));
   for (size_t i = 1; i < 4; ++i) {
     EXPECT_TRUE(button(s, i).onClick.empty()) << "button " << i;
-    EXPECT_FALSE(button(s, i).owner().active_self()) << "button " << i << " offers nothing and is not shown";
+    EXPECT_FALSE(buildings_space::is_shown(button(s, i))) << "button " << i << " offers nothing and is not shown";
     EXPECT_FALSE(world->ui().simulate_click(button(s, i).owner()));
   }
   EXPECT_EQ(s.now_able_id, 0);
