@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "defense/battle_pain_num.hpp"
-#include "defense/battle_pain_nums.hpp"
-#include "defense/battle_pause.hpp"
-#include "defense/enemy_info_card.hpp"
-#include "defense/wave_preview.hpp"
+#include "defense_ui/battle_pain_num.hpp"
+#include "defense_ui/battle_pain_nums.hpp"
+#include "defense_ui/battle_pause.hpp"
+#include "defense_ui/enemy_info_card.hpp"
+#include "defense_ui/wave_preview.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/object_template.hpp"

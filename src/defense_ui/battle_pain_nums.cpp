@@ -1,9 +1,9 @@
-#include "defense/battle_pain_nums.hpp"
+#include "defense_ui/battle_pain_nums.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "defense/battle_pain_num.hpp"
+#include "defense_ui/battle_pain_num.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_text.hpp"

@@ -1,4 +1,4 @@
-#include "defense/enemy_info_card.hpp"
+#include "defense_ui/enemy_info_card.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "defense/wave_preview.hpp"
+#include "defense_ui/wave_preview.hpp"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "defense/battle_pause.hpp"
+#include "defense_ui/battle_pause.hpp"
 
 #include <algorithm>
 

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../shell/shell_fixture.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/zhanbei_UI.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
@@ -19,6 +17,8 @@
 #include "session/local_manager.hpp"
 #include "session/number_text.hpp"
 #include "shell/gamemainmenu.hpp"
+#include "shell/zhanbei_UI.hpp"
+#include "shell_fixture.hpp"
 
 using platform::game_object;
 using platform::ui_text;

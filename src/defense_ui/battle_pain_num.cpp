@@ -1,4 +1,4 @@
-#include "defense/battle_pain_num.hpp"
+#include "defense_ui/battle_pain_num.hpp"
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"

@@ -13,7 +13,7 @@
 #include "../common/test_files.hpp"
 #include "combat/creature.hpp"
 #include "defense/game_manager.hpp"
-#include "defense/skill_button.hpp"
+#include "defense_ui/skill_button.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/enemy.hpp"
 #include "data/soldiers_deskill.hpp"
-#include "defense/battle_pause.hpp"
-#include "defense/enemy_info_card.hpp"
-#include "defense/wave_preview.hpp"
+#include "defense_ui/battle_pause.hpp"
+#include "defense_ui/enemy_info_card.hpp"
+#include "defense_ui/wave_preview.hpp"
 #include "platform/camera.hpp"
 #include "platform/nav_agent.hpp"
 #include "platform/ui_button.hpp"
