@@ -61,6 +61,8 @@ void game_manager::fixed_update() {
 
 void game_manager::update() {
   ++fps_count;
+  // A soldier that dies gives its place back without a word to the panel: the text follows the counts.
+  if (shown_man_num_ != std::array<int32_t, 2>{max_man_num, now_man_num}) refresh_now_man_num_text();
   display_glod_coin();
   display_wave();
   building_update();
@@ -179,6 +181,8 @@ void game_manager::reflect(reflector& r) {
   r.field("boss_soldier_deskill_pool", boss_soldier_deskill_pool);
   r.field("ordinary_soldier_deskill_pool", ordinary_soldier_deskill_pool);
   r.field("player_select_soldier_deskill", player_select_soldier_deskill);
+  r.field("soldier_deskill_open", soldier_deskill_open);
+  r.field("waiting_soldier_deskill", waiting_soldier_deskill);
   r.field("is_return", is_return);
   r.field("skill_index", skill_index);
   r.field("select_hero", select_hero, {0, 3});

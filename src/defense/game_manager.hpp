@@ -195,8 +195,13 @@ class game_manager : public platform::behaviour, public battle_port {
   void sure_select_soldier_deskill();
   void use_soldier_deskill(int32_t id);
 
-  // Ours: the population text, refreshed after a summon, a dismiss and when the panel slides in.
+  // Ours: the population text, refreshed whenever the soldiers counted or the cap change (a death
+  // that frees a place included) and when the panel slides in.
   void refresh_now_man_num_text();
+  // Ours: a talent choice is open; the choices of later wave ends wait behind it, each with its cards
+  // (drawn at its own wave's end), and each confirm takes one pick and opens the next.
+  bool soldier_deskill_open = false;
+  std::vector<std::vector<int32_t>> waiting_soldier_deskill;
   // Ours: true once the once-a-second check stopped the battle (no side left and no gold to rebuild);
   // the base's fall stops it by itself (the game speed drops to 0 and the back-to-menu button shows).
   bool game_over = false;
@@ -242,4 +247,7 @@ class game_manager : public platform::behaviour, public battle_port {
   static const local_manager& battle_tables();
   static std::vector<game_library::enemy_textasset> battle_enemy_table();
   static std::vector<game_library::soldiers_deskill> soldier_deskill_table();
+  // Shows a choice of the talents `ids` (and how many more wait).
+  void show_soldier_deskill_cards(const std::vector<int32_t>& ids);
+  std::array<int32_t, 2> shown_man_num_{-1, -1};  // the cap and the count the population text shows
 };

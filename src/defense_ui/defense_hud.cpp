@@ -238,6 +238,13 @@ void defense_hud::close_soldier_deskill_plane() {
   if (auto* info = soldier_deskill_info_text.get()) info->text.clear();
 }
 
+void defense_hud::display_soldier_deskill_waiting(int32_t waiting) {
+  ui_text* t = soldier_deskill_waiting_text.get();
+  if (!t) return;
+  t->text =
+      waiting <= 0 ? std::string() : format_count(local_manager::pick("还有{0}次选择", "{0} more waiting"), waiting);
+}
+
 void defense_hud::add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent) {
   game_object* holder = soldier_deskill_button_transform.get();
   if (!holder) return;
@@ -311,6 +318,7 @@ void defense_hud::reflect(reflector& r) {
   r.field("sure_select_soldier_deskill_button", sure_select_soldier_deskill_button);
   r.field("soldier_deskill_info_text", soldier_deskill_info_text);
   r.field("soldier_deskill_button_select_tints", soldier_deskill_button_select_tints);
+  r.field("soldier_deskill_waiting_text", soldier_deskill_waiting_text);
   r.field("soldier_button_perfab", soldier_button_perfab);
   r.field("soldiers_transform", soldiers_transform);
   r.field("now_man_num_text", now_man_num_text);

@@ -43,6 +43,7 @@ class defense_hud : public defense_hud_listener {
   platform::object_ref<platform::ui_button> sure_select_soldier_deskill_button;  // confirm
   platform::object_ref<platform::ui_text> soldier_deskill_info_text;             // description of the card last tapped
   std::array<platform::color, 2> soldier_deskill_button_select_tints{};          // card background: untapped, tapped
+  platform::object_ref<platform::ui_text> soldier_deskill_waiting_text;          // ours: the choices waiting
 
   // Soldier panel.
   const platform::object_template* soldier_button_perfab = nullptr;            // one summon_solider_button entry
@@ -79,6 +80,7 @@ class defense_hud : public defense_hud_listener {
   bool build_soldier_list(bool dismiss_list) override;
   void open_soldier_deskill_cards(const std::vector<game_library::soldiers_deskill>& cards) override;
   void close_soldier_deskill_plane() override;
+  void display_soldier_deskill_waiting(int32_t waiting) override;
   void building_start(const std::vector<int32_t>& can_build_id) override;
   void building_update() override;
 

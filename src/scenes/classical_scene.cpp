@@ -206,6 +206,10 @@ void build_soldier_deskill_panel(engine& e, game_object& hud, defense_hud& h) {
   panel.raycast_target = true;  // presses on the panel never reach the field below
   game_object& p = panel.owner();
   W::line_text(e, p, "title", {0, 240}, {620, 60}, 35, "选择天赋", 40);
+  ui_text& waiting = W::text(e, p, "waiting_text", {235, 240}, {170, 40}, "", 24);
+  waiting.tint = {0.98f, 0.8f, 0.32f, 1};
+  waiting.shrink_to_fit = true;
+  h.soldier_deskill_waiting_text = &waiting;
   auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 135}, {650, 130});
   auto& row = cards.add_component<layout_group>();
   row.kind = layout_group::grid;

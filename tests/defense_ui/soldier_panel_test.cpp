@@ -119,6 +119,29 @@ TEST_F(soldier_panel_test, summoning_spends_gold_and_stops_at_the_population_cap
   EXPECT_EQ(hud().now_man_num_text->text, local_manager::instance->line(15) + ":0");
 }
 
+// The population text follows the counts: a soldier that dies gives its place back and the text says
+// so at once, as it does when the cap grows or the counts are set from the console.
+TEST_F(soldier_panel_test, the_population_text_follows_a_death_and_the_cap) {
+  start_battle(2);
+  game_manager& m = manager();
+  m.glod_coin = 1000;
+  summon_solider_button* e = entry_for(24);
+  ASSERT_NE(e, nullptr);
+  tap(*e);
+  tap(*e);
+  frames(1);
+  const std::string label = local_manager::instance->line(15) + ":";
+  ASSERT_EQ(hud().now_man_num_text->text, label + "0");
+  ASSERT_EQ(soldiers().size(), 2u);
+  soldiers()[0]->hp = -1;
+  frames(2);
+  EXPECT_EQ(m.now_man_num, 1) << "the death gave the place back";
+  EXPECT_EQ(hud().now_man_num_text->text, label + "1") << "and the panel says so";
+  m.max_man_num = 4;
+  frames(1);
+  EXPECT_EQ(hud().now_man_num_text->text, label + "3");
+}
+
 TEST_F(soldier_panel_test, summoning_without_the_gold_spends_nothing) {
   start_battle(0);
   game_manager& m = manager();
