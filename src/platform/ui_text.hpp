@@ -22,9 +22,10 @@ class ui_text : public component {
   text_align align = text_align::center;
   bool raycast_target = false;
   bool outline = false;  // a dark rim round every glyph (texts over a busy field)
-  // Set smaller (down to a third of font_size) rather than cut a word or run past the bottom of
-  // the rectangle: labels of small buttons keep their words whole.
-  bool shrink_to_fit = false;
+  // A text longer than its box takes a smaller font, down to min_font_size, so it stays inside; a
+  // word too wide for the box shrinks the text rather than break (labels keep their words whole).
+  bool best_fit = false;
+  float min_font_size = 14;  // canvas pixels
   const char* type_name() const override { return "ui_text"; }
   void reflect(reflector& r) override;
 };

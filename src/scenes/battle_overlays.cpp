@@ -41,7 +41,7 @@ ui_text& words(engine& e, game_object& parent, const char* name, vec2 at, vec2 s
 ui_button& overlay_button(engine& e, game_object& parent, const char* name, vec2 at, vec2 size, color tint,
                           const char* zh, const char* en) {
   ui_button& b = W::button(e, parent, name, at, size, tint);
-  words(e, b.owner(), "label", {}, size - vec2{16, 8}, zh, en, 38).shrink_to_fit = true;
+  words(e, b.owner(), "label", {}, size - vec2{16, 8}, zh, en, 38).best_fit = true;
   return b;
 }
 
@@ -54,7 +54,7 @@ const object_template& preview_item_template() {
                                    ui_image& pic = W::image(e, o, "picture", {0, 16}, {50, 50}, {1, 1, 1, 1});
                                    pic.shape = image_shape::icon;
                                    ui_text& name = W::text(e, o, "name", {0, -28}, {78, 32}, "", 18);
-                                   name.shrink_to_fit = true;
+                                   name.best_fit = true;
                                    name.outline = true;
                                    return o;
                                  }};
@@ -83,10 +83,10 @@ void build_wave_preview(engine& e, game_object& hud) {
   panel.raycast_target = true;  // a press on it never drags the view
   p.panel = &panel.owner();
   p.title_text = &W::text(e, panel.owner(), "title", {-325, 14}, {160, 60}, "", 26);
-  p.title_text->shrink_to_fit = true;
+  p.title_text->best_fit = true;
   p.budget_text = &W::text(e, panel.owner(), "budget", {-325, -28}, {160, 34}, "", 22);
   p.budget_text->tint = overlay_gold;
-  p.budget_text->shrink_to_fit = true;
+  p.budget_text->best_fit = true;
   game_object& kinds = W::group(e, panel.owner(), "kinds_transform", {85, 0}, {630, 90});
   auto& row = kinds.add_component<layout_group>();
   row.kind = layout_group::horizontal;
@@ -104,11 +104,11 @@ void build_enemy_info_card(engine& e, game_object& hud) {
   c.card = &card.owner();
   c.name_text = &W::text(e, card.owner(), "name", {0, 92}, {350, 46}, "", 32);
   c.name_text->tint = overlay_gold;
-  c.name_text->shrink_to_fit = true;
+  c.name_text->best_fit = true;
   c.stats_text = &W::text(e, card.owner(), "stats", {-70, -10}, {210, 140}, "", 26, text_align::left);
   c.traits_text = &W::text(e, card.owner(), "traits", {95, -10}, {170, 150}, "", 20, text_align::left);
   c.traits_text->tint = {1, 0.72f, 0.6f, 1};
-  c.traits_text->shrink_to_fit = true;
+  c.traits_text->best_fit = true;
   c.enemy_layer = 1u << classical_templates::enemy_layer;
   card.owner().set_active(false);
 }

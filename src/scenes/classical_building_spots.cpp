@@ -63,7 +63,8 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   auto& text = t.add_component<ui_text>();
   text.font_size = 0.55f;
   text.outline = true;
-  text.shrink_to_fit = true;  // "Barracks" and its price stay whole on the small button
+  text.best_fit = true;       // "Barracks" and its price stay whole on the small button
+  text.min_font_size = 0.2f;  // world units, as the font size
   return button;
 }
 

@@ -208,7 +208,7 @@ void build_soldier_deskill_panel(engine& e, game_object& hud, defense_hud& h) {
   W::line_text(e, p, "title", {0, 240}, {620, 60}, 35, "选择天赋", 40);
   ui_text& waiting = W::text(e, p, "waiting_text", {235, 240}, {170, 40}, "", 24);
   waiting.tint = {0.98f, 0.8f, 0.32f, 1};
-  waiting.shrink_to_fit = true;
+  waiting.best_fit = true;
   h.soldier_deskill_waiting_text = &waiting;
   auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 135}, {650, 130});
   auto& row = cards.add_component<layout_group>();
@@ -223,7 +223,7 @@ void build_soldier_deskill_panel(engine& e, game_object& hud, defense_hud& h) {
   W::image(e, p, "info_back", {0, -50}, {640, 210}, {0.86f, 0.84f, 0.78f, 1});
   ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -50}, {610, 200}, "", 28);
   info.tint = {0.15f, 0.15f, 0.18f, 1};
-  info.shrink_to_fit = true;
+  info.best_fit = true;
   h.soldier_deskill_info_text = &info;
   h.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -215},
                                                          {260, 80}, {0.3f, 0.62f, 0.35f, 1}, 36, "确认", 38);

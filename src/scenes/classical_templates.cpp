@@ -434,7 +434,7 @@ game_object& build_soldier_entry(engine& e) {
   pic.raycast_target = false;
   b.arm_image = &pic;
   b.solider_name = &W::text(e, o, "solider_name", {0, -24}, {146, 30}, "", 22);  // child 1
-  b.solider_name->shrink_to_fit = true;                          // "Machine Gunner" on one line, clear of the price
+  b.solider_name->best_fit = true;                               // "Machine Gunner" on one line, clear of the price
   auto& price = W::group(e, o, "price_p", {0, -48}, {146, 26});  // child 2
   ui_image& coin = W::image(e, price, "coin", {-30, 0}, {24, 24}, {1, 0.85f, 0.3f, 1});
   coin.shape = image_shape::icon;
@@ -465,7 +465,7 @@ game_object& build_soldier_deskill_card(engine& e) {
   back.tint = {0.86f, 0.84f, 0.78f, 1};
   o.add_component<ui_button>();
   ui_text& name = W::text(e, o, "name", {}, {190, 110}, "", 32);
-  name.shrink_to_fit = true;
+  name.best_fit = true;
   name.tint = {0.15f, 0.15f, 0.18f, 1};
   return o;
 }

@@ -153,7 +153,7 @@ const object_template& zhanbei_item_template() {
                                    inset_fill(label.add_component<rect_transform>(), 8);
                                    auto& text = label.add_component<ui_text>();
                                    text.font_size = 30;
-                                   text.shrink_to_fit = true;  // a long English name stays whole
+                                   text.best_fit = true;  // a long English name stays whole
                                    // child 1: the in-use mark in the top-right corner, above a one-line label
                                    game_object& mark = e.create_object("in_use", &o);
                                    auto& mrt = mark.add_component<rect_transform>();

@@ -164,16 +164,16 @@ TEST_F(text_layout_test, a_shrinking_label_keeps_its_words_whole_and_fits_its_re
                       {"Frenzy", U"Frenzy", false},
                       {"兵营\n150", U"兵营\n150", false}};
   for (const row& r : rows) {
-    st.shrink = false;
-    EXPECT_EQ(cuts_a_word(text->layout(r.text, small, st), r.codes), r.cut_without_shrinking) << r.text;
-    st.shrink = true;
-    auto fit = text->layout(r.text, small, st);
+    st.min_size = 0;
+    EXPECT_EQ(cuts_a_word(text->fitted_layout(r.text, small, st), r.codes), r.cut_without_shrinking) << r.text;
+    st.min_size = 8;
+    auto fit = text->fitted_layout(r.text, small, st);
     EXPECT_FALSE(cuts_a_word(fit, r.codes)) << r.text;
     EXPECT_LE(fit.height, small.h + 0.5f) << r.text;
     EXPECT_LE(right_edge(fit, glyphs), small.x + small.w + 0.5f) << r.text;
   }
   // What fits keeps its size.
-  auto roomy = text->layout("Frenzy", {0, 0, 600, 200}, st);
+  auto roomy = text->fitted_layout("Frenzy", {0, 0, 600, 200}, st);
   EXPECT_NEAR(static_cast<float>(roomy.glyphs[0].bucket) * roomy.glyphs[0].scale, 40, 1e-3f);
 }
 

@@ -384,7 +384,7 @@ TEST_F(zhanbei_ui_test, in_english_labels_break_at_a_space_only) {
   // Two words or more break at the space nearest the middle; "Thrift" and "Leech" stay whole (their
   // texts shrink to fit instead).
   EXPECT_EQ(labels("skill_transform"), (std::vector<std::string>{"Hold the\nLine", "Heavy\nFire", "Thrift"}));
-  EXPECT_TRUE(item("skill_transform", 2).child(0)->get_component<ui_text>()->shrink_to_fit);
+  EXPECT_TRUE(item("skill_transform", 2).child(0)->get_component<ui_text>()->best_fit);
   tap("select_item_transform", 2);
   EXPECT_EQ(labels("update_transform")[1], "Leech");
   tap("select_item_transform", 3);

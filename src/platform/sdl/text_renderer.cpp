@@ -63,21 +63,10 @@ std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<st
   return lines;
 }
 
-text_renderer::layout_result text_renderer::layout(const std::string& text, const rect& r, const text_style& st) {
-  const std::vector<styled_char> chars = rich_text::parse(text, st.tint, st.size);
-  bool cut_word = false;
-  layout_result out = layout_scaled(chars, r, st, 1, cut_word);
-  if (!st.shrink) return out;
-  // A tenth smaller at a time, until every word is whole and the lines fit the height.
-  for (float scale = 0.9f; (cut_word || out.height > r.h) && scale > 0.3f; scale -= 0.1f)
-    out = layout_scaled(chars, r, st, scale, cut_word);
-  return out;
-}
-
-text_renderer::layout_result text_renderer::layout_scaled(std::vector<styled_char> chars, const rect& r,
-                                                          const text_style& st, float scale, bool& cut_word) {
+text_renderer::layout_result text_renderer::layout(const std::string& text, const rect& r, const text_style& st,
+                                                   bool* cut_word) {
   layout_result out;
-  for (auto& c : chars) c.size *= scale;
+  std::vector<styled_char> chars = rich_text::parse(text, st.tint, st.size);
   std::vector<float> adv(chars.size(), 0);
   for (size_t i = 0; i < chars.size(); ++i) {
     if (chars[i].code == '\n') continue;
@@ -85,9 +74,11 @@ text_renderer::layout_result text_renderer::layout_scaled(std::vector<styled_cha
     adv[i] = glyphs_.advance(chars[i].code, b) * chars[i].size / static_cast<float>(b);
   }
   float max_w = st.wrap && r.w > 0 ? r.w : std::numeric_limits<float>::infinity();
-  std::vector<line> lines = break_lines(chars, adv, max_w, cut_word);
+  bool cut = false;
+  std::vector<line> lines = break_lines(chars, adv, max_w, cut);
+  if (cut_word) *cut_word = cut;
   for (auto& ln : lines) {
-    float size = ln.begin < ln.end ? 0 : st.size * scale;
+    float size = ln.begin < ln.end ? 0 : st.size;
     for (size_t k = ln.begin; k < ln.end; ++k) size = std::max(size, chars[k].size);
     int b = bucket_of(size);
     const auto& m = glyphs_.font_metrics(b);
@@ -147,9 +138,22 @@ void text_renderer::emit(const placed& p, vec2 offset, color tint) {
   batch_.quad_rect(atlas_.texture(), SDL_BLENDMODE_BLEND, box, g.src, to_sdl(tint));
 }
 
+text_renderer::layout_result text_renderer::fitted_layout(const std::string& text, const rect& r,
+                                                          const text_style& st) {
+  bool cut = false;
+  layout_result lay = layout(text, r, st, &cut);
+  if (st.min_size <= 0 || !st.wrap) return lay;
+  text_style smaller = st;
+  while ((lay.height > r.h || cut) && smaller.size > st.min_size) {
+    smaller.size = std::max(st.min_size, smaller.size * 0.92f);
+    lay = layout(text, r, smaller, &cut);
+  }
+  return lay;
+}
+
 void text_renderer::draw(const std::string& text, const rect& r, const text_style& st) {
   if (text.empty() || !glyphs_.is_open()) return;
-  layout_result lay = layout(text, r, st);
+  layout_result lay = fitted_layout(text, r, st);
   if (st.outline) {
     const float d = std::max(1.5f, st.size * 0.07f);
     static constexpr vec2 rim[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
