@@ -29,6 +29,8 @@ constexpr float spot_size = 2.2f;
 // their sizes and places stay as the battle was balanced with.
 constexpr vec2 button_size{2.0f, 1.1f};
 constexpr vec2 button_gap{2.15f, 1.25f};  // the panel is a grid of two by two
+// What a button shows is a little taller than what takes the press, so a name over its price reads.
+constexpr vec2 button_look{2.1f, 1.4f};
 constexpr vec2 panel_up{0, 2.75f};        // the panel's place over its spot while raised
 constexpr vec2 panel_down{0, 0.4f};       // where it sinks to (and hides) when lowered
 constexpr int spot_order = -8;            // under the creatures
@@ -46,9 +48,9 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   b.set_local_position({(column - 0.5f) * button_gap.x, (0.5f - row) * button_gap.y, 0});
   // Each button has its dark plate, so a button that offers nothing goes with its plate.
   game_object& plate = e.create_object("back", &b);
-  sprite_parts::shape(plate, sprite_shape::rect, {0.1f, 0.11f, 0.13f, 0.92f}, button_size + vec2{0.2f, 0.15f},
+  sprite_parts::shape(plate, sprite_shape::rect, {0.1f, 0.11f, 0.13f, 0.92f}, button_look + vec2{0.16f, 0.12f},
                       panel_order);
-  sprite_parts::shape(b, sprite_shape::rect, {0.25f, 0.45f, 0.7f, 1}, button_size, panel_order + 1).outline = {
+  sprite_parts::shape(b, sprite_shape::rect, {0.25f, 0.45f, 0.7f, 1}, button_look, panel_order + 1).outline = {
       0.08f, 0.12f, 0.2f, 1};
   auto& box = b.add_component<box_collider2d>();
   box.size = button_size;
@@ -59,7 +61,7 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   c.world_space = true;
   c.sort_order = label_order;
   game_object& t = e.create_object("text", &canvas);
-  t.add_component<rect_transform>().set_center_size({}, button_size);
+  t.add_component<rect_transform>().set_center_size({}, button_look);
   auto& text = t.add_component<ui_text>();
   text.font_size = 0.55f;
   text.outline = true;

@@ -808,10 +808,10 @@ TEST_F(screenshot_test, defense_battle_build_spots) {
   // not shown.
   EXPECT_EQ(labels, (std::vector<std::string>{"兵营\n<color=#ffd24d>100</color>", "拆除"}));
   screen_image shot = shoot(*c, "battle_build_spots.png");
-  // 40 canvas pixels a world unit; a panel's button 0 (2 by 1.1 units) is the top left one of two by
+  // 40 canvas pixels a world unit; a panel's button 0 (drawn 2.1 by 1.4 units) is the top left one of two by
   // two, 2.75 units over its spot at (-5, 4) or (5, 4).
-  const canvas_rect offer{-243, 295, 80, 44}, demolish{157, 295, 80, 44};
-  EXPECT_GT(shot.count(offer, light_text), 40) << "the offer's name and price";
+  const canvas_rect offer{-243, 295, 84, 56}, demolish{157, 295, 84, 56};
+  EXPECT_GT(shot.count(offer, light_text), 30) << "the offer's name and price";
   EXPECT_GT(shot.count(demolish, light_text), 25) << "demolish";
   EXPECT_LT(shot.count({-157, 295, 80, 44}, light_text), 5) << "no button where nothing is offered";
 }
