@@ -46,7 +46,18 @@ ui_text* buildings_space::label_of(const world_space_button& b) {
 
 void buildings_space::start() {
   button_animator = owner().get_component<animator>();
+  // The spot itself takes the keyboard's and the gamepad's focus: pressed, it raises its panel.
+  if (auto* w = owner().get_component<world_space_button>()) w->onClick = {[this] { press_spot(); }};
   return_building();
+}
+
+// A press on the spot: its panel rises (or, raised, goes down) and every other spot's goes down.
+void buildings_space::press_spot() {
+  const bool was_up = button_animator && button_animator->get_bool("up");
+  for (auto* s : world().find_objects_of_type<buildings_space>())
+    if (s != this) s->set_plane_down();
+  if (was_up) set_plane_down();
+  else set_plane_up();
 }
 
 void buildings_space::show_picture(const std::string& icon) {

@@ -34,6 +34,9 @@ class buildings_space : public platform::behaviour {
   void return_building();  // empties the spot and offers the buildings again (nothing is refunded)
   void set_plane_up();
   void set_plane_down();
+  // Ours: what a press on the spot does (the keyboard's Enter, the gamepad's A): its panel up, or
+  // down again, and every other spot's down.
+  void press_spot();
   void building_run();  // every fixed step: production
 
   // What building `id` costs at hero level `hero_level`: building 0 is 50 cheaper from level 6,

@@ -96,7 +96,11 @@ void defense_hud::update() {
   const game_options* o = game_options::find();
   const bool on = o && o->show_fps;
   if (ui_text* t = fps_text.get(); t && t->owner().active_self() != on) t->owner().set_active(on);
+  // While the hero's copy walks, the arrows are its: the keys leave the focus alone.
+  if (battle_) world().ui().keyboard_focus = !battle_->have_flower;
 }
+
+void defense_hud::on_destroy() { world().ui().keyboard_focus = true; }
 
 void defense_hud::display_fps(double fps) {
   auto* t = fps_text.get();
@@ -280,6 +284,14 @@ void defense_hud::building_start(const std::vector<int32_t>& can_build_id) {
 }
 
 void defense_hud::building_update() {
+  // The focus moved on from a spot (or its panel) to another control: that spot's panel goes down.
+  if (game_object* f = world().ui().focused()) {
+    buildings_space* now = f->get_component_in_parent<buildings_space>();
+    if (buildings_space* was = focus_spot_.get(); was && was != now) was->set_plane_down();
+    focus_spot_ = now;
+  } else {
+    focus_spot_ = nullptr;  // a pointer took over
+  }
   const input_state& in = world().input();
   bool pressed = in.mouse_down[0];
   vec2 at = in.mouse_position;

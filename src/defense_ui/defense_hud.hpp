@@ -15,6 +15,7 @@
 namespace platform {
 class game_object;
 }  // namespace platform
+class buildings_space;
 
 // The battle screen: the gold, wave, frame-rate and population texts, the wave, speed, pause and leave
 // buttons, the coupon question and the retreat offer, the hero's skill slots, the soldier panel, the
@@ -60,6 +61,7 @@ class defense_hud : public defense_hud_listener {
 
   const char* type_name() const override { return "defense_hud"; }
   void update() override;  // the frame rate shows only while the settings' option is on
+  void on_destroy() override;
   void reflect(platform::reflector& r) override;
 
   void hud_start(game_manager& battle) override;
@@ -85,8 +87,9 @@ class defense_hud : public defense_hud_listener {
   void building_update() override;
 
  private:
-  game_manager* battle_ = nullptr;           // set by hud_start
-  std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)
+  game_manager* battle_ = nullptr;                    // set by hud_start
+  platform::object_ref<buildings_space> focus_spot_;  // the spot the focus was in (the spot or its panel)
+  std::array<int32_t, 4> shown_wave_key_{};           // what the wave text shows now (wave, timer, language)
 
   game_manager& battle() const;
   void add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent);

@@ -87,6 +87,7 @@ void summon_solider_button::start_summon_entry() {
     entry_text(price_text, "");
     entry_text(hp_text, "");
     shown_price = 0;
+    if (tap) tap->interactable = false;  // nothing to buy: the focus passes it by
     return;
   }
   if (auto* img = arm_image.get()) {
@@ -127,6 +128,7 @@ void summon_solider_button::start_dismiss_entry() {
     if (auto* img = arm_image.get()) img->tint = {1, 1, 1, 0};
     entry_text(solider_name, "");
     shown_price = 0;
+    if (auto* tap = owner().get_component<ui_button>()) tap->interactable = false;  // nobody to send away
     return;
   }
   if (auto* img = arm_image.get()) {

@@ -8,6 +8,7 @@
 #include "platform/animator.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/focus_group.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/rect_transform.hpp"
 #include "platform/sprite_renderer.hpp"
@@ -31,11 +32,11 @@ constexpr vec2 button_size{2.0f, 1.1f};
 constexpr vec2 button_gap{2.15f, 1.25f};  // the panel is a grid of two by two
 // What a button shows is a little taller than what takes the press, so a name over its price reads.
 constexpr vec2 button_look{2.1f, 1.4f};
-constexpr vec2 panel_up{0, 2.75f};        // the panel's place over its spot while raised
-constexpr vec2 panel_down{0, 0.4f};       // where it sinks to (and hides) when lowered
-constexpr int spot_order = -8;            // under the creatures
-constexpr int panel_order = 50;           // over them (and their bars)
-constexpr int label_order = 3;            // the labels' world canvas
+constexpr vec2 panel_up{0, 2.75f};   // the panel's place over its spot while raised
+constexpr vec2 panel_down{0, 0.4f};  // where it sinks to (and hides) when lowered
+constexpr int spot_order = -8;       // under the creatures
+constexpr int panel_order = 50;      // over them (and their bars)
+constexpr int label_order = 3;       // the labels' world canvas
 
 void no_collisions(physics_world& p, int layer) {
   for (int b = 0; b < 32; ++b) p.set_layer_collision(layer, b, false);
@@ -81,6 +82,8 @@ game_object& build_spot(engine& e, int index, vec2 at) {
   auto& box = s.add_component<box_collider2d>();
   box.size = {spot_size, spot_size};
   box.is_trigger = true;
+  s.add_component<world_space_button>();              // the focus reaches the spot; the spot gives it its action
+  s.add_component<focus_group>();                     // Tab goes from the spot to its panel's buttons
   s.add_component<animator>().set_bool("up", false);  // the panel's flag, lowered
   auto& space = s.add_component<buildings_space>();
 

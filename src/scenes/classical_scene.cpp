@@ -10,6 +10,7 @@
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/focus_group.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/light2d.hpp"
 #include "platform/physics_world.hpp"
@@ -114,7 +115,8 @@ void build_soldier_panel(engine& e, game_object& hud, defense_hud& h) {
       &hud_button(e, hud, "summon_soldier_plane_open_button", {-840, -490}, {200, 76}, 17, "召唤士兵", 32);
   const vec2 in{-690, -185}, out{-1250, -185};
   ui_image& panel = W::image(e, hud, "summon_soldier_plane", in, {510, 500}, panel_tint);
-  panel.raycast_target = true;  // a press on the panel never drags the view
+  panel.raycast_target = true;                 // a press on the panel never drags the view
+  panel.owner().add_component<focus_group>();  // Tab walks the entries one after another
   auto& slide = panel.owner().add_component<panel_slide>();
   slide.in_position = in;
   slide.out_position = out;
@@ -184,6 +186,7 @@ void build_hero_handles(engine& e, game_object& hud) {
 
 void build_hero_skills(engine& e, game_object& hud, game_manager& m, defense_hud& h) {
   auto& column = W::group(e, hud, "skill_buttons", {870, -440}, {130, 130});
+  column.add_component<focus_group>();
   for (int i = 0; i < skill_slot_count; ++i) build_skill_slot(e, column, h, i);
   build_hero_handles(e, hud);
   for (auto& t : T::get().heroes) m.hero_perfabs.push_back(&t);
@@ -205,6 +208,7 @@ void build_soldier_deskill_panel(engine& e, game_object& hud, defense_hud& h) {
   ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {600, 95}, {680, 560}, panel_tint);
   panel.raycast_target = true;  // presses on the panel never reach the field below
   game_object& p = panel.owner();
+  p.add_component<focus_group>();
   W::line_text(e, p, "title", {0, 240}, {620, 60}, 35, "选择天赋", 40);
   ui_text& waiting = W::text(e, p, "waiting_text", {235, 240}, {170, 40}, "", 24);
   waiting.tint = {0.98f, 0.8f, 0.32f, 1};

@@ -153,7 +153,10 @@ TEST_F(soldier_panel_test, summoning_without_the_gold_spends_nothing) {
   EXPECT_EQ(notice(), local_manager::instance->line(16));
   EXPECT_EQ(m.now_man_num, 0);
   EXPECT_EQ(m.glod_coin, 19);
-  tap(*entries().back());  // an empty slot does nothing
+  // An empty slot takes no press (nor the focus) and does nothing.
+  summon_solider_button& empty = *entries().back();
+  EXPECT_FALSE(world->ui().simulate_click(empty.owner()));
+  EXPECT_FALSE(empty.owner().get_component<ui_button>()->interactable);
   EXPECT_EQ(m.glod_coin, 19);
 }
 

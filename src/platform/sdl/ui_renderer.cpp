@@ -58,8 +58,8 @@ void ui_renderer::draw_screen(engine& e) {
     auto* d = o->get_component<ui_dropdown>();
     draw_dropdown_list(*d, o->get_component<rect_transform>()->screen_rect(), 1);
   }
-  if (game_object* f = e.ui().focused())
-    frame(inset(f->get_component<rect_transform>()->screen_rect(), -6), 5, focus_color);
+  rect focus;
+  if (game_object* f = e.ui().focused(); f && e.ui().focus_rect(*f, focus)) frame(inset(focus, -6), 5, focus_color);
 }
 
 void ui_renderer::draw_world(engine& e, const camera& cam) {
