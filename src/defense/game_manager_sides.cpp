@@ -91,6 +91,18 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
   return std::find(l.begin(), l.end(), id) != l.end();
 }
 
+void game_manager::read_hits() {
+  if (hits_.empty()) return;
+  for (const hit_event& e : hits_.take()) {
+    if (e.kind == battle_hit::kill_reward) {
+      add_glod_coin(static_cast<int32_t>(e.amount));
+      continue;
+    }
+    if (game_object* o = e.target.get())
+      if (auto* k = o->get_component<creature>()) k->took_hp_damage(e.amount);
+  }
+}
+
 void game_manager::base_fallen() {
   game_over = true;
   if (defense_hud_listener* h = hud()) h->show_back_menu_button();
