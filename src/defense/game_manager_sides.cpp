@@ -93,6 +93,7 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
 
 void game_manager::read_hits() {
   if (hits_.empty()) return;
+  defense_hud_listener* h = hud();
   for (const hit_event& e : hits_.take()) {
     if (e.kind == battle_hit::kill_reward) {
       add_glod_coin(static_cast<int32_t>(e.amount));
@@ -100,6 +101,7 @@ void game_manager::read_hits() {
     }
     if (game_object* o = e.target.get())
       if (auto* k = o->get_component<creature>()) k->took_hp_damage(e.amount);
+    if (h) h->show_hit(e);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
+#include "defense_ui/battle_pain_nums.hpp"
 #include "defense_ui/buildings_space.hpp"
 #include "defense_ui/skill_button.hpp"
 #include "defense_ui/summon_solider_button.hpp"
@@ -249,6 +250,12 @@ void defense_hud::display_soldier_deskill_waiting(int32_t waiting) {
       waiting <= 0 ? std::string() : format_count(local_manager::pick("还有{0}次选择", "{0} more waiting"), waiting);
 }
 
+void defense_hud::show_hit(const hit_event& e) {
+  battle_pain_nums* n = pain_nums.get();
+  game_object* target = e.target.get();
+  if (n && target) n->show_hit(*target, e.amount, e.crit);
+}
+
 void defense_hud::add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent) {
   game_object* holder = soldier_deskill_button_transform.get();
   if (!holder) return;
@@ -331,6 +338,7 @@ void defense_hud::reflect(reflector& r) {
   r.field("soldier_deskill_info_text", soldier_deskill_info_text);
   r.field("soldier_deskill_button_select_tints", soldier_deskill_button_select_tints);
   r.field("soldier_deskill_waiting_text", soldier_deskill_waiting_text);
+  r.field("pain_nums", pain_nums);
   r.field("soldier_button_perfab", soldier_button_perfab);
   r.field("soldiers_transform", soldiers_transform);
   r.field("now_man_num_text", now_man_num_text);

@@ -15,6 +15,7 @@
 namespace platform {
 class game_object;
 }  // namespace platform
+class battle_pain_nums;
 class buildings_space;
 
 // The battle screen: the gold, wave, frame-rate and population texts, the wave, speed, pause and leave
@@ -45,6 +46,7 @@ class defense_hud : public defense_hud_listener {
   platform::object_ref<platform::ui_text> soldier_deskill_info_text;             // description of the card last tapped
   std::array<platform::color, 2> soldier_deskill_button_select_tints{};          // card background: untapped, tapped
   platform::object_ref<platform::ui_text> soldier_deskill_waiting_text;          // ours: the choices waiting
+  platform::object_ref<battle_pain_nums> pain_nums;                              // ours: the floating damage numbers
 
   // Soldier panel.
   const platform::object_template* soldier_button_perfab = nullptr;            // one summon_solider_button entry
@@ -83,6 +85,7 @@ class defense_hud : public defense_hud_listener {
   void open_soldier_deskill_cards(const std::vector<game_library::soldiers_deskill>& cards) override;
   void close_soldier_deskill_plane() override;
   void display_soldier_deskill_waiting(int32_t waiting) override;
+  void show_hit(const hit_event& e) override;
   void building_start(const std::vector<int32_t>& can_build_id) override;
   void building_update() override;
 

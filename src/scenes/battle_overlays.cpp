@@ -5,6 +5,7 @@
 #include "defense_ui/battle_pain_num.hpp"
 #include "defense_ui/battle_pain_nums.hpp"
 #include "defense_ui/battle_pause.hpp"
+#include "defense_ui/defense_hud.hpp"
 #include "defense_ui/enemy_info_card.hpp"
 #include "defense_ui/wave_preview.hpp"
 #include "platform/engine.hpp"
@@ -143,9 +144,10 @@ void build_pause_plane(engine& e, game_object& hud) {
 }
 }  // namespace
 
-void build_battle_overlays(engine& e, game_object& hud) {
+void build_battle_overlays(engine& e, game_object& hud, defense_hud& h) {
   auto& nums = hud.add_component<battle_pain_nums>();
   nums.pain_num_perfab = &pain_num_template();
+  h.pain_nums = &nums;
   build_wave_preview(e, hud);
   build_enemy_info_card(e, hud);
   build_pause_plane(e, hud);

@@ -251,7 +251,7 @@ void build_hud(engine& e, game_manager& m, defense_hud& h) {
   build_hero_skills(e, hud, m, h);
   build_soldier_deskill_panel(e, hud, h);
   build_battle_controls(e, hud, h);
-  build_battle_overlays(e, hud);
+  build_battle_overlays(e, hud, h);
 }
 
 void build_manager(engine& e) {
