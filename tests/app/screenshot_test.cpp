@@ -1049,6 +1049,101 @@ TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
   EXPECT_GT(shots[0].differing(shots[1], cards), 500) << "other words on the cards";
 }
 
+// The battle's own pictures in both languages: the preview of wave 20 (the slime king and what it
+// splits into) over the wave button, a build spot with the barracks and its price (the keyboard's
+// focus on it), the pause overlay with the talents taken and the coins leaving pays, and damage
+// numbers over the room's dummy. Every text drawn is in the language chosen.
+TEST_F(screenshot_test, defense_overlays_in_chinese_and_english) {
+  for (int language : {0, 1}) {
+    const std::string l = language == 0 ? "zh" : "en";
+    change_save([&](player_data& p) {
+      p.language = language;
+      p.now_select_hero = 2;
+      p.hero_level[2] = 6;
+    });
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "scene classical_scene");
+    must(*c, "frames 2");
+    must(*c, "click battle_hud/four_speed_plane/cancel");
+    auto no_chinese = [&](const std::string& step) {
+      for (const json& t : c->send("texts").value("texts", json::array())) {
+        bool cjk = false;
+        for (char32_t ch : code_points(t.value("text", ""))) cjk = cjk || is_cjk(ch);
+        if (language == 1) EXPECT_FALSE(cjk) << step << ": '" << t.value("text", "") << "' at " << t.value("path", "");
+      }
+    };
+    // The preview of the twentieth wave.
+    must(*c, "set game_manager wave 19");
+    must(*c, "frames 2");
+    const json p = behaviour_of(must(*c, "dump battle_hud/wave_preview"), "wave_preview");
+    EXPECT_EQ(p.value("wave", 0), 20);
+    EXPECT_EQ(p.value("boss", -1), 9);
+    EXPECT_EQ(p.value("kinds", std::vector<int>{}), (std::vector<int>{5, 6, 7, 8}));
+    screen_image preview = shoot(*c, "battle_preview_" + l + ".png");
+    EXPECT_GT(preview.count({0, -362, 800, 90}, light_text), 400) << "the preview's pictures and names";
+    no_chinese("preview");
+    // A build spot raised from the keyboard: Tab to the spot, Enter, Tab to its price.
+    must(*c, "set game_manager glod_coin 500");
+    std::string focus;
+    for (int i = 0; i < 40 && focus != "building_space_0"; ++i) {
+      must(*c, "key tab");
+      const json f = must(*c, "focus");
+      focus = f["focus"].is_string() ? f["focus"].get<std::string>() : "";
+    }
+    ASSERT_EQ(focus, "building_space_0");
+    must(*c, "key return");
+    must(*c, "frames 15");
+    must(*c, "key tab");
+    EXPECT_EQ(must(*c, "focus").value("focus", ""), "building_space_0/select_plane/select_button_0");
+    screen_image spot = shoot(*c, "battle_build_spot_" + l + ".png");
+    auto yellow = [](const rgb& x) { return x.r > 220 && x.g > 180 && x.b < 90; };
+    EXPECT_GT(spot.count({-243, 295, 110, 80}, yellow), 60) << "the focus outline round the offer";
+    no_chinese("spot");
+    // Two talents taken at two wave ends, then the pause overlay.
+    for (int i = 0; i < 2; ++i) {
+      must(*c, "set game_manager is_start_wave true");
+      must(*c, "set game_manager wave_end_check true");
+      must(*c, "steps 60");
+      must(*c, "click battle_hud/soldier_deskill_plane/soldier_deskill_button_transform/" + std::to_string(i));
+      must(*c, "click battle_hud/soldier_deskill_plane/sure_select_soldier_deskill_button");
+    }
+    EXPECT_EQ(behaviour_of(must(*c, "dump game_manager"), "game_manager")
+                  .value("player_select_soldier_deskill", std::vector<int>{})
+                  .size(),
+              2u);
+    must(*c, "set game_manager glod_coin 1234");
+    must(*c, "key escape");
+    screen_image paused = shoot(*c, "battle_pause_" + l + ".png");
+    EXPECT_GT(paused.count({0, 40, 1100, 230}, light_text), 200) << "the talents taken";
+    EXPECT_GT(paused.count({0, -130, 1100, 60}, light_text), 300) << "the coins leaving pays";
+    EXPECT_LT(paused.mean_brightness({-760, -300, 200, 200}), 60) << "the field dimmed";
+    no_chinese("pause");
+    // Damage numbers: six soldiers hold the base against the third wave; the numbers float over the
+    // attackers they hit.
+    must(*c, "key escape");
+    must(*c, "set game_manager max_man_num 6");
+    must(*c, "set game_manager glod_coin 2000");
+    for (int i = 0; i < 6; ++i)
+      must(*c, "click battle_hud/summon_soldier_plane/soldiers_transform/" + std::to_string(i));
+    must(*c, "click battle_hud/summon_soldier_plane_open_button");  // the panel slides away
+    must(*c, "set game_manager wave 2");
+    must(*c, "click battle_hud/wave_button");
+    int shown_numbers = 0;
+    for (int i = 0; i < 30 && shown_numbers < 4; ++i) {
+      must(*c, "steps 25");
+      shown_numbers = 0;
+      for (const std::string& n : must(*c, "find battle_pain_num").value("paths", std::vector<std::string>{}))
+        if (must(*c, "dump " + n).value("active", false)) ++shown_numbers;
+    }
+    EXPECT_GE(shown_numbers, 4) << "numbers over several attackers";
+    screen_image numbers = shoot(*c, "battle_numbers_" + l + ".png");
+    auto red_or_white = [](const rgb& x) { return (x.r > 220 && x.g < 80 && x.b < 80) || x.brightness() > 230; };
+    EXPECT_GT(numbers.count({0, 0, 1920, 1080}, red_or_white), 200) << "the numbers";
+    no_chinese("numbers");
+  }
+}
+
 // The battle's questions: the four-speed coupon asked at the start (a fresh save holds two), then,
 // with the coupon spent, four-fold speed chosen and the game paused, the retreat offer after wave 20.
 TEST_F(screenshot_test, defense_battle_coupon_question_and_retreat_offer) {
