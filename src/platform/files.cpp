@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
-#include <stdexcept>
 
 namespace platform::files {
 namespace {

@@ -8,15 +8,13 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, 53> named_keys{
-    "space",        "backspace",   "tab",          "return",       "escape",      "delete",
-    "insert",       "home",        "end",          "pageup",       "pagedown",    "up",
-    "down",         "left",        "right",        "capslock",     "numlock",     "scrolllock",
-    "printscreen",  "pause",       "menu",         "application",  "left shift",  "right shift",
-    "left ctrl",    "right ctrl",  "left alt",     "right alt",    "left gui",    "right gui",
-    "keypad /",     "keypad *",    "keypad -",     "keypad +",     "keypad enter", "keypad .",
-    "keypad =",     "keypad ,",    "mouse left",   "mouse right",  "mouse middle", "help",
-    "select",       "stop",        "again",        "undo",         "cut",          "copy",
-    "paste",        "find",        "mute",         "volumeup",     "volumedown"};
+    "space",        "backspace",  "tab",          "return",    "escape",    "delete",      "insert",     "home",
+    "end",          "pageup",     "pagedown",     "up",        "down",      "left",        "right",      "capslock",
+    "numlock",      "scrolllock", "printscreen",  "pause",     "menu",      "application", "left shift", "right shift",
+    "left ctrl",    "right ctrl", "left alt",     "right alt", "left gui",  "right gui",   "keypad /",   "keypad *",
+    "keypad -",     "keypad +",   "keypad enter", "keypad .",  "keypad =",  "keypad ,",    "mouse left", "mouse right",
+    "mouse middle", "help",       "select",       "stop",      "again",     "undo",        "cut",        "copy",
+    "paste",        "find",       "mute",         "volumeup",  "volumedown"};
 
 // "f1" to "f24", "keypad 0" to "keypad 9".
 bool numbered(std::string_view name, std::string_view head, int lowest, int highest) {
@@ -34,7 +32,8 @@ bool key_names::known(std::string_view name) {
   if (name.size() == 1) {
     const char c = name[0];
     // Letters, digits and the punctuation of a US keyboard, as the key's own character.
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::string_view("`-=[]\\;',./").find(c) != std::string_view::npos;
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("`-=[]\\;',./").find(c) != std::string_view::npos;
   }
   for (std::string_view k : named_keys)
     if (k == name) return true;

@@ -88,7 +88,7 @@ bool game_settings::key_allowed(control c, const std::string& key) {
     if (ch < 0x20 || ch > 0x7e || (ch >= 'A' && ch <= 'Z')) return false;
   }
   if (mouse_button_name(key)) return c == fire;  // the mouse also clicks the buttons of every screen
-  if (key == "escape") return c == pause_run;        // Escape goes back in every screen
+  if (key == "escape") return c == pause_run;    // Escape goes back in every screen
   return !reserved_key(key) && platform::key_names::known(key);
 }
 

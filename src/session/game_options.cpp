@@ -22,9 +22,9 @@ void game_options::awake() {
   apply(s, true);
   if (!s.kept_aside.empty()) {
     const std::string name = s.kept_aside.filename().string();
-    data_transform::global_tips(local_manager::pick("设置文件无法读取，已备份为 " + name + " 并改用默认设置",
-                                                    "settings.json could not be read; it was kept as " + name +
-                                                        " and the defaults are used"));
+    data_transform::global_tips(
+        local_manager::pick("设置文件无法读取，已备份为 " + name + " 并改用默认设置",
+                            "settings.json could not be read; it was kept as " + name + " and the defaults are used"));
   } else if (!s.problems.empty()) {
     data_transform::global_tips(
         local_manager::pick("设置文件中有无效的设置，已改用默认值",
