@@ -32,8 +32,17 @@ const hostile_kind hostile_kinds[] = {
     {hostile::dev_zero, "a link to /dev/zero"},         {hostile::huge_number, "1e308 in a whole number"},
 };
 
-std::string deep_text(const std::string& key) {
-  return "{\"" + key + "\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+// 200000 arrays inside one another, between `head` and `tail`.
+std::string deep_text(const std::string& head, const std::string& tail) {
+  return head + std::string(200000, '[') + std::string(200000, ']') + tail;
+}
+
+// Where each file takes a deep value: a control's key, a run's number, a row's field.
+std::string deep_text_for(const fs::path& p) {
+  const std::string name = p.filename().string();
+  if (name == "settings.json") return deep_text("{\"controls\":{\"fire\":", "}}");
+  if (name == "history.json") return deep_text("{\"runs\":[{\"date\":\"2026-03-14T09:15:02\",\"map\":", "}]}");
+  return deep_text("[{\"move_speed\":", "}]");
 }
 
 // The good text with 1e308 in place of the first number of its first record (an id last), or
@@ -57,7 +66,7 @@ std::string with_huge_number(const std::string& good) {
 void make_hostile(hostile kind, const fs::path& p, const std::string& good, std::size_t cap, const fs::path& outside) {
   fs::remove(p);
   switch (kind) {
-    case hostile::deep: test_files::write_bytes(p, deep_text("controls")); break;
+    case hostile::deep: test_files::write_bytes(p, deep_text_for(p)); break;
     case hostile::large: test_files::write_bytes(p, good + std::string(cap + 1, ' ')); break;
     case hostile::link:
       test_files::write_bytes(outside / p.filename(), good);
@@ -122,7 +131,7 @@ TEST_F(hostile_file_test, a_hostile_settings_file_gives_the_defaults_and_is_kept
 }
 
 TEST_F(hostile_file_test, a_settings_file_too_deep_is_told_at_start) {
-  write_bytes(game_settings::file_path(), deep_text("controls"));
+  write_bytes(game_settings::file_path(), deep_text_for(game_settings::file_path()));
   new_world();
   world->load_scene_now("main_menu");
   frames(2);
@@ -164,7 +173,7 @@ TEST_F(hostile_file_test, a_hostile_history_reads_as_empty_and_is_kept_aside) {
 }
 
 TEST_F(hostile_file_test, the_history_tab_on_a_history_too_deep_tells_and_goes_on) {
-  write_bytes(run_history::file_path(), deep_text("runs"));
+  write_bytes(run_history::file_path(), deep_text_for(run_history::file_path()));
   world->load_scene_now("main_menu");
   frames(2);
   click("Canvas/main_menu/tabs/history_tab");

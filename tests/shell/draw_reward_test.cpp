@@ -374,6 +374,36 @@ TEST_F(free_draw_test, a_clock_set_back_gives_no_extra_draw_and_restarts_the_wai
   EXPECT_EQ(bag_size(), 994u);
 }
 
+// A clock before 1970 or past what the system clock holds gives no draw and keeps no time; the
+// settings file keeps the last good one, which its loader reads back.
+TEST_F(free_draw_test, a_clock_outside_1970_to_2262_counts_as_set_back_and_writes_nothing) {
+  const int64_t clocks[] = {
+      -14399, 0, -9223372036854775807 - 1, draw_reward::latest_clock + 1, 253402300799, 9223372036854775807};
+  for (const int64_t wrong : clocks) {
+    SCOPED_TRACE(wrong);
+    for (const bool drawn_before : {false, true}) {
+      game_settings s;
+      s.free_draw_time = drawn_before ? 1766577600 - 5 * 3600 : 0;
+      game_settings::save(s);
+      const std::string settings_before = read_bytes(game_settings::file_path());
+      const std::vector<int32_t> bag_before = w_data::load().timespace_draw_pool;
+      clock = wrong;
+      frames(1);
+      EXPECT_EQ(wait_text->text, "04:00:00");
+      button->invoke();
+      button->invoke();
+      EXPECT_EQ(w_data::load().timespace_draw_pool, bag_before);
+      EXPECT_EQ(notice(), "下次免费抽奖还需 04:00:00");
+      EXPECT_EQ(read_bytes(game_settings::file_path()), settings_before);
+      EXPECT_TRUE(game_settings::load().problems.empty());
+      clock = 1766577600;  // the clock put right: the draw is there again
+      button->invoke();
+      EXPECT_NE(w_data::load().timespace_draw_pool, bag_before);
+      EXPECT_EQ(game_settings::load().free_draw_time, clock);
+    }
+  }
+}
+
 TEST_F(free_draw_test, a_refused_save_does_not_start_the_wait_and_english_shows_the_wait) {
   failing_save_io io;
   io.fail_at = 0;
