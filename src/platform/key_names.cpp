@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 53> named_keys{
 bool numbered(std::string_view name, std::string_view head, int lowest, int highest) {
   if (name.size() <= head.size() || name.substr(0, head.size()) != head) return false;
   const std::string_view digits = name.substr(head.size());
-  if (digits.size() > 2 || digits[0] == '0' && digits.size() > 1) return false;
+  if (digits.size() > 2 || (digits[0] == '0' && digits.size() > 1)) return false;
   int n = -1;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   return ec == std::errc{} && end == digits.data() + digits.size() && n >= lowest && n <= highest;

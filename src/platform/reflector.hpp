@@ -59,6 +59,12 @@ class reflector {
     visit(name, copy, limits_of<std::remove_cv_t<T>>());
     if (!same(copy, v)) apply(copy);
   }
+  template <class T, class Apply>
+  void field_via(const char* name, const T& v, field_range range, Apply&& apply) {
+    std::remove_cv_t<T> copy(v);
+    visit(name, copy, &range);
+    if (!same(copy, v)) apply(copy);
+  }
   // A worked-out value that can be set: a changed copy goes to `apply`, the class's own setter, so
   // the class keeps its state consistent (and may refuse the value).
   template <class T, class Apply>
