@@ -484,10 +484,10 @@ def attack_battle(binary, assets, jobs):
 
 # Clocks outside what the free draw can count from, and ordinary ones around them, in the orders a
 # player who sets the date back and forth would meet them.
-OUT_OF_RANGE = ["1900-01-01 00:00:00", "1969-12-31 20:00:00", "1970-01-01 00:00:00", "2262-04-11 23:47:17",
+OUT_OF_RANGE = ["1900-01-01 00:00:00", "1969-12-31 20:00:00", "1969-12-31 23:00:00", "2262-04-11 23:47:17",
                 "2262-05-01 00:00:00", "2300-01-01 00:00:00", "5000-06-15 12:00:00", "9999-12-31 23:00:00"]
 IN_RANGE = ["1970-01-02 00:00:00", "2000-01-01 00:00:00", "2026-05-01 12:00:00", "2026-05-01 13:00:00",
-            "2026-05-01 17:00:01", "2262-04-11 23:47:15"]
+            "2026-05-01 17:00:01", "2262-04-11 23:00:00"]
 FREE_DRAWS = (b"scene main_menu\nclick Canvas/main_menu/tabs/draw_tab\n" +
               b"click Canvas/draw_panel/timespace_draw_button\n" * 3 + b"save\n")
 
@@ -520,7 +520,7 @@ def attack_clock(binary, assets, jobs):
                 data = os.path.join(tmp, "data")
                 bag = []
                 for when in seq:
-                    env = {"FAKETIME_DONT_FAKE_MONOTONIC": "1",
+                    env = {"FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "UTC",
                            "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:verify_asan_link_order=0"}
                     r = run("faketime", [when, binary, "--headless", "--script", "-", "--data-dir", data], FREE_DRAWS,
                             env, 60, tmp)
