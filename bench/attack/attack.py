@@ -410,22 +410,34 @@ BATTLE_TYPES = ["game_manager", "hero", "player", "enemy", "mainbase", "player_s
                 "buildings_space", "skill_button", "summon_solider_button", "zhanbei_UI", "battlefield_nav",
                 "ordinary_gun", "shotgun", "launcher", "ray_gun", "flamethrower", "summon_arm", "recovery_magic",
                 "thunder_chain", "ordinary_near_arm", "howitzer", "local_manager", "data_transform"]
-BATTLES = {"classical_scene": b"scene classical_scene\nframes 2\nclick battle_hud/wave_button\nsteps 150\n",
-           "pain_room": b"scene pain_room\nframes 2\nsteps 150\n"}
+BUY = b"set game_manager glod_coin 100\nclick battle_hud/summon_soldier_plane/soldiers_transform/0\n"
+BATTLES = {"classical_scene": b"scene classical_scene\nframes 2\n" + BUY + b"click battle_hud/wave_button\nsteps 150\n",
+           "pain_room": b"scene pain_room\nframes 2\n" + BUY + b"steps 150\n"}
 LEAVE = b"click battle_hud/return_menu_button\nframes 3\nsave\n"
 
 
 def battle_fields(binary, tmp, scene):
+    """(path, field) of every number and switch of the battle's objects: the manager, the creatures of
+    both sides and their weapons (two of a kind: they share their fields), the build spots, the HUD's
+    entries, and the colliders and bodies of them all."""
     enter = BATTLES[scene]
-    script = enter + b"".join(f"find {t}\n".encode() for t in BATTLE_TYPES)
+    game = ["--headless", "--script", "-", "--defense-open", "--data-dir", tmp]
+    script = enter + b"dump game_manager\n" + b"".join(f"find {t}\n".encode() for t in BATTLE_TYPES)
     paths = []
-    for a in answers(run(binary, ["--headless", "--script", "-", "--defense-open", "--data-dir", tmp], script)["out"]):
-        for p in a.get("paths", [])[:2]:  # two of a kind at most: soldiers and enemies share their fields
-            if p not in paths:
+    for a in answers(run(binary, game, script)["out"]):
+        found = a.get("paths", [])[:2]
+        for side in ("players", "enemys"):
+            found += (a.get("behaviours", {}).get("game_manager", {}).get(side) or [])[:2]
+        for p in found:
+            if p and p not in paths:
                 paths.append(p)
+    children = []
+    for a in answers(run(binary, game, enter + b"".join(f"dump {quoted(p)}\n".encode() for p in paths))["out"]):
+        children += [a["path"] + "/" + c for c in a.get("children", []) if c.startswith("arm")]
+    paths += children
     dumps = enter + b"".join(f"dump {quoted(p)}\n".encode() for p in paths)
     fields = []
-    for a in answers(run(binary, ["--headless", "--script", "-", "--defense-open", "--data-dir", tmp], dumps)["out"]):
+    for a in answers(run(binary, game, dumps)["out"]):
         taken = set()
         for group in ("behaviours", "components"):
             for owner, values in (a.get(group) or {}).items():

@@ -196,7 +196,11 @@ class reflector {
       reference(name, object_of(v.get()));
     } else if constexpr (requires { U::visit(v, [](const char*, auto&) {}); }) {
       if (!enter(name, kind::record)) return;
-      U::visit(v, [&](const char* key, auto& f) { visit(key, f, limits_of<std::remove_cvref_t<decltype(f)>>()); });
+      // A range given to a record holds for its numbers (a rectangle's corners); its enums keep theirs.
+      U::visit(v, [&](const char* key, auto& f) {
+        using F = std::remove_cvref_t<decltype(f)>;
+        visit(key, f, r && !std::is_enum_v<F> ? r : limits_of<F>());
+      });
       leave();
     } else if constexpr (requires {
                            v.begin()->first;

@@ -194,9 +194,8 @@ TEST(console_test, setting_a_slider_or_a_drop_down_moves_it_and_answers_ok) {
   EXPECT_NE(r.value("error", "").find("the drop-down has 2 options"), std::string::npos) << r.dump();
 }
 
-// The engine keeps the game speed across loads; the console's scene starts at speed 1, and steps
-// give up at once on a speed too small to advance.
-TEST(console_test, a_scene_loads_at_speed_one_and_steps_refuse_a_speed_too_small) {
+// The engine keeps the game speed across loads; the console's scene starts at speed 1.
+TEST(console_test, a_scene_loads_at_speed_one_after_a_lost_battle) {
   data_folder data("speed");
   console_process c({"--data-dir", data.path.string(), "--defense-open"});
   must(c, "scene classical_scene");
@@ -207,14 +206,9 @@ TEST(console_test, a_scene_loads_at_speed_one_and_steps_refuse_a_speed_too_small
   must(c, "scene classical_scene");
   r = must(c, "steps 1");
   EXPECT_GE(r.value("steps", 0), 1);
-  for (const char* speed : {"1e-45", "0.000001"}) {
-    SCOPED_TRACE(speed);
-    must(c, std::string("set game_manager game_speed ") + speed);
-    must(c, "click battle_hud/game_speed_button");
-    r = c.send("steps 10");
-    EXPECT_FALSE(r.value("ok", true)) << r.dump();
-    EXPECT_NE(r.value("error", "").find("too small"), std::string::npos) << r.dump();
-    must(c, "scene classical_scene");
-    must(c, "steps 10");
-  }
+  // The battle's speed takes x1 to x4 only; the console names the range.
+  r = c.send("set game_manager game_speed 1e-45");
+  EXPECT_FALSE(r.value("ok", true));
+  EXPECT_NE(r.value("error", "").find("1 to 4"), std::string::npos) << r.dump();
+  must(c, "steps 10");
 }
