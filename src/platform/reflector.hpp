@@ -75,6 +75,14 @@ class reflector {
     --through_;
     if (!same(copy, v)) apply(copy);
   }
+  template <class T, class Apply>
+  void shown(const char* name, const T& v, field_range range, Apply&& apply) {
+    std::remove_cv_t<T> copy(v);
+    ++through_;
+    visit(name, copy, &range);
+    --through_;
+    if (!same(copy, v)) apply(copy);
+  }
   // A record of worked-out values, each given by `each` with r.shown.
   template <class Each>
   void shown_record(const char* name, Each&& each) {

@@ -383,24 +383,36 @@ TEST_F(engine_fixture, agents_and_goals_far_off_the_field_snap_to_its_edge_at_on
   EXPECT_LT(distance(*middle, {0, 0}), 0.2f);
 }
 
-// A shape past any field, or a density Box2D cannot take, is refused with its range; one inside is set.
-TEST_F(engine_fixture, the_console_sets_a_collider_only_within_its_ranges) {
+// A shape past any field, or a density or damping Box2D cannot take, is refused with its range; one
+// inside is set.
+TEST_F(engine_fixture, the_console_sets_a_collider_and_a_body_only_within_their_ranges) {
   auto& o = world.create_object("ball");
-  o.add_component<rigidbody2d>();
+  auto& body = o.add_component<rigidbody2d>();
   auto& c = o.add_component<circle_collider2d>();
   auto& box = world.create_object("box").add_component<box_collider2d>();
   frames(1);
   struct range_case {
-    collider2d* target;
+    component* target;
     const char* field;
     const char* value;
     bool taken;
   };
   const range_case cases[] = {
-      {&c, "radius", "1e9", false},    {&c, "radius", "-1", false},     {&c, "radius", "3", true},
-      {&c, "density", "-1", false},    {&c, "density", "1e30", false},  {&c, "density", "2", true},
-      {&c, "friction", "-0.5", false}, {&c, "offset[0]", "1e9", false}, {&c, "offset[1]", "0.5", true},
-      {&box, "size[0]", "1e9", false}, {&box, "size[1]", "4", true},
+      {&c, "radius", "1e9", false},
+      {&c, "radius", "-1", false},
+      {&c, "radius", "3", true},
+      {&c, "density", "-1", false},
+      {&c, "density", "1e30", false},
+      {&c, "density", "2", true},
+      {&c, "friction", "-0.5", false},
+      {&c, "offset[0]", "1e9", false},
+      {&c, "offset[1]", "0.5", true},
+      {&box, "size[0]", "1e9", false},
+      {&box, "size[1]", "4", true},
+      {&body, "linear_damping", "-1", false},
+      {&body, "mass", "-2147483648", false},
+      {&body, "velocity[0]", "1e30", false},
+      {&body, "linear_damping", "0.5", true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string(k.field) + " " + k.value);
@@ -416,5 +428,6 @@ TEST_F(engine_fixture, the_console_sets_a_collider_only_within_its_ranges) {
   EXPECT_EQ(c.density, 2);
   EXPECT_EQ(c.offset.y, 0.5f);
   EXPECT_EQ(box.size.y, 4);
+  EXPECT_EQ(body.linear_damping, 0.5f);
   EXPECT_NO_THROW(frames(2));
 }
