@@ -12,6 +12,7 @@ count from, a value written that the next start refuses): `lost` counts those.
     attack.py files   BINARY ASSETS JOBS
     attack.py battle  BINARY ASSETS JOBS
     attack.py clock   BINARY ASSETS JOBS
+    attack.py fuzz    BINARY ASSETS JOBS
 
 Prints one JSON line of figures; the problems go to stderr. Exits 1 when a try crashed or hung."""
 import concurrent.futures
@@ -559,6 +560,90 @@ def attack_clock(binary, assets, jobs):
     return t
 
 
+# ---------------------------------------------------------------------------- a console fuzz of the battle
+
+HUD_CLICKS = ["battle_hud/wave_button", "battle_hud/game_speed_button", "battle_hud/stop_button",
+              "battle_hud/summon_soldier_plane_open_button", "battle_hud/summon_soldier_plane/summon_return_solider_button",
+              "battle_hud/four_speed_plane/confirm", "battle_hud/four_speed_plane/cancel",
+              "battle_hud/fall_back_plane/confirm", "battle_hud/fall_back_plane/cancel",
+              "battle_hud/soldier_deskill_plane/sure_select_soldier_deskill_button"]
+HUD_CLICKS += [f"battle_hud/summon_soldier_plane/soldiers_transform/{i}" for i in range(9)]
+HUD_CLICKS += [f"battle_hud/summon_soldier_plane/soldiers_transform/{i}/confirm" for i in range(9)]
+HUD_CLICKS += [f"battle_hud/soldier_deskill_plane/soldier_deskill_button_transform/{i}" for i in range(3)]
+HUD_CLICKS += [f"battle_hud/skill_buttons/skill_slot_{i}" for i in range(4)]
+HUD_CLICKS += [f"building_space_{i}/select_plane/select_button_{j}" for i in range(4) for j in range(4)]
+LEAVING = ["battle_hud/return_menu_button", "battle_hud/back_menu_button"]
+SANE = ["0", "1", "2", "0.5", "3", "10", "100", "-3", "true", "false"]
+
+
+def fuzz_lines(rng, fields, count):
+    lines = []
+    while len(lines) < count:
+        k = rng.random()
+        if k < 0.05:
+            lines.append("scene " + rng.choice(["classical_scene", "pain_room"]))
+        elif k < 0.35:
+            lines.append("click " + rng.choice(HUD_CLICKS))
+        elif k < 0.37:
+            # A way out, and back into a battle (the lines after would only meet the menu).
+            lines.append("click " + rng.choice(LEAVING))
+            lines.append("scene " + rng.choice(["classical_scene", "pain_room"]))
+        elif k < 0.60:
+            path, key = rng.choice(fields)
+            value = rng.choice(ABSURD + SANE + SANE)
+            lines.append(f"set {quoted(path)} {key} {value}")
+        elif k < 0.75:
+            lines.append(f"steps {rng.randint(1, 60)}")
+        elif k < 0.82:
+            lines.append(f"frames {rng.randint(1, 10)}")
+        elif k < 0.86:
+            lines.append(f"aim {rng.uniform(-30, 30):.2f} {rng.uniform(-15, 15):.2f}")
+        elif k < 0.90:
+            lines.append("fire " + rng.choice(["on", "off"]))
+        elif k < 0.93:
+            lines.append(f"move {rng.choice([-1, 0, 1])} {rng.choice([-1, 0, 1])}")
+        elif k < 0.96:
+            lines.append("key " + rng.choice(["escape", "space", "p", "1", "2", "q", "r"]))
+        elif k < 0.98:
+            lines.append("dump " + quoted(rng.choice(fields)[0]))
+        else:
+            lines.append("save")
+    return lines
+
+
+def attack_fuzz(binary, assets, jobs, total=20000, sessions=20):
+    t = tally("fuzz")
+    import random
+    fields = []
+    with tempfile.TemporaryDirectory(prefix="ringfall-attack-") as tmp:
+        for scene in BATTLES:
+            fields += battle_fields(binary, tmp, scene)
+    t.figures["fields"] = len(fields)
+    t.figures["lines"] = t.figures["answered"] = t.figures["refused"] = 0
+    per = total // sessions
+
+    def one(i):
+        def go():
+            rng = random.Random(1000 + i)
+            lines = ([rng.choice(["scene classical_scene", "scene pain_room"])] + fuzz_lines(rng, fields, per - 1))[:per]
+            with tempfile.TemporaryDirectory(prefix="ringfall-attack-") as tmp:
+                r = run(binary, ["--headless", "--script", "-", "--defense-open", "--seed", str(i), "--data-dir",
+                                 os.path.join(tmp, "data")], ("\n".join(lines) + "\n").encode(), None, 1800, tmp)
+            got = answers(r["out"])
+            return (f"fuzz session {i} ({len(lines)} lines)", r, len(lines), len(got),
+                    sum(1 for a in got if not a.get("ok")))
+        return go
+
+    for what, r, n, answered, refused in parallel(jobs, [one(i) for i in range(sessions)]):
+        t.figures["lines"] += n
+        t.figures["answered"] += answered
+        t.figures["refused"] += refused
+        t.count(what, r)
+        if answered != n and verdict(r) == "survived":
+            t.lose(f"{what}: {answered} answers to {n} lines")
+    return t
+
+
 
 def main():
     kind, binary, assets, jobs = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]), int(sys.argv[4])
@@ -569,10 +654,11 @@ def main():
         t = attack_tables(binary, assets, jobs, int(sys.argv[5]) if len(sys.argv) > 5 else 2)
     elif kind == "console":
         t = attack_console(binary, assets, jobs)
-    elif kind in ("files", "battle", "clock"):
-        t = {"files": attack_files, "battle": attack_battle, "clock": attack_clock}[kind](binary, assets, jobs)
+    elif kind in ("files", "battle", "clock", "fuzz"):
+        t = {"files": attack_files, "battle": attack_battle, "clock": attack_clock,
+             "fuzz": attack_fuzz}[kind](binary, assets, jobs)
     else:
-        print("attack.py: assets, tables, console, files, battle or clock", file=sys.stderr)
+        print("attack.py: assets, tables, console, files, battle, clock or fuzz", file=sys.stderr)
         return 2
     return t.report(started)
 
