@@ -5,6 +5,7 @@
 
 #include "combat/creature.hpp"
 #include "defense/defense_hud_listener.hpp"
+#include "defense/gold_amount.hpp"
 #include "platform/game_object.hpp"
 
 using namespace platform;
@@ -89,6 +90,18 @@ void game_manager::share_launcher(int32_t to, int32_t from) {
 bool game_manager::has_soldier_deskill(int32_t id) const {
   const auto& l = player_select_soldier_deskill;
   return std::find(l.begin(), l.end(), id) != l.end();
+}
+
+void game_manager::read_hits() {
+  if (hits_.empty()) return;
+  for (const hit_event& e : hits_.take()) {
+    if (e.kind == battle_hit::kill_reward) {
+      add_glod_coin(gold_amount::from_float(e.amount));
+      continue;
+    }
+    if (game_object* o = e.target.get())
+      if (auto* k = o->get_component<creature>()) k->took_hp_damage(e.amount);
+  }
 }
 
 void game_manager::base_fallen() {
