@@ -22,10 +22,11 @@ class clock_range_test : public reliability_fixture {
   }
 
   game_process at(const std::string& when, const std::string& script) const {
-    return game_process::run("--headless --script - --data-dir " + data_root().string(), script,
-                             "TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=${ASAN_OPTIONS}:verify_asan_link_order=0 "
-                             "faketime '" +
-                                 when + "' timeout 60");
+    return game_process::run(
+        "--headless --script - --data-dir " + data_root().string(), script,
+        "TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=${ASAN_OPTIONS}:verify_asan_link_order=0 "
+        "faketime '" +
+            when + "' timeout 60");
   }
 
   // The free bag as the game's save answer shows it, or null when there is none.
