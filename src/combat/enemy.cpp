@@ -133,9 +133,9 @@ void enemy::repel(float attack, vec2 direction) {
 
 void enemy::reflect(reflector& r) {
   creature::reflect(r);
-  r.field("reward_money", reward_money);
+  r.field("reward_money", reward_money, {0, 1e6});
   r.field("enemy_type", enemy_type);
-  r.field("quanzhi", quanzhi);
+  r.field("quanzhi", quanzhi, {0, 4});  // weight class 1 to 4; others take no part
   r.field("is_17_freezing_bullet", is_17_freezing_bullet);
   r.field("is_19_baolie_bullet", is_19_baolie_bullet);
 }

@@ -82,6 +82,6 @@ void pain_model::reflect(reflector& r) {
   r.field("pain_text", pain_text);
   r.field("all_pain", all_pain);
   r.field("dps", dps);
-  r.field("pain_time", pain_time);
-  r.field("check_timer", check_timer);
+  r.field("pain_time", pain_time, {0, 1e9});
+  r.field("check_timer", check_timer, {0, 1e9});
 }

@@ -11,6 +11,7 @@
 #include "data/skill.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
@@ -61,9 +62,12 @@ class game_manager : public platform::behaviour, public battle_port {
   std::vector<platform::object_ref<creature>> players;  // living creatures of the player's side (base, hero, soldiers)
   std::vector<platform::object_ref<creature>> enemys;   // living attackers
   int32_t glod_coin = 0;                                // the battle's gold
-  int32_t max_man_num = 2;                              // population cap of summoned soldiers
-  int32_t now_man_num = 0;                              // soldiers counted against the cap
-  std::vector<spawn_rect> creat_enemy_area;             // spawn rectangles (x min, x max, y min, y max)
+  // What the console may set: gold far past any battle, bonuses of the battle-wide records.
+  static constexpr platform::field_range gold_range{0, 1e9};
+  static constexpr platform::field_range bonus_range{-1000, 1000};
+  int32_t max_man_num = 2;                   // population cap of summoned soldiers
+  int32_t now_man_num = 0;                   // soldiers counted against the cap
+  std::vector<spawn_rect> creat_enemy_area;  // spawn rectangles (x min, x max, y min, y max)
 
   // Waves.
   int32_t wave = 0;                    // current or last wave; 0 before the first
@@ -247,8 +251,11 @@ class game_manager : public platform::behaviour, public battle_port {
 
  private:
   hit_buffer hits_;  // this step's hits
-  // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room).
+  // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room),
+  // even when the save fails (the player is told).
   void leave_battle(int32_t banked);
+  // Adds `banked` (never less than nothing) to the saved coins; a save error is logged and told.
+  void bank_coins(int32_t banked);
   // The tables of the current language; throws when the scene has no localization manager.
   static const local_manager& battle_tables();
   static std::vector<game_library::enemy_textasset> battle_enemy_table();

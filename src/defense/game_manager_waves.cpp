@@ -1,4 +1,5 @@
 #include "defense/game_manager.hpp"
+#include "defense/gold_amount.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -168,9 +169,9 @@ void game_manager::second_function() {
       else if (hero_level >= 5) k->add_hp(k->final_maxhp() * 0.2f);
     }
     is_start_wave = false;
-    if (wave_timer <= 29) glod_coin += 2;
+    if (wave_timer <= 29) glod_coin = gold_amount::sum(glod_coin, 2);
     if (get_gold_coin_wave_end != 0)
-      glod_coin = static_cast<int32_t>(static_cast<float>(glod_coin) * (1 + get_gold_coin_wave_end));
+      glod_coin = gold_amount::from_float(static_cast<float>(glod_coin) * (1 + get_gold_coin_wave_end));
   }
   for (size_t i = 0; i < players.size(); ++i)
     if (creature* k = players[i].get()) k->add_hp(k->final_recovery());

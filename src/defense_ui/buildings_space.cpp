@@ -163,5 +163,5 @@ void buildings_space::reflect(reflector& r) {
   r.field("select_buttons", select_buttons);
   r.field("button_animator", button_animator);
   r.field("now_able_id", now_able_id, {-1, 100});
-  r.field("timer", timer);
+  r.field("timer", timer, {0, 1e9});
 }

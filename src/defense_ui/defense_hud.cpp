@@ -6,6 +6,7 @@
 
 #include "combat/creature.hpp"
 #include "combat/mainbase.hpp"
+#include "combat/player_summon.hpp"
 #include "data/skill.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
@@ -217,7 +218,8 @@ bool defense_hud::build_soldier_list(bool dismiss_list) {
   if (dismiss_list) {
     for (size_t i = 0; i < m.players.size(); ++i) {
       creature* k = m.players[i].get();
-      if (!k || world().as<mainbase>(*k)) continue;
+      // Neither the base nor a summoned unit is sold: a summoner makes those for nothing, again and again.
+      if (!k || world().as<mainbase>(*k) || world().as<player_summon>(*k)) continue;
       add_entry(0).solider_c = k;
     }
     while (entries < 9) add_entry(0);
