@@ -1,6 +1,7 @@
 #include "data/table_lookup.hpp"
 
 #include "data/table_parse.hpp"
+#include "platform/json_depth.hpp"
 
 namespace game_library {
 
@@ -8,8 +9,11 @@ nlohmann::ordered_json parse_table_array(const std::string& text, const std::str
                                          const std::string& asking) {
   nlohmann::ordered_json doc;
   try {
+    platform::json_depth::check(text);
     doc = nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::exception& e) { throw table_error(table_name, "bad JSON" + asking + ": " + e.what()); }
+  } catch (const nlohmann::json::exception& e) {
+    throw table_error(table_name, "bad JSON" + asking + ": " + e.what());
+  } catch (const platform::json_too_deep& e) { throw table_error(table_name, "bad JSON" + asking + ": " + e.what()); }
   if (!doc.is_array())
     throw table_error(table_name, "bad JSON" + asking + ": expected an array of records, got " + doc.type_name());
   return doc;

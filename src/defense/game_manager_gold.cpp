@@ -1,15 +1,22 @@
 #include "defense/game_manager.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "combat/creature.hpp"
 #include "defense/defense_hud_listener.hpp"
+#include "defense/gold_amount.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "save/base_save.hpp"
 #include "save/player_data.hpp"
+#include "save/save_error.hpp"
 
 using namespace platform;
 
 // ---- gold, the end of the battle and the retreat ----
 
-void game_manager::add_glod_coin(int32_t value) { glod_coin += value; }
+void game_manager::add_glod_coin(int32_t value) { glod_coin = gold_amount::sum(glod_coin, value); }
 
 void game_manager::check_end_game() {
   if (!players.empty() || glod_coin > 9) return;
@@ -18,16 +25,30 @@ void game_manager::check_end_game() {
   if (defense_hud_listener* h = hud()) h->show_back_menu_button();
 }
 
-void game_manager::back_menu() { leave_battle(static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f)); }
+void game_manager::back_menu() { leave_battle(back_menu_coins()); }
+
+int32_t game_manager::back_menu_coins() const {
+  if (is_pain_room()) return 0;
+  return gold_amount::from_float(static_cast<float>(glod_coin / 10) * 0.3f);
+}
 
 void game_manager::leave_battle(int32_t banked) {
   world().time().time_scale = 1;
-  if (!is_pain_room()) {
-    player_data p = player_data::load();
-    p.glod_coin += banked;
-    player_data::save(p);
-  }
+  if (!is_pain_room()) bank_coins(banked);
+  // A save that failed has told the player that the coins were not kept; the battle is left all the same.
   world().load_scene(0);
+}
+
+void game_manager::bank_coins(int32_t banked) {
+  try {
+    player_data p = player_data::load();
+    // Leaving never costs coins, and the sum stops at the largest amount.
+    p.glod_coin = std::max(p.glod_coin, gold_amount::sum(p.glod_coin, std::max(banked, 0)));
+    player_data::save(p);
+  } catch (const save_error& e) {
+    log::warning(std::string("the battle's coins were not saved: ") + e.what());
+    base_save::report_failure(e);  // a save file that cannot be read is told as well as one that cannot be written
+  }
 }
 
 void game_manager::offer_fall_back() {
