@@ -86,7 +86,7 @@ bool game_settings::key_allowed(control c, const std::string& key) {
     if (ch < 0x20 || ch > 0x7e || (ch >= 'A' && ch <= 'Z')) return false;
   }
   if (mouse_button_name(key)) return c == fire;  // the mouse also clicks the buttons of every screen
-  if (key == "escape") return c == pause_run;        // Escape goes back in every screen
+  if (key == "escape") return c == pause_run;    // Escape goes back in every screen
   return !reserved_key(key);
 }
 
@@ -102,6 +102,7 @@ void to_json(nlohmann::ordered_json& j, const game_settings& s) {
   j["free_draw_time"] = s.free_draw_time;
   j["difficulty"] = s.difficulty;
   j["difficulty_unlocked"] = s.difficulty_unlocked;
+  j["defense_map"] = s.defense_map;
 }
 
 void from_json(const nlohmann::ordered_json& j, game_settings& s) {
@@ -117,6 +118,11 @@ void from_json(const nlohmann::ordered_json& j, game_settings& s) {
   }
   read_option(j, "difficulty", s.difficulty);
   read_option(j, "difficulty_unlocked", s.difficulty_unlocked);
+  if (auto it = j.find("defense_map"); it != j.end()) {
+    if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 1000)
+      s.defense_map = static_cast<int32_t>(it->get<int64_t>());
+    else note_default(s, "option 'defense_map' is not a map");
+  }
 }
 
 std::filesystem::path game_settings::file_path() { return platform::files::persistent_data_path() / file_name; }

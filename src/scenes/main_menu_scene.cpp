@@ -339,5 +339,7 @@ void build_main_menu_scene(engine& e) {
                               &build_hero_panel(e, canvas, m),     &build_shop_panel(e, canvas, m),
                               &build_settings_panel(e, canvas, m), &build_history_panel(e, canvas)};
   for (size_t i = 1; i < m.buttonopen_gameobjects.size(); ++i) m.buttonopen_gameobjects[i]->set_active(false);
-  m.zhanbei_ui = &build_zhanbei_screen(e, canvas);
+  zhanbei_UI& z = build_zhanbei_screen(e, canvas);
+  m.zhanbei_ui = &z;
+  m.coin_refresh_buttons.push_back(z.upgrade_button);  // an upgrade spends coins
 }

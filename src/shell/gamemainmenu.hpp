@@ -14,8 +14,8 @@
 #include "save/date_time.hpp"
 #include "shell/ui_sprite.hpp"
 
-// The main menu: six tabs with their panels (the sixth the run history), the coin count, language and volumes, the survival
-// map choice and the mode buttons. It also starts a new day of the ad counter.
+// The main menu: six tabs with their panels (the sixth the run history), the coin count, language and volumes, the
+// survival map choice and the mode buttons. It also starts a new day of the ad counter.
 class gamemainmenu : public platform::behaviour {
  public:
   static constexpr const char* not_open_notice = "未开放,敬请期待";
@@ -64,6 +64,8 @@ class gamemainmenu : public platform::behaviour {
 
   void UI_start();
   void hero_button_click();
+  // The defense battle on the map the preparation screen chose (map 0 when that one is not open).
+  void start_battle();
   // Soldier mode of the preparation screen while the defense entries are open, else the notice.
   void solider_button_click();
   // Flips the saved switch of the defense entries (kept in the game's settings file).
