@@ -8,6 +8,7 @@
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
+#include "data/defense_map_textasset.hpp"
 #include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/skill_button.hpp"
@@ -55,11 +56,6 @@ int32_t bot_talent_rank(int32_t id) {
   return it == order.end() ? 1000 : static_cast<int32_t>(it - order.begin());
 }
 
-// What the panel asks for a weapon's soldier (the dismiss entry's price is the same).
-int32_t summon_price_of(const game_manager& m, int32_t weapon) {
-  return summon_solider_button::summon_price(arm::set_base_value(weapon).price, m.select_hero, m.hero_level);
-}
-
 bool button_shown(const object_ref<ui_button>& b) { return b && b->owner().active_in_hierarchy(); }
 }  // namespace
 
@@ -92,15 +88,18 @@ bool defense_bot::before_frame() {
   switch (stage_) {
     case stage::boot: break;  // the gate lets the player in by itself
     case stage::menu:
-      // The menu's battle buttons only show a notice: the battle is reached by its name.
+      // The battle is reached by its scene's name, the map's scene (the menu's battle button opens
+      // it only with the defense entries on).
       if (wait_++ < 2) break;
       wait_ = 0;
       errors_before_ = log::error_count();
-      world_.load_scene("classical_scene");
+      scene_ =
+          game_library::defense_map_textasset::row(game_library::defense_map_textasset::load(), options_.map).scene;
+      world_.load_scene(scene_);
       stage_ = stage::battle;
       break;
     case stage::battle:
-      if (scene == "classical_scene" && game_manager::instance) in_battle(*game_manager::instance);
+      if (scene == scene_ && game_manager::instance) in_battle(*game_manager::instance);
       break;
     case stage::left: return false;
   }
@@ -108,7 +107,11 @@ bool defense_bot::before_frame() {
 }
 
 void defense_bot::in_battle(game_manager& m) {
-  if (steps_before_ == 0) steps_before_ = world_.time().fixed_step_count;
+  if (steps_before_ == 0) {
+    steps_before_ = world_.time().fixed_step_count;
+    coins_before_ = player_data::load().glod_coin;  // what the battle credits, a victory included
+    result_.hero_level = m.hero_level;
+  }
   result_.steps = world_.time().fixed_step_count - steps_before_;
   if (result_.frames % 50 == 0) check_invariants(m);
   if (button_shown(m.back_menu_button) && world_.time().time_scale == 0) {
@@ -190,7 +193,8 @@ bool defense_bot::upgrade_soldiers(game_manager& m) {
     creature* worst = weakest_soldier(m);
     if (!worst) return false;
     const int32_t rank = bot_rank_of(options_.hero, worst->arm_id);
-    const int32_t price = worst->arm_id >= 0 ? summon_price_of(m, worst->arm_id) : 0;
+    // The refund takes the weapon's own price: it applies the hero's discount itself.
+    const int32_t price = worst->arm_id >= 0 ? arm::set_base_value(worst->arm_id).price : 0;
     const float health = worst->final_maxhp() > 0 ? worst->hp / worst->final_maxhp() : 0;
     const int32_t refund = summon_solider_button::dismiss_refund(price, m.select_hero, m.hero_level, health);
     summon_solider_button* better = best_summon_entry(m, m.glod_coin + refund);
@@ -347,7 +351,6 @@ void defense_bot::leave(game_manager& m, const char* how) {
   result_.waves_cleared = m.is_start_wave ? m.wave - 1 : m.wave;
   check_invariants(m);
   let_go_of_copy();
-  coins_before_ = player_data::load().glod_coin;
   const bool retreat = result_.result == "retreat";
   const int32_t expected =
       retreat ? m.fall_back_glod_coin : static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);

@@ -14,6 +14,7 @@
 #include "data/hero_textasset.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/buildings_space.hpp"
 #include "defense/skill_button.hpp"
 #include "defense/soldier_deskill_draw.hpp"
@@ -256,6 +257,7 @@ void game_manager::start_wave() {
     ++max_man_num;
     refresh_now_man_num_text();
   }
+  if (battle_progress* p = battle_progress::of(*this)) p->on_wave_start(*this);
   if (wave % 10 == 0) {
     creat_boss();
     if (max_position <= 3) ++max_position;
