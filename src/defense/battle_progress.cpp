@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "combat/creature.hpp"
+#include "data/hero_upgrade_textasset.hpp"
 #include "defense/game_manager.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -23,8 +25,38 @@ void battle_progress::awake() {
     rules = {};
     rules.id = map_id;
   }
+  auto* m = owner().get_component<game_manager>();
+  if (!m) return;
   // A map may open more spawn sides from the first wave (the boss waves open the rest).
-  if (auto* m = owner().get_component<game_manager>()) m->max_position = std::max(m->max_position, rules.max_position);
+  m->max_position = std::max(m->max_position, rules.max_position);
+  if (mode_on) apply_level(*m);
+}
+
+// What the hero's level gives every creature of the player's side, on top of the hero's own perks.
+void battle_progress::apply_level(game_manager& m) {
+  try {
+    const auto levels = game_library::hero_upgrade_textasset::load();
+    if (m.hero_level < 0 || static_cast<size_t>(m.hero_level) >= levels.size()) return;
+    level_bonus = levels[static_cast<size_t>(m.hero_level)];
+  } catch (const std::exception& e) {
+    log::error(std::string("the hero levels cannot be read: ") + e.what());
+    return;
+  }
+  m.player_zengyi.hp += level_bonus.hp;
+  m.player_zengyi.attack += level_bonus.attack;
+  m.max_man_num += level_bonus.population;
+  m.refresh_now_man_num_text();
+}
+
+void battle_progress::start() {
+  // The base has made itself at its start (it sets its own health then): the level's share comes on top.
+  if (!mode_on || level_bonus.base_hp == 0) return;
+  game_manager* m = owner().get_component<game_manager>();
+  game_object* base = m ? m->hero_mainbase.get() : nullptr;
+  creature* c = base ? base->get_component<creature>() : nullptr;
+  if (!c) return;
+  c->private_zengyi.hp += level_bonus.base_hp;
+  c->hp = c->final_maxhp();
 }
 
 void battle_progress::on_wave_start(game_manager& m) {
@@ -39,4 +71,5 @@ void battle_progress::reflect(reflector& r) {
   r.field("map_id", map_id, {0, 1000});
   r.field("mode_on", mode_on);
   r.field("rules", rules);
+  r.field("level_bonus", level_bonus);
 }

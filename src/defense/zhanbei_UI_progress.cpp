@@ -1,4 +1,5 @@
 // The preparation screen's progression: a hero's next level bought with coins, and the battle map.
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -62,7 +63,22 @@ player_data shown_record() {
   }
 }
 
+std::string percent(float f) { return std::to_string(static_cast<int>(std::lround(f * 100))) + "%"; }
+
 }  // namespace
+
+std::string zhanbei_UI::level_gain(const hero_upgrade_textasset& from, const hero_upgrade_textasset& to) {
+  std::string s;
+  auto add = [&s](const std::string& part) { s += (s.empty() ? "" : local_manager::pick("，", ", ")) + part; };
+  if (to.base_hp > from.base_hp)
+    add(local_manager::pick("基地生命 +", "base health +") + percent(to.base_hp - from.base_hp));
+  if (to.hp > from.hp) add(local_manager::pick("全军生命 +", "army health +") + percent(to.hp - from.hp));
+  if (to.attack > from.attack)
+    add(local_manager::pick("全军攻击 +", "army attack +") + percent(to.attack - from.attack));
+  if (to.population > from.population)
+    add(local_manager::pick("人口 +", "population +") + std::to_string(to.population - from.population));
+  return s;
+}
 
 bool zhanbei_UI::progress_shown() const { return now_type == hero_mode && game_settings::defense_is_open(); }
 
@@ -99,7 +115,11 @@ void zhanbei_UI::show_upgrade(int32_t id) {
     const std::string title = next < h.update_item_name.size() ? h.update_item_name[next] : std::string();
     head += local_manager::pick(" · 下一级：", " · next: ") + title;
     text = next < h.update_item.size() ? h.update_item[next] : std::string();
-    upgrade_price = hero_upgrade_textasset::price_of(hero_upgrade_textasset::load(), now + 1);
+    const auto levels = hero_upgrade_textasset::load();
+    upgrade_price = hero_upgrade_textasset::price_of(levels, now + 1);
+    game_library::check_table_row(now, levels.size(), "hero_upgrade");
+    const std::string gain = level_gain(levels[static_cast<size_t>(now)], levels[next]);
+    if (!gain.empty()) text += "\n<color=#9fd8a0>" + gain + "</color>";
     button_label = with_number(local_manager::pick(buy_label, buy_label_en), upgrade_price);
   }
   if (ui_text* t = upgrade_text.get()) t->text = "<color=#f5cc52>" + head + "</color>\n" + text;

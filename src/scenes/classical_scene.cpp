@@ -23,6 +23,7 @@
 #include "platform/ui_text.hpp"
 #include "scenes/battle_controls.hpp"
 #include "scenes/battle_maps.hpp"
+#include "scenes/battle_result_panel.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/classical_building_spots.hpp"
 #include "scenes/classical_special_templates.hpp"
@@ -224,6 +225,8 @@ void build_hud(engine& e, game_manager& m) {
   build_hero_skills(e, hud, m);
   build_soldier_deskill_panel(e, hud, m);
   build_battle_controls(e, hud, m);
+  // Over everything else of the screen: the result of a victory or a defeat.
+  build_battle_result_panel(e, hud, m.back_menu_button.get());
 }
 
 void build_manager(engine& e, int32_t map_id, const battle_map_layout& map) {

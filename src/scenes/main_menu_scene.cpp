@@ -9,6 +9,7 @@
 #include "platform/ui_dropdown.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_slider.hpp"
+#include "scenes/battle_result_panel.hpp"
 #include "scenes/session_objects.hpp"
 #include "scenes/zhanbei_screen.hpp"
 #include "session/local_text.hpp"
@@ -344,4 +345,7 @@ void build_main_menu_scene(engine& e) {
   zhanbei_UI& z = build_zhanbei_screen(e, canvas);
   m.zhanbei_ui = &z;
   m.coin_refresh_buttons.push_back(z.upgrade_button);  // an upgrade spends coins
+  // The result of the battle just left by a retreat or the return button, over the whole menu.
+  game_object& top = wf::canvas(e, "result_canvas", 5);
+  build_battle_result_panel(e, top, nullptr);
 }

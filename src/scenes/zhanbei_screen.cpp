@@ -120,7 +120,7 @@ void build_details(engine& e, game_object& screen, zhanbei_UI& z) {
 // The next hero level and its price, where the unlock offer stands for a locked hero.
 void build_upgrade(engine& e, game_object& screen, zhanbei_UI& z) {
   game_object& plane = wf::image(e, screen, "upgrade_plane", {140, -470}, {800, 110}, zb_box_tint).owner();
-  z.upgrade_text = &wf::text(e, plane, "upgrade_text", {-125, 0}, {520, 100}, "", 26, text_align::left);
+  z.upgrade_text = &wf::text(e, plane, "upgrade_text", {-125, 0}, {520, 104}, "", 23, text_align::left);
   z.upgrade_button = &wf::labelled_button(e, plane, "upgrade_button", {265, 0}, {250, 86}, zb_unlock_tint, "", 30);
   plane.set_active(false);
   z.upgrade_plane = &plane;

@@ -21,9 +21,15 @@ TEST(progress_tables, every_level_of_every_hero_has_a_price_that_grows_with_the_
   for (size_t i = 0; i < prices.size(); ++i) EXPECT_EQ(prices[i].id, static_cast<int32_t>(i));
   ASSERT_FALSE(prices.empty());
   EXPECT_EQ(prices[0].price, 0) << "level 0 is where every hero starts";
+  EXPECT_EQ(prices[0].population, 0);
   for (size_t i = 1; i < prices.size(); ++i) {
     EXPECT_GT(prices[i].price, 0) << "level " << i;
     EXPECT_GE(prices[i].price, prices[i - 1].price) << "level " << i;
+    // A level never takes back what the one before it gave.
+    EXPECT_GE(prices[i].hp, prices[i - 1].hp) << "level " << i;
+    EXPECT_GE(prices[i].attack, prices[i - 1].attack) << "level " << i;
+    EXPECT_GE(prices[i].population, prices[i - 1].population) << "level " << i;
+    EXPECT_GE(prices[i].base_hp, prices[i - 1].base_hp) << "level " << i;
   }
   for (int32_t language : {0, 1}) {
     const auto heroes = hero_textasset::get_hero_list(table_files::defense_table(language, "hero"));
@@ -69,7 +75,10 @@ TEST(progress_tables, values_the_game_computes_with_are_refused_out_of_range) {
     const char* text;
     const char* says;
   };
-  const row prices[] = {{R"([{"id":0,"price":-1}])", "price"}, {R"([{"id":0,"price":"10"}])", "price"}};
+  const row prices[] = {{R"([{"id":0,"price":-1}])", "price"},
+                        {R"([{"id":0,"price":"10"}])", "price"},
+                        {R"([{"id":0,"population":-1}])", "population"},
+                        {R"([{"id":0,"base_hp":-0.5}])", "base_hp"}};
   for (const auto& r : prices) {
     try {
       parse_table_uncached<hero_upgrade_textasset>(r.text, "hero_upgrade");

@@ -101,9 +101,13 @@ TEST_F(hero_upgrade_test, the_price_shown_is_the_price_paid_level_by_level_up_to
     EXPECT_GT(asked, 0) << "level " << level + 1;
     EXPECT_EQ(screen->upgrade_price, asked);
     EXPECT_EQ(button_label(), "升级 " + std::to_string(asked) + " 金币");
+    const auto levels = game_library::hero_upgrade_textasset::load();
+    const std::string gain =
+        zhanbei_UI::level_gain(levels[static_cast<size_t>(level)], levels[static_cast<size_t>(level + 1)]);
     EXPECT_EQ(screen->upgrade_text->text, "<color=#f5cc52>等级 " + std::to_string(level) + " / 7 · 下一级：" +
                                               h.update_item_name[static_cast<size_t>(level + 1)] + "</color>\n" +
-                                              h.update_item[static_cast<size_t>(level + 1)]);
+                                              h.update_item[static_cast<size_t>(level + 1)] +
+                                              (gain.empty() ? "" : "\n<color=#9fd8a0>" + gain + "</color>"));
     for (int32_t i = 0; i < top; ++i) EXPECT_EQ(reached_mark(i), i < level) << "level " << level << " item " << i;
     click(prep_screen + "/upgrade_plane/upgrade_button");
     coins -= asked;
@@ -193,6 +197,20 @@ TEST_F(hero_upgrade_test, english_labels_and_the_top_level_of_a_hero_with_five_l
   EXPECT_EQ(button_label(), "Upgrade: " + std::to_string(price(1)) + " coins");
   click(prep_screen + "/upgrade_plane/upgrade_button");
   EXPECT_EQ(notice(), "Not enough coins to upgrade");
+}
+
+TEST(hero_level_gain_test, says_what_a_level_adds_over_the_one_before) {
+  using game_library::hero_upgrade_textasset;
+  struct row {
+    hero_upgrade_textasset from, to;
+    std::string says;
+  };
+  const std::vector<row> rows = {
+      {{0, 0, 0, 0, 0, 0}, {1, 30, 0.05f, 0.05f, 0, 0.3f}, "基地生命 +30%，全军生命 +5%，全军攻击 +5%"},
+      {{2, 50, 0.1f, 0.1f, 0, 0.6f}, {3, 80, 0.1f, 0.1f, 1, 0.6f}, "人口 +1"},
+      {{3, 80, 0.1f, 0.1f, 1, 0.6f}, {3, 80, 0.1f, 0.1f, 1, 0.6f}, ""},
+  };
+  for (const row& r : rows) EXPECT_EQ(zhanbei_UI::level_gain(r.from, r.to), r.says);
 }
 
 TEST_F(hero_upgrade_test, a_fresh_save_opens_map_0_only_and_a_locked_map_cannot_be_chosen_or_started) {

@@ -1,4 +1,4 @@
-// The history tab's battles: the switch between survival runs and defense battles, the best battle
+// The history battle_tab's battles: the switch between survival runs and defense battles, the best battle
 // of each map and hero as a table, and the last battles with their own columns.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string tab = "Canvas/history_panel";
+const std::string battle_tab = "Canvas/history_panel";
 
 class battle_history_tab_test : public shell_fixture {
  protected:
@@ -21,12 +21,12 @@ class battle_history_tab_test : public shell_fixture {
     click("Canvas/main_menu/tabs/history_tab");
   }
   std::string text(const std::string& rel) {
-    auto* o = world->find(tab + "/" + rel, true);
+    auto* o = world->find(battle_tab + "/" + rel, true);
     auto* t = o ? o->get_component_in_children<platform::ui_text>(true) : nullptr;
     return t ? t->text : "<nothing at " + rel + ">";
   }
   bool shown(const std::string& rel) {
-    auto* o = world->find(tab + "/" + rel, true);
+    auto* o = world->find(battle_tab + "/" + rel, true);
     return o && o->active_in_hierarchy();
   }
   static run_history_entry battle(int32_t map, int32_t hero, const char* result, int32_t waves, int32_t coins,
@@ -47,7 +47,7 @@ class battle_history_tab_test : public shell_fixture {
 
 TEST_F(battle_history_tab_test, the_switch_shows_the_battles_with_their_best_per_map_and_hero) {
   open_history();
-  EXPECT_FALSE(shown("mode_button")) << "no battle and the defense entries closed: the plain tab";
+  EXPECT_FALSE(shown("mode_button")) << "no battle and the defense entries closed: the plain battle_tab";
 
   run_history h;
   h.add(battle(0, 1, "defeat", 9, 2, "2026-12-25T09:00:00"));
@@ -59,7 +59,7 @@ TEST_F(battle_history_tab_test, the_switch_shows_the_battles_with_their_best_per
   ASSERT_TRUE(shown("mode_button"));
   EXPECT_EQ(text("mode_button"), "生存模式");
   EXPECT_EQ(text("best_rows/empty"), "还没有战绩") << "the survival runs first";
-  click(tab + "/mode_button");
+  click(battle_tab + "/mode_button");
   EXPECT_EQ(text("mode_button"), "防守模式");
   EXPECT_EQ(text("best_title"), "最佳战斗");
   // The best battles: a row per map, a column per hero.
@@ -84,7 +84,7 @@ TEST_F(battle_history_tab_test, the_switch_shows_the_battles_with_their_best_per
   EXPECT_EQ(text("recent_rows/0_1"), "Crossroads");
   EXPECT_EQ(text("recent_rows/0_4"), "Retreat");
   EXPECT_EQ(text("mode_button"), "Defense");
-  click(tab + "/mode_button");
+  click(battle_tab + "/mode_button");
   EXPECT_EQ(text("mode_button"), "Survival");
 }
 
@@ -92,7 +92,7 @@ TEST_F(battle_history_tab_test, with_the_defense_entries_open_the_switch_shows_b
   set_setting([](platform::app_settings& s) { s.defense_open = true; });
   open_history();
   ASSERT_TRUE(shown("mode_button"));
-  click(tab + "/mode_button");
+  click(battle_tab + "/mode_button");
   EXPECT_EQ(text("recent_rows/empty"), "还没有战斗");
   EXPECT_EQ(text("best_rows/0_0"), "原野") << "the maps are listed, their cells empty";
   EXPECT_EQ(text("best_rows/0_1"), "—");
