@@ -1,6 +1,6 @@
 #include "scenes/battle_result_panel.hpp"
 
-#include "defense/battle_result.hpp"
+#include "defense_ui/battle_result.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui_button.hpp"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "defense/zhanbei_UI.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/ui_button.hpp"
@@ -13,6 +12,7 @@
 #include "platform/ui_text.hpp"
 #include "save/date_time.hpp"
 #include "shell/ui_sprite.hpp"
+#include "shell/zhanbei_UI.hpp"
 
 // The main menu: six tabs with their panels (the sixth the run history), the coin count, language and volumes, the
 // survival map choice and the mode buttons. It also starts a new day of the ad counter.

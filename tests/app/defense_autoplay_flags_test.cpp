@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
-#include "app_process.hpp"
+#include "../common/app_process.hpp"
 
 namespace {
 

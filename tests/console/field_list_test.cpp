@@ -40,8 +40,10 @@
 #include "data/base_class.hpp"
 #include "data/buff.hpp"
 #include "data/building_textasset.hpp"
+#include "data/defense_map_textasset.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/hero_textasset.hpp"
+#include "data/hero_upgrade_textasset.hpp"
 #include "data/skill.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "data/solider_textasset.hpp"
@@ -54,11 +56,14 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
-#include "defense/buildings_space.hpp"
+#include "defense/battle_progress.hpp"
+#include "defense/defense_hud_listener.hpp"
 #include "defense/game_manager.hpp"
-#include "defense/skill_button.hpp"
-#include "defense/summon_solider_button.hpp"
-#include "defense/zhanbei_UI.hpp"
+#include "defense_ui/battle_result.hpp"
+#include "defense_ui/buildings_space.hpp"
+#include "defense_ui/defense_hud.hpp"
+#include "defense_ui/skill_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
@@ -86,6 +91,7 @@
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/panel_slide.hpp"
 #include "scenes/shell_shadow.hpp"
+#include "session/battle_report.hpp"
 #include "session/data_transform.hpp"
 #include "session/game_options.hpp"
 #include "session/local_manager.hpp"
@@ -105,6 +111,7 @@
 #include "shell/ordinary_slider.hpp"
 #include "shell/textmesh_duel.hpp"
 #include "shell/ui_sprite.hpp"
+#include "shell/zhanbei_UI.hpp"
 // Run statistics, history and difficulty.
 #include "shell/difficulty_select.hpp"
 #include "shell/run_history_panel.hpp"
@@ -273,11 +280,17 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(survivor_run_details),
       LISTED(run_history_panel),
       LISTED(difficulty_select),
-      // Defense battle.
+      // The battle-preparation screen.
       LISTED(zhanbei_UI),
-      // The defense battle's manager and soldier panel.
+      // The defense battle's manager, its screen and the soldier panel.
       LISTED(game_manager),
       LISTED(spawn_rect),
+      LISTED(defense_hud),
+      LISTED(defense_hud_listener),
+      // The battle as a mode: its map's rules and goal, its result panel and the report it shows.
+      LISTED(battle_progress),
+      LISTED(battle_result),
+      LISTED(battle_report),
       LISTED(summon_solider_button),
       LISTED(summon_solider_button::pair),
       // Hero skill slots.
@@ -324,6 +337,8 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(game_library::base_class),
       LISTED(game_library::buff),
       LISTED(game_library::building_textasset),
+      LISTED(game_library::defense_map_textasset),
+      LISTED(game_library::hero_upgrade_textasset),
       LISTED(game_library::enemy_textasset),
       LISTED(game_library::hero_textasset),
       LISTED(game_library::skill),
@@ -371,10 +386,11 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    // Four classes have no fields: a text widget's pairing, the HUD's interface to gameplay, the
+    // Five classes have no fields: a text widget's pairing, the two HUDs' interfaces to gameplay, the
     // camera follow's interface and the firing part's interface to the gun.
     const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener" ||
-                           c.name == "platform::camera_follow" || c.name == "survivor_special_arm";
+                           c.name == "defense_hud_listener" || c.name == "platform::camera_follow" ||
+                           c.name == "survivor_special_arm";
     EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)

@@ -1,4 +1,4 @@
-#include "defense/battle_result.hpp"
+#include "defense_ui/battle_result.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,6 @@
 #include "data/hero_textasset.hpp"
 #include "data/hero_upgrade_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/zhanbei_UI.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "save/defense_progress.hpp"
@@ -16,6 +15,7 @@
 #include "save/save_error.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
+#include "shell/zhanbei_UI.hpp"
 
 using namespace platform;
 using game_library::defense_map_textasset;

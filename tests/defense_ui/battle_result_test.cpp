@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../shell/shell_fixture.hpp"
-#include "defense/battle_result.hpp"
+#include "defense_ui/battle_result.hpp"
 #include "platform/ui_text.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"

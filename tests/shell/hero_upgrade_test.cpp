@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../shell/shell_fixture.hpp"
+#include "shell_fixture.hpp"
 #include "data/defense_map_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/hero_upgrade_textasset.hpp"
-#include "defense/zhanbei_UI.hpp"
+#include "shell/zhanbei_UI.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_text.hpp"
 #include "save/game_settings.hpp"
