@@ -9,6 +9,7 @@
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
 #include "data/defense_map_textasset.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/game_manager.hpp"
 #include "defense_ui/buildings_space.hpp"
 #include "defense_ui/defense_hud.hpp"
@@ -122,6 +123,17 @@ void defense_bot::in_battle(game_manager& m) {
   }
   result_.steps = world_.time().fixed_step_count - steps_before_;
   if (result_.frames % 50 == 0) check_invariants(m);
+  // A victory's panel: leave with it once the waves asked for are cleared, else the waves go on.
+  if (battle_progress* p = battle_progress::of(m); p && p->choosing) {
+    if (m.wave >= options_.waves) {
+      leave(m, "victory");
+      return;
+    }
+    ui_button* go_on = screen_of(m).result_panel ? screen_of(m).result_panel->continue_button.get() : nullptr;
+    if (!go_on || !button_shown(go_on) || !world_.ui().simulate_click(go_on->owner()))
+      fail("the victory's continue button cannot be clicked");
+    return;
+  }
   if (button_shown(screen_of(m).back_menu_button) && world_.time().time_scale == 0) {
     leave(m, "defeat");
     return;
@@ -353,18 +365,24 @@ void defense_bot::choose_talent(game_manager& m) {
   if (plane->active_self()) fail("the talent choice stayed open after the confirm");
 }
 
+// Leaves by `how`: "retreat" (the offer), "defeat" and "victory" (the back-to-menu button on the
+// result panel) or "left" (the return button). A battle won on the way is a victory whatever ends it.
 void defense_bot::leave(game_manager& m, const char* how) {
-  result_.result = how;
+  const battle_progress* progress = battle_progress::of(m);
+  const bool won = progress && progress->won;
+  result_.result = won ? "victory" : how;
   result_.gold_left = m.glod_coin;
   result_.waves_cleared = m.is_start_wave ? m.wave - 1 : m.wave;
   check_invariants(m);
   let_go_of_copy();
-  const bool retreat = result_.result == "retreat";
-  const int32_t expected =
-      retreat ? m.fall_back_glod_coin : static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);
-  auto& button = retreat                      ? screen_of(m).fall_back_button
-                 : result_.result == "defeat" ? screen_of(m).back_menu_button
-                                              : screen_of(m).return_menu_button;
+  const std::string by = how;
+  const bool retreat = by == "retreat";
+  const int32_t banked = retreat ? m.fall_back_glod_coin : m.leave_glod_coin();
+  // A won battle pays, in all, the larger of its victory and the way it is left.
+  const int32_t expected = won ? std::max(progress->victory_coins, banked) : banked;
+  auto& button = retreat                             ? screen_of(m).fall_back_button
+                 : by == "defeat" || by == "victory" ? screen_of(m).back_menu_button
+                                                     : screen_of(m).return_menu_button;
   if (!button_shown(button) || !world_.ui().simulate_click(button->owner())) fail("the leave button cannot be clicked");
   result_.coins_credited = player_data::load().glod_coin - coins_before_;
   if (result_.coins_credited != expected)

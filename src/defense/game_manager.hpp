@@ -172,7 +172,13 @@ class game_manager : public platform::behaviour, public battle_port {
   void check_end_game();
   void back_menu();
   void fall_back_button_click();  // retreats with the gold the offer announced
-  void drag_screen();             // a press on the background drags the view
+  // Ours: what the back-to-menu buttons bank (three tenths of a tenth of the gold).
+  int32_t leave_glod_coin() const;
+  // Ours: leaves as the back-to-menu button does, then the same battle starts afresh.
+  void play_again();
+  // Ours: after a victory the waves go on.
+  void go_on();
+  void drag_screen();  // a press on the background drags the view
 
   // Buildings (not built yet).
   void building_start();
@@ -229,8 +235,10 @@ class game_manager : public platform::behaviour, public battle_port {
   void base_fallen() override;
 
  private:
-  // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room).
-  void leave_battle(int32_t banked);
+  // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room;
+  // after a victory what its progression says), left by `how` ("retreat" or "left"); with
+  // `next_scene` that scene instead of the menu.
+  void leave_battle(int32_t banked, const std::string& how, const std::string& next_scene = {});
   // The tables of the current language; throws when the scene has no localization manager.
   static const local_manager& battle_tables();
   static std::vector<game_library::enemy_textasset> battle_enemy_table();

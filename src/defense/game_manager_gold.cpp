@@ -1,6 +1,7 @@
 #include "defense/game_manager.hpp"
 
 #include "combat/creature.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/defense_hud_listener.hpp"
 #include "platform/engine.hpp"
 #include "save/player_data.hpp"
@@ -16,18 +17,31 @@ void game_manager::check_end_game() {
   world().time().time_scale = 0;
   game_over = true;
   if (defense_hud_listener* h = hud()) h->show_back_menu_button();
+  if (battle_progress* p = battle_progress::of(*this)) p->on_defeat(*this);
 }
 
-void game_manager::back_menu() { leave_battle(static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f)); }
+void game_manager::back_menu() { leave_battle(leave_glod_coin(), "left"); }
 
-void game_manager::leave_battle(int32_t banked) {
+int32_t game_manager::leave_glod_coin() const {
+  return static_cast<int32_t>(static_cast<float>(glod_coin / 10) * 0.3f);
+}
+
+void game_manager::play_again() { leave_battle(leave_glod_coin(), "left", world().active_scene_name()); }
+
+void game_manager::go_on() {
+  if (battle_progress* p = battle_progress::of(*this)) p->go_on(*this);
+}
+
+void game_manager::leave_battle(int32_t banked, const std::string& how, const std::string& next_scene) {
   world().time().time_scale = 1;
+  if (battle_progress* p = battle_progress::of(*this)) banked = p->leave_credit(*this, how, banked);
   if (!is_pain_room()) {
     player_data p = player_data::load();
     p.glod_coin += banked;
     player_data::save(p);
   }
-  world().load_scene(0);
+  if (next_scene.empty()) world().load_scene(0);
+  else world().load_scene(next_scene);
 }
 
 void game_manager::offer_fall_back() {
@@ -37,5 +51,5 @@ void game_manager::offer_fall_back() {
 
 void game_manager::fall_back_button_click() {
   // What the offer announced, before the wave end's bonus and interest.
-  leave_battle(fall_back_glod_coin >= 0 ? fall_back_glod_coin : glod_coin / 10);
+  leave_battle(fall_back_glod_coin >= 0 ? fall_back_glod_coin : glod_coin / 10, "retreat");
 }

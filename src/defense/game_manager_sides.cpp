@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/creature.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/defense_hud_listener.hpp"
 #include "platform/game_object.hpp"
 
@@ -94,4 +95,5 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
 void game_manager::base_fallen() {
   game_over = true;
   if (defense_hud_listener* h = hud()) h->show_back_menu_button();
+  if (battle_progress* p = battle_progress::of(*this)) p->on_defeat(*this);
 }

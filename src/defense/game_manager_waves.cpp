@@ -167,6 +167,7 @@ void game_manager::second_function() {
     if (wave_timer <= 29) glod_coin += 2;
     if (get_gold_coin_wave_end != 0)
       glod_coin = static_cast<int32_t>(static_cast<float>(glod_coin) * (1 + get_gold_coin_wave_end));
+    if (battle_progress* p = battle_progress::of(*this)) p->on_wave_end(*this);
   }
   for (size_t i = 0; i < players.size(); ++i)
     if (creature* k = players[i].get()) k->add_hp(k->final_recovery());

@@ -66,9 +66,18 @@ std::vector<std::pair<int32_t, V>> largest(const std::map<int32_t, V>& m) {
   return v;
 }
 
+// The text with empty lines after it up to `lines` in all: a column's first line stays at its top.
+std::string padded(std::string s, int32_t lines) {
+  int32_t n = 1;
+  for (char c : s) n += c == '\n' ? 1 : 0;
+  for (; n < lines; ++n) s += '\n';
+  return s;
+}
+
 }  // namespace
 
-std::string battle_result::title_of(const std::string& result) {
+std::string battle_result::title_of(const std::string& result, bool freeplay) {
+  if (result == "victory" && freeplay) return tr("胜利！（继续的波次已结束）", "Victory! (the extra waves are over)");
   if (result == "victory") return tr("胜利！", "Victory!");
   if (result == "defeat") return tr("战败", "Defeat");
   if (result == "retreat") return tr("撤退", "Retreat");
@@ -81,7 +90,7 @@ std::string battle_result::summary() const {
                   std::to_string(report.hero_level) + "\n" + tr("清除波次 ", "Waves cleared ") +
                   std::to_string(report.waves_cleared) + tr(" · 获得金币 ", " · gold earned ") +
                   whole(report.gold_earned) + tr(" · 入账金币 ", " · coins credited ") + whole(report.coins_credited);
-  if (!opened_map.empty()) s += "\n" + tr("新地图已解锁：", "New map open: ") + opened_map;
+  if (report.opened_map >= 0) s += "\n" + tr("新地图已解锁：", "New map open: ") + map_name(report.opened_map);
   return s;
 }
 
@@ -206,17 +215,17 @@ void battle_result::show(const battle_report& r, bool can_continue) {
 
 void battle_result::fill() {
   shown_english_ = local_manager::english();
-  if (auto* t = title_text.get()) t->text = title_of(report.result);
+  if (auto* t = title_text.get()) t->text = title_of(report.result, report.freeplay);
   if (auto* t = summary_text.get()) t->text = summary();
-  if (auto* t = kills_text.get()) t->text = kills();
-  if (auto* t = damage_text.get()) t->text = damage();
-  if (auto* t = talents_text.get()) t->text = talents();
+  if (auto* t = kills_text.get()) t->text = padded(kills(), max_lines + 1);
+  if (auto* t = damage_text.get()) t->text = padded(damage(), max_lines + 1);
+  if (auto* t = talents_text.get()) t->text = padded(talents(), max_lines + 1);
 }
 
 void battle_result::hide() {
   if (auto* p = result_plane.get()) p->set_active(false);
-  if (in_menu)
-    if (auto* b = menu_button.get()) b->owner().set_active(false);
+  // In the battle the button is the back-to-menu button: hidden again while the waves go on.
+  if (auto* b = menu_button.get()) b->owner().set_active(false);
   if (auto* b = continue_button.get()) b->owner().set_active(false);
 }
 
@@ -234,7 +243,6 @@ void battle_result::reflect(reflector& r) {
   r.field("continue_button", continue_button);
   r.field("in_menu", in_menu);
   r.field("report", report);
-  r.field("opened_map", opened_map);
   r.field("on_again", on_again);
   r.field("on_continue", on_continue);
   r.shown("shown", shown());

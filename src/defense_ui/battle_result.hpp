@@ -27,12 +27,11 @@ class battle_result : public platform::behaviour {
   platform::object_ref<platform::ui_button> menu_button;      // battle: the back-to-menu button; menu: closes
   platform::object_ref<platform::ui_button> again_button;     // plays the map again
   platform::object_ref<platform::ui_button> continue_button;  // after a victory: the waves go on
-  bool in_menu = false;    // the menu's panel: shows the session's battle just left, once (editor)
-  battle_report report;    // what the panel shows
-  std::string opened_map;  // the map a victory opened (its name), empty for none
+  bool in_menu = false;  // the menu's panel: shows the session's battle just left, once (editor)
+  battle_report report;  // what the panel shows
   // What the buttons do besides what they do themselves (the battle sets them).
   std::function<void()> on_again, on_continue;
-  static constexpr int32_t max_lines = 8;  // lines of each breakdown column
+  static constexpr int32_t max_lines = 7;  // lines of each breakdown column (the rest summed up)
 
   const char* type_name() const override { return "battle_result"; }
   void start() override;
@@ -45,7 +44,7 @@ class battle_result : public platform::behaviour {
   bool shown() const;
 
   // The texts of the panel in the language shown.
-  static std::string title_of(const std::string& result);
+  static std::string title_of(const std::string& result, bool freeplay);
   std::string summary() const;
   std::string kills() const;
   std::string damage() const;

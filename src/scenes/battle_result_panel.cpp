@@ -14,7 +14,8 @@ using W = widget_factory;
 
 namespace {
 
-constexpr color plane_tint{0.08f, 0.09f, 0.11f, 0.95f};
+constexpr color veil_tint{0, 0, 0, 0.55f};
+constexpr color plane_tint{0.08f, 0.09f, 0.11f, 0.97f};
 constexpr color column_tint{0.14f, 0.16f, 0.19f, 1};
 constexpr color again_tint{0.25f, 0.45f, 0.7f, 1};
 constexpr color continue_tint{0.3f, 0.56f, 0.38f, 1};
@@ -32,8 +33,8 @@ ui_button& pair_button(engine& e, game_object& parent, const char* name, vec2 ce
 }
 
 ui_text& column(engine& e, game_object& plane, const char* name, float x) {
-  W::image(e, plane, std::string(name) + "_back", {x, -255}, {450, 330}, column_tint);
-  return W::text(e, plane, name, {x, -255}, {420, 310}, "", 28);
+  W::image(e, plane, std::string(name) + "_back", {x, -262}, {450, 340}, column_tint);
+  return W::text(e, plane, name, {x, -262}, {420, 330}, "", 28);
 }
 
 }  // namespace
@@ -41,9 +42,13 @@ ui_text& column(engine& e, game_object& plane, const char* name, float x) {
 battle_result& build_battle_result_panel(engine& e, game_object& canvas, ui_button* menu_button) {
   game_object& holder = W::stretch(e, canvas, "battle_result");
   auto& r = holder.add_component<battle_result>();
-  ui_image& back = W::image(e, holder, "result_plane", {0, 0}, {1500, 880}, plane_tint);
-  back.raycast_target = true;  // the battle below takes no presses while the result shows
-  game_object& plane = back.owner();
+  // A veil over the whole screen (the battle below takes no presses while the result shows), the
+  // box on it, and on the box the texts and buttons.
+  ui_image& veil = W::image(e, holder, "result_plane", {0, 0}, {1920, 1080}, veil_tint);
+  veil.shape = image_shape::rect;
+  veil.raycast_target = true;
+  game_object& plane = veil.owner();
+  W::image(e, plane, "box", {0, 0}, {1500, 880}, plane_tint).shape = image_shape::rounded;
   r.result_plane = &plane;
   r.title_text = &W::text(e, plane, "title_text", {0, 365}, {1300, 90}, "", 66);
   r.title_text->tint = {0.98f, 0.82f, 0.36f, 1};

@@ -227,7 +227,7 @@ void build_hud(engine& e, game_manager& m, defense_hud& h) {
   build_soldier_deskill_panel(e, hud, h);
   build_battle_controls(e, hud, h);
   // Over everything else of the screen: the result of a victory or a defeat.
-  build_battle_result_panel(e, hud, h.back_menu_button.get());
+  h.result_panel = &build_battle_result_panel(e, hud, h.back_menu_button.get());
 }
 
 void build_manager(engine& e, int32_t map_id, const battle_map_layout& map) {

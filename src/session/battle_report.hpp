@@ -15,6 +15,7 @@ struct battle_report {
   int32_t gold_earned = 0;     // gold the battle brought in: the opening gold, kills, wave-end bonus and interest
   int32_t coins_credited = 0;  // coins the battle added to the save (so far)
   bool freeplay = false;       // the battle went on past its victory
+  int32_t opened_map = -1;     // the map its victory opened; -1 none
   std::map<int32_t, int32_t> kills_by_kind;    // enemy id -> attackers slain
   std::map<int32_t, float> damage_by_soldier;  // soldier id -> damage dealt (-1 the hero in person)
   std::vector<int32_t> talents;                // soldier talents taken, in order
@@ -30,6 +31,7 @@ struct battle_report {
     f("gold_earned", s.gold_earned);
     f("coins_credited", s.coins_credited);
     f("freeplay", s.freeplay);
+    f("opened_map", s.opened_map);
     f("kills_by_kind", s.kills_by_kind);
     f("damage_by_soldier", s.damage_by_soldier);
     f("talents", s.talents);

@@ -34,10 +34,14 @@ class battle_result_test : public shell_fixture {
     world->load_scene_now("main_menu");
     frames(1);
   }
+  // The text at `rel`, without the empty lines that keep a column's first line at its top.
   std::string text(const std::string& rel) {
     auto* o = world->find(result_panel + "/" + rel, true);
     auto* t = o ? o->get_component<platform::ui_text>() : nullptr;
-    return t ? t->text : "<nothing at " + rel + ">";
+    if (!t) return "<nothing at " + rel + ">";
+    std::string s = t->text;
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
   }
   bool shown(const std::string& rel) {
     auto* o = world->find(result_panel + "/" + rel, true);
@@ -108,10 +112,10 @@ TEST_F(battle_result_test, a_long_breakdown_keeps_its_largest_lines_and_sums_the
   for (int32_t k = 0; k < 10; ++k) r.kills_by_kind[k] = 100 - k;
   back_from(r);
   const std::string kills = text("result_plane/kills_text");
-  EXPECT_NE(kills.find("\n爆炸史莱姆 ×93"), std::string::npos) << kills;
-  EXPECT_EQ(kills.find("小爆炸史莱姆"), std::string::npos) << "past the eighth line";
-  EXPECT_EQ(kills.find("史莱姆王"), std::string::npos) << "past the eighth line";
-  EXPECT_NE(kills.find("其他 ×183"), std::string::npos) << kills;
+  EXPECT_NE(kills.find("\n小史莱姆 ×94"), std::string::npos) << kills;
+  for (const char* gone : {"\n爆炸史莱姆", "小爆炸史莱姆", "史莱姆王"})
+    EXPECT_EQ(kills.find(gone), std::string::npos) << gone << " is past the seventh line";
+  EXPECT_NE(kills.find("其他 ×276"), std::string::npos) << kills;
   EXPECT_EQ(text("result_plane/title_text"), "胜利！");
 }
 
