@@ -143,14 +143,16 @@ int32_t battle_progress::leave_credit(game_manager& m, const std::string& how, i
   const int32_t due = std::max(won ? victory_coins : 0, banked);
   const int32_t now = std::max(0, due - coins_credited);
   coins_credited += now;
-  const std::string result = won ? "victory" : m.game_over ? "defeat" : how;
+  // The battle's panel is up while it is over or its victory waits for a choice.
+  const bool panel_up = m.game_over;
+  const std::string result = won ? "victory" : panel_up ? "defeat" : how;
   report = report_now(m, result);
   write_history(report);
   // A retreat and a leave go to the menu at once: the menu shows their result. A result panel the
   // battle showed already is not shown again.
   if (data_transform* d = data_transform::find()) {
     d->last_battle = report;
-    d->show_last_battle = result == "retreat" || result == "left";
+    d->show_last_battle = !panel_up;
   }
   return now;
 }
