@@ -10,6 +10,7 @@
 #include "data/building_textasset.hpp"
 #include "data/defense_map_textasset.hpp"
 #include "data/enemy_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/hero_upgrade_textasset.hpp"
 #include "data/soldiers_deskill.hpp"
@@ -70,6 +71,7 @@ std::vector<asset_file> defense_tables(const std::string& language) {
 std::vector<asset_file> ours_tables() {
   const fs::path d = fs::path("tables") / "defense";
   return {table<hero_upgrade_textasset>(d / "hero_upgrade.json"),
+          table<hero_strength_textasset>(d / "hero_strength.json"),
           table<defense_map_textasset>(d / "defense_maps.json")};
 }
 
@@ -101,8 +103,12 @@ std::vector<asset_file> all_files(std::string (&ui_texts)[2]) {
 std::string cross_problem() {
   const fs::path root = platform::files::assets_path();
   const auto prices = hero_upgrade_textasset::load();
+  const auto strength = hero_strength_textasset::load();
   for (const char* l : {"zh", "en"}) {
     const auto heroes = hero_textasset::get_hero_list(table_files::read(fs::path("tables") / l / "hero.json"));
+    if (strength.size() < heroes.size())
+      return (root / "tables" / "defense" / "hero_strength.json").string() + ": no row for hero " +
+             std::to_string(strength.size()) + " (" + std::to_string(heroes.size()) + " heroes)";
     for (const auto& h : heroes) {
       const size_t top = h.update_item.empty() ? 0 : h.update_item.size() - 1;
       if (top >= prices.size())

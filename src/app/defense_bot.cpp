@@ -378,8 +378,12 @@ void defense_bot::leave(game_manager& m, const char* how) {
   const std::string by = how;
   const bool retreat = by == "retreat";
   const int32_t banked = retreat ? m.fall_back_glod_coin : m.leave_glod_coin();
-  // A won battle pays, in all, the larger of its victory and the way it is left.
-  const int32_t expected = won ? std::max(progress->victory_coins, banked) : banked;
+  // In the mode a battle pays, in all, the largest of the way it is left, its victory (when won) and
+  // the map's coins for each wave cleared.
+  const int32_t expected = progress && progress->mode_on
+                               ? std::max({won ? progress->victory_coins : 0, banked,
+                                           result_.waves_cleared * progress->rules.coins_per_wave})
+                               : banked;
   auto& button = retreat                             ? screen_of(m).fall_back_button
                  : by == "defeat" || by == "victory" ? screen_of(m).back_menu_button
                                                      : screen_of(m).return_menu_button;

@@ -21,6 +21,7 @@ struct defense_map_textasset {
   float enemy_attack_speed = 0;  // attackers' attack speed fraction added every fifth wave
   float enemy_move_speed = 0;    // attackers' move speed fraction added every fifth wave
   int32_t victory_bonus = 0;     // coins a victory pays on top of the retreat's tenth of the gold
+  int32_t coins_per_wave = 0;    // coins a battle pays at least, in all, for each wave it cleared
 
   // Calls f(key, field) for every field, in declaration order.
   template <class Self, class F>
@@ -35,6 +36,7 @@ struct defense_map_textasset {
     f("enemy_attack_speed", s.enemy_attack_speed);
     f("enemy_move_speed", s.enemy_move_speed);
     f("victory_bonus", s.victory_bonus);
+    f("coins_per_wave", s.coins_per_wave);
   }
 
   // Ranges of the values the battle computes with (a table outside them is refused at start).
@@ -46,6 +48,7 @@ struct defense_map_textasset {
     f("enemy_attack_speed", s.enemy_attack_speed, 0, 10);
     f("enemy_move_speed", s.enemy_move_speed, 0, 10);
     f("victory_bonus", s.victory_bonus, 0, 1000000);
+    f("coins_per_wave", s.coins_per_wave, 0, 10000);
   }
   bool operator==(const defense_map_textasset&) const = default;
 

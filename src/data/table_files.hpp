@@ -27,8 +27,8 @@ class table_files {
   static std::string survivor_table(const std::string& name);
   // Text of tables/<zh|en>/<name>.json.
   static std::string defense_table(int32_t language, const std::string& name);
-  // The progression tables of the defense mode: hero level prices and the battle maps.
-  static constexpr std::array<const char*, 2> ours_tables{"hero_upgrade", "defense_maps"};
+  // The progression tables of the defense mode: hero level prices, what a hero's levels give, the maps.
+  static constexpr std::array<const char*, 3> ours_tables{"hero_upgrade", "hero_strength", "defense_maps"};
   // Text of tables/defense/<name>.json.
   static std::string ours_table(const std::string& name);
   // Text of text/<zh|en>.txt.

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "combat/creature.hpp"
-#include "data/hero_upgrade_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "defense/defense_hud_listener.hpp"
 #include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
@@ -45,11 +45,11 @@ void battle_progress::awake() {
 // What the hero's level gives every creature of the player's side, on top of the hero's own perks.
 void battle_progress::apply_level(game_manager& m) {
   try {
-    const auto levels = game_library::hero_upgrade_textasset::load();
-    if (m.hero_level < 0 || static_cast<size_t>(m.hero_level) >= levels.size()) return;
-    level_bonus = levels[static_cast<size_t>(m.hero_level)];
+    level_bonus =
+        game_library::hero_strength_textasset::row(game_library::hero_strength_textasset::load(), m.select_hero)
+            .at(m.hero_level);
   } catch (const std::exception& e) {
-    log::error(std::string("the hero levels cannot be read: ") + e.what());
+    log::error(std::string("what the hero's levels give cannot be read: ") + e.what());
     return;
   }
   m.player_zengyi.hp += level_bonus.hp;
@@ -140,7 +140,9 @@ void battle_progress::on_defeat(game_manager& m) {
 
 int32_t battle_progress::leave_credit(game_manager& m, const std::string& how, int32_t banked) {
   if (!mode_on) return banked;
-  const int32_t due = std::max(won ? victory_coins : 0, banked);
+  // Never less than the map's coins for each wave cleared.
+  const int32_t cleared = m.is_start_wave ? m.wave - 1 : m.wave;
+  const int32_t due = std::max({won ? victory_coins : 0, banked, cleared * rules.coins_per_wave});
   const int32_t now = std::max(0, due - coins_credited);
   coins_credited += now;
   // The battle's panel is up while it is over or its victory waits for a choice.
@@ -194,6 +196,7 @@ void battle_progress::write_history(const battle_report& r) {
 
 void battle_progress::reflect(reflector& r) {
   r.field("map_id", map_id, {0, 1000});
+  r.field("obstacle_layer", obstacle_layer);
   r.field("mode_on", mode_on);
   r.field("rules", rules);
   r.field("level_bonus", level_bonus);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/defense_map_textasset.hpp"
-#include "data/hero_upgrade_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "platform/behaviour.hpp"
 #include "session/battle_report.hpp"
 
@@ -20,18 +20,19 @@ class battle_progress : public platform::behaviour {
  public:
   static constexpr int32_t victory_wave = 20;
 
-  int32_t map_id = 0;                                // the battle map this scene is (editor)
-  bool mode_on = false;                              // the goal and the levels apply to this battle
-  game_library::defense_map_textasset rules;         // the map's row of the map table, read when created
-  game_library::hero_upgrade_textasset level_bonus;  // what the hero's level gives the player's side
-  bool won = false;                                  // wave 20 was cleared
-  bool freeplay = false;                             // the waves went on past the victory
-  bool choosing = false;                             // the victory's panel waits for the player's choice
-  int32_t victory_coins = 0;                         // what the victory paid
-  int32_t coins_credited = 0;                        // coins this battle put in the save so far
-  int32_t opened_map = -1;                           // the map the victory opened; -1 none
-  bool history_written = false;                      // the battle has its row in the history
-  battle_report report;                              // the battle's figures when it last ended
+  int32_t map_id = 0;                                           // the battle map this scene is (editor)
+  uint32_t obstacle_layer = 0;                                  // layer mask of the field's obstacles (editor)
+  bool mode_on = false;                                         // the goal and the levels apply to this battle
+  game_library::defense_map_textasset rules;                    // the map's row of the map table, read when created
+  game_library::hero_strength_textasset::at_level level_bonus;  // what the hero's level gives the player's side
+  bool won = false;                                             // wave 20 was cleared
+  bool freeplay = false;                                        // the waves went on past the victory
+  bool choosing = false;                                        // the victory's panel waits for the player's choice
+  int32_t victory_coins = 0;                                    // what the victory paid
+  int32_t coins_credited = 0;                                   // coins this battle put in the save so far
+  int32_t opened_map = -1;                                      // the map the victory opened; -1 none
+  bool history_written = false;                                 // the battle has its row in the history
+  battle_report report;                                         // the battle's figures when it last ended
 
   const char* type_name() const override { return "battle_progress"; }
   void awake() override;
@@ -49,8 +50,9 @@ class battle_progress : public platform::behaviour {
   // The victory's panel: the waves go on.
   void go_on(game_manager& m);
   // The battle is being left by `how` ("retreat", or "left" by a back-to-menu button) with `banked`
-  // coins due by the battle's own rule: what to add to the save now. A won battle pays, in all, the
-  // larger of its victory's amount and `banked`. Writes the history row and the menu's report.
+  // coins due by the battle's own rule: what to add to the save now. The battle pays, in all, the
+  // largest of `banked`, its victory's amount (when won) and the map's coins for each wave cleared.
+  // Writes the history row and the menu's report.
   int32_t leave_credit(game_manager& m, const std::string& how, int32_t banked);
   // The figures of the battle now, ended by `result`.
   battle_report report_now(game_manager& m, const std::string& result) const;

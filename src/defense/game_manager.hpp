@@ -232,6 +232,7 @@ class game_manager : public platform::behaviour, public battle_port {
   game_library::zengyi& player_side_zengyi() override { return player_zengyi; }
   battle_leader leader() const override { return {select_hero, hero_level, hero_values[0]}; }
   uint32_t beam_layer() const override { return laser_check_layer; }
+  uint32_t clear_line_layer() const override;
   void base_fallen() override;
 
  private:

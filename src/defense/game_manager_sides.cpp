@@ -92,6 +92,13 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
   return std::find(l.begin(), l.end(), id) != l.end();
 }
 
+// In the mode a player comes back to, a creature walks round an obstacle that stands between it and
+// its target instead of firing into it from behind (the battle as it was has no such rule).
+uint32_t game_manager::clear_line_layer() const {
+  const battle_progress* p = owner().get_component<battle_progress>();
+  return p && p->mode_on ? p->obstacle_layer : 0;
+}
+
 void game_manager::base_fallen() {
   game_over = true;
   if (defense_hud_listener* h = hud()) h->show_back_menu_button();

@@ -34,38 +34,36 @@ battle_map_layout open_field() {
   return m;
 }
 
-// The canyon: the base near its west end, the attackers from its east end, some forty units away,
-// round two spurs of rock that turn the way north and then south.
+// The canyon: a long, narrow field with the base near its west end and the attackers coming from
+// its east end, some forty units away, between boulders along its sides. (Nothing stands in the
+// way across it: a shooter and its target on either side of a rock would only hit the rock.)
 battle_map_layout canyon() {
   battle_map_layout m;
-  m.field_min = {-12, -11};
-  m.field_max = {46, 11};
-  m.camera_start = {10, 0};
+  m.field_min = {-16, -10};
+  m.field_max = {40, 10};
+  m.camera_start = {8, 0};
   m.ground = {0.36f, 0.29f, 0.2f, 1};
   m.obstacles = {
-      {{14, -4}, {2, 14}},  // the first spur, from the south wall: the way passes north of it
-      {{28, 4}, {2, 14}},   // the second spur, from the north wall: the way passes south of it
-      {{21, 6}, {1.5f, 1.5f}}, {{8, 7}, {2, 1.2f}}, {{36, -6}, {1.5f, 2}}, {{-7, -7}, {2, 1.5f}},
+      {{12, 8.5f}, {2, 1}},  {{19, -8.5f}, {2.5f, 1}}, {{26, 8.5f}, {1.5f, 1}},
+      {{25, -8.5f}, {2, 1}}, {{-10, -8}, {2, 1.5f}},   {{-11, 7.5f}, {2, 1.5f}},
   };
   add_border(m);
-  m.spawns = {{41, 44, -3, 3}, {41, 44, 6, 9}, {41, 44, -9, -6}, {36, 39, 8, 10}, {36, 39, -10, -8}};
+  m.spawns = {{30, 33, -2, 2}, {35, 38, 4, 7}, {35, 38, -7, -4}, {33, 36, -2, 2}, {30, 33, -8.5f, -7}};
   return m;
 }
 
-// The crossroads: four blocks of wall leave four roads into the centre, where the base stands; the
-// attackers come from every side and from a corner, along short roads.
+// The crossroads: a smaller field whose base sits where four roads meet, boulders in the corners
+// between them; the attackers come from every side and a corner, along short roads.
 battle_map_layout crossroads() {
   battle_map_layout m;
-  m.field_min = {-22, -13};
-  m.field_max = {22, 13};
+  m.field_min = {-20, -12};
+  m.field_max = {20, 12};
   m.camera_start = {0, 0};
   m.ground = {0.28f, 0.28f, 0.3f, 1};
-  m.obstacles = {
-      {{-13.5f, 8.5f}, {9, 5}}, {{13.5f, 8.5f}, {9, 5}}, {{-13.5f, -8.5f}, {9, 5}},
-      {{13.5f, -8.5f}, {9, 5}}, {{-8, 0}, {1.2f, 1.2f}}, {{8, 0}, {1.2f, 1.2f}},
-  };
+  m.obstacles = {{{-11, 7}, {2.5f, 2}}, {{11, 7}, {2.5f, 2}}, {{-11, -7}, {2.5f, 2}}, {{11, -7}, {2.5f, 2}}};
   add_border(m);
-  m.spawns = {{17, 20, -2.5f, 2.5f}, {-20, -17, -2.5f, 2.5f}, {-3, 3, 10, 12}, {-3, 3, -12, -10}, {19, 21, 8, 12}};
+  m.spawns = {
+      {15, 18, -2.5f, 2.5f}, {-18, -15, -2.5f, 2.5f}, {-3, 3, 8.5f, 10.5f}, {-3, 3, -10.5f, -8.5f}, {15, 18, 8, 10.5f}};
   return m;
 }
 

@@ -237,6 +237,7 @@ void build_manager(engine& e, int32_t map_id, const battle_map_layout& map) {
   auto& h = o.add_component<defense_hud>();  // the battle screen, which the manager tells what to show
   auto& progress = o.add_component<battle_progress>();
   progress.map_id = map_id;
+  progress.obstacle_layer = 1u << T::obstacle_layer;
   m.creat_enemy_area = map.spawns;
   for (auto& s : t.soldiers) m.player_gameobjects.push_back(&s);
   for (auto& k : t.enemies) m.enemy_gameobjects.push_back(&k);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/hero_upgrade_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
@@ -93,8 +93,8 @@ class zhanbei_UI : public platform::behaviour {
   void select_map(int32_t id);
 
   // What a level adds to the battle over the level before it ("基地生命 +30%，人口 +1"); empty for nothing.
-  static std::string level_gain(const game_library::hero_upgrade_textasset& from,
-                                const game_library::hero_upgrade_textasset& to);
+  static std::string level_gain(const game_library::hero_strength_textasset::at_level& from,
+                                const game_library::hero_strength_textasset::at_level& to);
   // "<color=#ffffff><size=50>" title "</size></color>\n" text: the description area's frame.
   static std::string titled(const std::string& title, const std::string& text);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/defense_map_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/hero_upgrade_textasset.hpp"
 #include "data/table_lookup.hpp"
@@ -67,7 +68,8 @@ std::string percent(float f) { return std::to_string(static_cast<int>(std::lroun
 
 }  // namespace
 
-std::string zhanbei_UI::level_gain(const hero_upgrade_textasset& from, const hero_upgrade_textasset& to) {
+std::string zhanbei_UI::level_gain(const game_library::hero_strength_textasset::at_level& from,
+                                   const game_library::hero_strength_textasset::at_level& to) {
   std::string s;
   auto add = [&s](const std::string& part) { s += (s.empty() ? "" : local_manager::pick("，", ", ")) + part; };
   if (to.base_hp > from.base_hp)
@@ -115,10 +117,9 @@ void zhanbei_UI::show_upgrade(int32_t id) {
     const std::string title = next < h.update_item_name.size() ? h.update_item_name[next] : std::string();
     head += local_manager::pick(" · 下一级：", " · next: ") + title;
     text = next < h.update_item.size() ? h.update_item[next] : std::string();
-    const auto levels = hero_upgrade_textasset::load();
-    upgrade_price = hero_upgrade_textasset::price_of(levels, now + 1);
-    game_library::check_table_row(now, levels.size(), "hero_upgrade");
-    const std::string gain = level_gain(levels[static_cast<size_t>(now)], levels[next]);
+    upgrade_price = hero_upgrade_textasset::price_of(hero_upgrade_textasset::load(), now + 1);
+    const auto strength = game_library::hero_strength_textasset::row(game_library::hero_strength_textasset::load(), id);
+    const std::string gain = level_gain(strength.at(now), strength.at(now + 1));
     if (!gain.empty()) text += "\n<color=#9fd8a0>" + gain + "</color>";
     button_label = with_number(local_manager::pick(buy_label, buy_label_en), upgrade_price);
   }

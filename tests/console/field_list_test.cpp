@@ -42,6 +42,7 @@
 #include "data/building_textasset.hpp"
 #include "data/defense_map_textasset.hpp"
 #include "data/enemy_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/hero_upgrade_textasset.hpp"
 #include "data/skill.hpp"
@@ -339,6 +340,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(game_library::building_textasset),
       LISTED(game_library::defense_map_textasset),
       LISTED(game_library::hero_upgrade_textasset),
+      LISTED(game_library::hero_strength_textasset),
       LISTED(game_library::enemy_textasset),
       LISTED(game_library::hero_textasset),
       LISTED(game_library::skill),
@@ -353,6 +355,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(game_library::survivor_summon_data_textasset),
       LISTED(game_library::survivor_summon_zengyi),
       LISTED(game_library::zengyi),
+      LISTED(game_library::hero_strength_textasset::at_level),
   };
   return all;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/defense_map_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/hero_upgrade_textasset.hpp"
 #include "data/table_error.hpp"
@@ -21,15 +22,9 @@ TEST(progress_tables, every_level_of_every_hero_has_a_price_that_grows_with_the_
   for (size_t i = 0; i < prices.size(); ++i) EXPECT_EQ(prices[i].id, static_cast<int32_t>(i));
   ASSERT_FALSE(prices.empty());
   EXPECT_EQ(prices[0].price, 0) << "level 0 is where every hero starts";
-  EXPECT_EQ(prices[0].population, 0);
   for (size_t i = 1; i < prices.size(); ++i) {
     EXPECT_GT(prices[i].price, 0) << "level " << i;
     EXPECT_GE(prices[i].price, prices[i - 1].price) << "level " << i;
-    // A level never takes back what the one before it gave.
-    EXPECT_GE(prices[i].hp, prices[i - 1].hp) << "level " << i;
-    EXPECT_GE(prices[i].attack, prices[i - 1].attack) << "level " << i;
-    EXPECT_GE(prices[i].population, prices[i - 1].population) << "level " << i;
-    EXPECT_GE(prices[i].base_hp, prices[i - 1].base_hp) << "level " << i;
   }
   for (int32_t language : {0, 1}) {
     const auto heroes = hero_textasset::get_hero_list(table_files::defense_table(language, "hero"));
@@ -41,6 +36,47 @@ TEST(progress_tables, every_level_of_every_hero_has_a_price_that_grows_with_the_
   }
   EXPECT_THROW(hero_upgrade_textasset::price_of(prices, static_cast<int32_t>(prices.size())), table_error);
   EXPECT_THROW(hero_upgrade_textasset::price_of(prices, -1), table_error);
+}
+
+TEST(progress_tables, every_hero_grows_with_its_levels_and_nothing_is_taken_back) {
+  const auto strength = hero_strength_textasset::load();
+  const auto heroes = hero_textasset::get_hero_list(table_files::defense_table(0, "hero"));
+  ASSERT_GE(strength.size(), heroes.size());
+  for (size_t h = 0; h < heroes.size(); ++h) {
+    const auto& s = strength[h];
+    EXPECT_EQ(s.id, static_cast<int32_t>(h));
+    const auto top = static_cast<int32_t>(heroes[h].update_item.size()) - 1;
+    for (int32_t l : s.population_levels) {
+      EXPECT_GE(l, 1) << "hero " << h << ": a place comes with a level bought";
+      EXPECT_LE(l, top) << "hero " << h << ": a level the hero can reach";
+    }
+    for (int32_t l = 1; l <= top; ++l) {
+      const auto a = s.at(l - 1), b = s.at(l);
+      EXPECT_GE(b.base_hp, a.base_hp) << "hero " << h << " level " << l;
+      EXPECT_GE(b.hp, a.hp) << "hero " << h << " level " << l;
+      EXPECT_GE(b.attack, a.attack) << "hero " << h << " level " << l;
+      EXPECT_GE(b.population, a.population) << "hero " << h << " level " << l;
+      EXPECT_FALSE(a == b) << "hero " << h << ": level " << l << " adds something";
+    }
+    EXPECT_EQ(s.at(0).hp, 0.0f) << "level 0 is the army as the battle makes it";
+    EXPECT_EQ(s.at(0).population, 0);
+  }
+}
+
+TEST(progress_tables, a_level_adds_its_share_of_each_strength) {
+  hero_strength_textasset s;
+  s.base_hp = 0.5f;
+  s.base_hp_per_level = 0.25f;
+  s.hp_per_level = 0.1f;
+  s.attack_per_level = 0.05f;
+  s.population_levels = {2, 4, 4};
+  struct row {
+    int32_t level;
+    hero_strength_textasset::at_level at;
+  };
+  for (const row& r : {row{0, {0.5f, 0, 0, 0}}, row{1, {0.75f, 0.1f, 0.05f, 0}}, row{2, {1.0f, 0.2f, 0.1f, 1}},
+                       row{4, {1.5f, 0.4f, 0.2f, 3}}, row{-3, {0.5f, 0, 0, 0}}})
+    EXPECT_EQ(s.at(r.level), r.at) << "level " << r.level;
 }
 
 TEST(progress_tables, later_maps_ask_more_of_the_player_and_pay_more) {
@@ -77,11 +113,19 @@ TEST(progress_tables, values_the_game_computes_with_are_refused_out_of_range) {
   };
   const row prices[] = {{R"([{"id":0,"price":-1}])", "price"},
                         {R"([{"id":0,"price":"10"}])", "price"},
-                        {R"([{"id":0,"population":-1}])", "population"},
-                        {R"([{"id":0,"base_hp":-0.5}])", "base_hp"}};
+                        {R"([{"id":0,"price":2000000}])", "price"}};
   for (const auto& r : prices) {
     try {
       parse_table_uncached<hero_upgrade_textasset>(r.text, "hero_upgrade");
+      ADD_FAILURE() << r.text;
+    } catch (const table_error& e) { EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what(); }
+  }
+  const row strength[] = {{R"([{"id":0,"base_hp":-0.5}])", "base_hp"},
+                          {R"([{"id":0,"hp_per_level":2}])", "hp_per_level"},
+                          {R"([{"id":0,"population_levels":3}])", "population_levels"}};
+  for (const auto& r : strength) {
+    try {
+      parse_table_uncached<hero_strength_textasset>(r.text, "hero_strength");
       ADD_FAILURE() << r.text;
     } catch (const table_error& e) { EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what(); }
   }

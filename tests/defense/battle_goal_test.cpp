@@ -51,6 +51,9 @@ class battle_goal_test : public battle_fixture {
   }
   static int32_t saved_coins() { return player_data::load().glod_coin; }
   static std::vector<run_history_entry> battles() { return run_history::load().of_mode("defense"); }
+  static int32_t progress_rules_coins_per_wave() {
+    return game_library::defense_map_textasset::row(game_library::defense_map_textasset::load(), 0).coins_per_wave;
+  }
   static int32_t bonus(int32_t map) {
     return game_library::defense_map_textasset::row(game_library::defense_map_textasset::load(), map).victory_bonus;
   }
@@ -194,7 +197,8 @@ TEST_F(battle_goal_test, a_leave_goes_to_the_menu_with_its_report_and_play_again
   EXPECT_EQ(d->last_battle.hero, 3);
   EXPECT_EQ(d->last_battle.hero_level, 4);
   EXPECT_EQ(d->last_battle.waves_cleared, 6);
-  EXPECT_EQ(d->last_battle.coins_credited, 7);
+  EXPECT_EQ(d->last_battle.coins_credited, std::max(7, 6 * progress_rules_coins_per_wave()))
+      << "the return button's share of the gold, or the map's coins for each wave cleared";
   EXPECT_EQ(battles().back().result, "left");
 
   // Play again, from a lost battle: the same scene starts afresh and the coins of the way out are paid.
@@ -230,7 +234,7 @@ TEST_F(battle_goal_test, closed_defense_entries_and_the_damage_test_room_keep_th
   set_settings(s);
   start_room();
   EXPECT_FALSE(progress().mode_on) << "the damage-test room is a playground";
-  EXPECT_EQ(progress().level_bonus.id, 0) << "no level strength there";
+  EXPECT_EQ(progress().level_bonus, game_library::hero_strength_textasset::at_level{}) << "no level strength there";
 }
 
 }  // namespace

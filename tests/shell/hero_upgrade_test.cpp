@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "shell_fixture.hpp"
 #include "data/defense_map_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/hero_upgrade_textasset.hpp"
-#include "shell/zhanbei_UI.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_text.hpp"
 #include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "session/local_manager.hpp"
+#include "shell/zhanbei_UI.hpp"
+#include "shell_fixture.hpp"
 
 using platform::game_object;
 using platform::ui_text;
@@ -101,9 +102,8 @@ TEST_F(hero_upgrade_test, the_price_shown_is_the_price_paid_level_by_level_up_to
     EXPECT_GT(asked, 0) << "level " << level + 1;
     EXPECT_EQ(screen->upgrade_price, asked);
     EXPECT_EQ(button_label(), "升级 " + std::to_string(asked) + " 金币");
-    const auto levels = game_library::hero_upgrade_textasset::load();
-    const std::string gain =
-        zhanbei_UI::level_gain(levels[static_cast<size_t>(level)], levels[static_cast<size_t>(level + 1)]);
+    const auto strength = game_library::hero_strength_textasset::row(game_library::hero_strength_textasset::load(), 1);
+    const std::string gain = zhanbei_UI::level_gain(strength.at(level), strength.at(level + 1));
     EXPECT_EQ(screen->upgrade_text->text, "<color=#f5cc52>等级 " + std::to_string(level) + " / 7 · 下一级：" +
                                               h.update_item_name[static_cast<size_t>(level + 1)] + "</color>\n" +
                                               h.update_item[static_cast<size_t>(level + 1)] +
@@ -200,15 +200,15 @@ TEST_F(hero_upgrade_test, english_labels_and_the_top_level_of_a_hero_with_five_l
 }
 
 TEST(hero_level_gain_test, says_what_a_level_adds_over_the_one_before) {
-  using game_library::hero_upgrade_textasset;
+  using level = game_library::hero_strength_textasset::at_level;
   struct row {
-    hero_upgrade_textasset from, to;
+    level from, to;
     std::string says;
   };
   const std::vector<row> rows = {
-      {{0, 0, 0, 0, 0, 0}, {1, 30, 0.05f, 0.05f, 0, 0.3f}, "基地生命 +30%，全军生命 +5%，全军攻击 +5%"},
-      {{2, 50, 0.1f, 0.1f, 0, 0.6f}, {3, 80, 0.1f, 0.1f, 1, 0.6f}, "人口 +1"},
-      {{3, 80, 0.1f, 0.1f, 1, 0.6f}, {3, 80, 0.1f, 0.1f, 1, 0.6f}, ""},
+      {{0.5f, 0, 0, 0}, {0.8f, 0.05f, 0.05f, 0}, "基地生命 +30%，全军生命 +5%，全军攻击 +5%"},
+      {{1.1f, 0.1f, 0.1f, 0}, {1.1f, 0.1f, 0.1f, 1}, "人口 +1"},
+      {{1.1f, 0.1f, 0.1f, 1}, {1.1f, 0.1f, 0.1f, 1}, ""},
   };
   for (const row& r : rows) EXPECT_EQ(zhanbei_UI::level_gain(r.from, r.to), r.says);
 }
