@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 #include "combat/arm.hpp"
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
 #include "data/defense_map_textasset.hpp"
+#include "data/talent.hpp"
 #include "defense/battle_progress.hpp"
 #include "defense/game_manager.hpp"
 #include "defense_ui/buildings_space.hpp"
@@ -52,8 +54,31 @@ int32_t bot_rank_of(int32_t hero, int32_t weapon) {
 
 // Soldier talents the bot takes first: damage and health before magazines and odd trades.
 int32_t bot_talent_rank(int32_t id) {
-  static const std::vector<int32_t> order{7,  15, 1,  0,  2,  8,  21, 22, 5,  9,  20, 3,
-                                          19, 13, 16, 18, 23, 10, 11, 17, 14, 12, 4,  6};
+  namespace t = game_library::soldier_talent;
+  static const std::vector<int32_t> order{t::all_round_boost,
+                                          t::investment,
+                                          t::firepower,
+                                          t::quick_fire,
+                                          t::fortitude,
+                                          t::marksman,
+                                          t::energy_conversion,
+                                          t::last_stand,
+                                          t::lethal_blow,
+                                          t::bloodthirst,
+                                          t::shield_charge,
+                                          t::armor_piercing,
+                                          t::explosive_rounds,
+                                          t::high_velocity_rounds,
+                                          t::steady_aim,
+                                          t::berserk_rounds,
+                                          t::fast_reload,
+                                          t::extended_magazine,
+                                          t::heavy_belt,
+                                          t::freezing_rounds,
+                                          t::practiced_reload,
+                                          t::special_ammo,
+                                          t::spoils,
+                                          t::piercing_barrage};
   auto it = std::find(order.begin(), order.end(), id);
   return it == order.end() ? 1000 : static_cast<int32_t>(it - order.begin());
 }
@@ -375,6 +400,12 @@ void defense_bot::leave(game_manager& m, const char* how) {
   result_.waves_cleared = m.is_start_wave ? m.wave - 1 : m.wave;
   check_invariants(m);
   let_go_of_copy();
+  if (progress) {
+    result_.gold_earned = progress->report.gold_earned;
+    result_.kills_by_kind = progress->report.kills_by_kind;
+    for (const auto& [kind, d] : progress->report.damage_by_soldier)
+      result_.damage_by_soldier[kind] = std::round(static_cast<double>(d) * 100) / 100;
+  }
   const std::string by = how;
   const bool retreat = by == "retreat";
   const int32_t banked = retreat ? m.fall_back_glod_coin : m.leave_glod_coin();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct bot_battle_result {
   int32_t talents_taken = 0;       // soldier talents chosen after the waves
   int64_t steps = 0;
   int64_t frames = 0;
+  int32_t gold_earned = 0;                      // gold the battle brought in (the battle's own count)
+  std::map<int32_t, int32_t> kills_by_kind;     // enemy id -> attackers slain
+  std::map<int32_t, double> damage_by_soldier;  // soldier id (-1 the hero in person) -> damage, to 0.01
   // Bookkeeping checked during and at the end of the battle; empty when everything agrees.
   std::vector<std::string> invariant_failures;
 };

@@ -48,6 +48,7 @@ nlohmann::ordered_json battle_json(uint64_t seed, const defense_options& o, cons
   j["result"] = r.result;
   j["gold_left"] = r.gold_left;
   j["coins_credited"] = r.coins_credited;
+  j["gold_earned"] = r.gold_earned;
   j["soldiers_bought"] = r.soldiers_bought;
   j["soldiers_dismissed"] = r.soldiers_dismissed;
   j["buildings_built"] = r.buildings_built;
@@ -55,6 +56,12 @@ nlohmann::ordered_json battle_json(uint64_t seed, const defense_options& o, cons
   j["steps"] = r.steps;
   j["invariants"] =
       r.invariant_failures.empty() ? nlohmann::ordered_json("ok") : nlohmann::ordered_json(r.invariant_failures);
+  // Last, and flat: one number per kind.
+  nlohmann::ordered_json kills = nlohmann::ordered_json::object(), damage = nlohmann::ordered_json::object();
+  for (const auto& [kind, n] : r.kills_by_kind) kills[std::to_string(kind)] = n;
+  for (const auto& [kind, d] : r.damage_by_soldier) damage[std::to_string(kind)] = d;
+  j["kills_by_kind"] = kills;
+  j["damage_by_soldier"] = damage;
   return j;
 }
 

@@ -7,11 +7,20 @@
 #include "data/zengyi.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
+#include "session/hit_event.hpp"
 
 class creature;
 namespace platform {
 struct object_template;
 }  // namespace platform
+
+// The battle's kinds of hit_event.
+namespace battle_hit {
+enum kind : int32_t {
+  hp_damage = 0,    // a hit took `amount` hp (after the shield) from `target`
+  kill_reward = 1,  // `target` died and pays `amount` gold
+};
+}  // namespace battle_hit
 
 // The hero who leads the battle, as the creatures' rules read it.
 struct battle_leader {
@@ -60,6 +69,9 @@ class battle_port {
                                    int32_t /*arm_id*/, bool /*remove_maxmannum*/) {
     return nullptr;
   }
+
+  // A hit (or a kill's reward) for the readers after the step: the dummy's report, the gold.
+  virtual void record_hit(hit_event /*e*/) {}
 
   // Gold and population.
   virtual void add_glod_coin(int32_t /*value*/) {}  // negative spends

@@ -15,6 +15,7 @@
 #include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/collider2d.hpp"
@@ -29,6 +30,7 @@
 
 using namespace platform;
 using game_library::creature_team;
+namespace soldier_talent = game_library::soldier_talent;
 using game_library::zengyi;
 
 namespace {
@@ -393,7 +395,8 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
   } else {
     a = _attack;
   }
-  if (s.has_arm && s.final_critpro > 0 && rnd.value() < s.final_critpro) a *= s.final_crit;
+  const bool crit = s.has_arm && s.final_critpro > 0 && rnd.value() < s.final_critpro;
+  if (crit) a *= s.final_crit;
 
   const float left = target.shield - a;
   if (left >= 0) {
@@ -402,7 +405,8 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
     const float h = -left;
     target.shield = 0;
     target.hp -= h;
-    target.took_hp_damage(h);
+    battle_port::current().record_hit(
+        {&target.owner(), h, crit, attacker ? &attacker->owner() : nullptr, battle_hit::hp_damage});
     if (attacker) {
       // Knock-back and flash need the attacker's place; without it they are skipped.
       target.repel(h, (planar(target) - planar(*attacker)).normalized());
@@ -415,12 +419,12 @@ void creature::pain(const hit_source& source, creature& target, int32_t through_
       if (attacker) attacker->find_rank = 3;
     } else if (s.team == creature_team::player) {
       if (enemy* e = as_kind<enemy>(target)) {
-        if (has_soldier_deskill(21) && rnd.value() < 0.05f && attacker) {
+        if (has_soldier_deskill(soldier_talent::energy_conversion) && rnd.value() < 0.05f && attacker) {
           attacker->shield += h;
           const float cap = attacker->final_maxhp();
           if (attacker->shield > cap) attacker->shield = cap;
         }
-        if (has_soldier_deskill(17) && s.is_ordinary_gun && !e->is_17_freezing_bullet) {
+        if (has_soldier_deskill(soldier_talent::freezing_rounds) && s.is_ordinary_gun && !e->is_17_freezing_bullet) {
           e->is_17_freezing_bullet = true;
           e->private_zengyi.move_speed -= 0.1f;
         }
@@ -435,9 +439,11 @@ void creature::pain_target_dead(const hit_source& source, creature& target) {
   if (source.team != creature_team::player) return;
   creature* attacker = source.attacker.get();
   random_source& rnd = target.world().random();
-  if (has_soldier_deskill(9) && rnd.value() < 0.1f && attacker) attacker->hp += 0.05f * attacker->final_maxhp();
-  if (has_soldier_deskill(18) && rnd.value() < 0.05f && attacker) attacker->buff_list.emplace_back(0);
-  if (has_soldier_deskill(19) && rnd.value() < 0.15f && attacker) {
+  if (has_soldier_deskill(soldier_talent::bloodthirst) && rnd.value() < 0.1f && attacker)
+    attacker->hp += 0.05f * attacker->final_maxhp();
+  if (has_soldier_deskill(soldier_talent::berserk_rounds) && rnd.value() < 0.05f && attacker)
+    attacker->buff_list.emplace_back(0);
+  if (has_soldier_deskill(soldier_talent::explosive_rounds) && rnd.value() < 0.15f && attacker) {
     if (enemy* e = as_kind<enemy>(target); e && !e->is_19_baolie_bullet) {
       attacker->buff_list.emplace_back(1);
       e->is_19_baolie_bullet = true;

@@ -96,7 +96,7 @@ class creature : public platform::behaviour {
   // The weapon's angle for an aim v; the creature's mirroring turns it the rest of the way.
   static float weapon_angle(platform::vec2 v);
   virtual void repel(float attack, platform::vec2 direction);
-  // Ours: a hit took `h` hp (after the shield), before knock-back and flash.
+  // Ours: after the step, a hit of that step took `h` hp (after the shield) from this creature.
   virtual void took_hp_damage(float /*h*/) {}
 
   const char* type_name() const override { return "creature"; }

@@ -8,6 +8,7 @@
 #include "combat/bomb_collision.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -54,8 +55,10 @@ void enemy::set_base_value() {
 void enemy::dead_trigger() {
   battle_port& gm = enemy_battle();
   remove_from_side_list();
-  gm.add_glod_coin(reward_money);
-  if (has_soldier_deskill(4) && world().random().value() < 0.05f) gm.add_glod_coin(2);
+  // The gold comes after the step, with the step's other hits.
+  gm.record_hit({&owner(), static_cast<float>(reward_money), false, {}, battle_hit::kill_reward});
+  if (has_soldier_deskill(game_library::soldier_talent::spoils) && world().random().value() < 0.05f)
+    gm.record_hit({&owner(), 2, false, {}, battle_hit::kill_reward});
   switch (id) {
     case 5: split(6, 34); break;
     case 7:

@@ -9,6 +9,7 @@
 #include "combat/summon_arm.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
+#include "data/talent.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -148,7 +149,7 @@ void player::hero_run() {
 
 void player::dead_trigger() {
   battle_port& gm = soldier_battle();
-  if (has_soldier_deskill(22))
+  if (has_soldier_deskill(game_library::soldier_talent::last_stand))
     for (size_t i = 0; i < gm.player_side().size(); ++i)
       if (creature* c = gm.player_side()[i].get()) c->add_shield(5);
   remove_from_side_list();

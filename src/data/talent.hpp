@@ -59,3 +59,37 @@ enum id : int32_t {
 };
 
 }  // namespace game_library::talent
+
+// The defense battle's soldier talents, by the id column of the soldier talent table (names, rarities
+// and texts are data; what each id does is fixed by the code). Unscoped like the survival's, for the
+// same reason: the pools and the list of talents taken are int lists.
+namespace game_library::soldier_talent {
+
+enum id : int32_t {
+  quick_fire = 0,             // the side's attack speed +10%
+  firepower = 1,              // the side's attack +10%
+  fortitude = 2,              // the side's maximum health +10%
+  armor_piercing = 3,         // the side's pierce +1
+  spoils = 4,                 // a dying enemy may drop 2 more gold (5%)
+  lethal_blow = 5,            // the side's crit damage +15%
+  piercing_barrage = 6,       // the side's pierce +10, attack -30%
+  all_round_boost = 7,        // attack +10%, crit damage +10%, crit chance +10%
+  marksman = 8,               // crit damage +30%, crit chance +10%
+  bloodthirst = 9,            // a kill may heal 5% of the killer's maximum health (10%)
+  extended_magazine = 10,     // light weapons' magazines +5
+  heavy_belt = 11,            // heavy weapons' magazines +2
+  special_ammo = 12,          // special weapons' magazines +1
+  high_velocity_rounds = 13,  // the side's bullet speed +20%
+  practiced_reload = 14,      // reloads 0.1 s shorter
+  investment = 15,            // 10% interest on the gold at every wave end
+  steady_aim = 16,            // spread 3 degrees narrower
+  freezing_rounds = 17,       // a gun's first hit slows an enemy by 10% for good
+  berserk_rounds = 18,        // a kill may grant berserk rounds (5%)
+  explosive_rounds = 19,      // a kill may grant explosive rounds (15%)
+  shield_charge = 20,         // everyone on the field gains 5 shield now
+  energy_conversion = 21,     // a hit may give the attacker as much shield (5%)
+  last_stand = 22,            // a fallen soldier gives every ally 5 shield
+  fast_reload = 23,           // reloads 0.5 s shorter
+};
+
+}  // namespace game_library::soldier_talent

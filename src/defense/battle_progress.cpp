@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "combat/battle_port.hpp"
 #include "combat/creature.hpp"
+#include "combat/hero.hpp"
+#include "combat/mainbase.hpp"
+#include "combat/player_summon.hpp"
 #include "data/hero_strength_textasset.hpp"
 #include "defense/defense_hud_listener.hpp"
 #include "defense/game_manager.hpp"
@@ -91,7 +95,29 @@ battle_report battle_progress::report_now(game_manager& m, const std::string& re
   return r;
 }
 
+void battle_progress::wave_ending(game_manager& m) { gold_before_wave_end_ = m.glod_coin; }
+
+void battle_progress::count_hit(const hit_event& e) {
+  game_object* target = e.target.get();
+  if (e.kind == battle_hit::kill_reward) {
+    report.gold_earned += static_cast<int32_t>(e.amount);
+    if (!target || target == last_slain_.get()) return;
+    last_slain_ = target;
+    if (const auto* k = target->get_component<creature>()) ++report.kills_by_kind[k->id];
+    return;
+  }
+  if (e.kind != battle_hit::hp_damage) return;
+  game_object* from = e.source.get();
+  const creature* c = from ? from->get_component<creature>() : nullptr;
+  if (!c || c->team != game_library::creature_team::player) return;
+  // A summoned unit's damage is its summoner's; the hero in person is -1; the base deals none.
+  if (const auto* s = world().as<player_summon>(*c)) c = s->master.get();
+  if (!c || world().as<mainbase>(*c)) return;
+  report.damage_by_soldier[world().as<hero>(*c) ? -1 : c->id] += e.amount;
+}
+
 void battle_progress::on_wave_end(game_manager& m) {
+  report.gold_earned += m.glod_coin - gold_before_wave_end_;  // the quick clear's gold and the interest
   if (!mode_on || won || m.wave < victory_wave) return;
   won = true;
   choosing = true;

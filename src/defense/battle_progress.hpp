@@ -5,7 +5,9 @@
 #include "data/defense_map_textasset.hpp"
 #include "data/hero_strength_textasset.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/object_ref.hpp"
 #include "session/battle_report.hpp"
+#include "session/hit_event.hpp"
 
 class game_manager;
 
@@ -32,7 +34,7 @@ class battle_progress : public platform::behaviour {
   int32_t coins_credited = 0;                                   // coins this battle put in the save so far
   int32_t opened_map = -1;                                      // the map the victory opened; -1 none
   bool history_written = false;                                 // the battle has its row in the history
-  battle_report report;                                         // the battle's figures when it last ended
+  battle_report report;                                         // the battle's figures (the counts as they grow)
 
   const char* type_name() const override { return "battle_progress"; }
   void awake() override;
@@ -43,8 +45,11 @@ class battle_progress : public platform::behaviour {
   static battle_progress* of(game_manager& m);
   // A wave begins: every fifth one the attackers gain the map's own step on top of the battle's.
   void on_wave_start(game_manager& m);
-  // A wave has ended (its gold paid): the goal wave wins the battle.
+  // A wave ends: before its gold is paid, and after (the goal wave wins the battle).
+  void wave_ending(game_manager& m);
   void on_wave_end(game_manager& m);
+  // A hit of the step, read after it: the kills by kind, the damage by soldier kind, the gold of kills.
+  void count_hit(const hit_event& e);
   // The base fell, or no side and no gold is left: the result panel and the history row.
   void on_defeat(game_manager& m);
   // The victory's panel: the waves go on.
@@ -60,4 +65,6 @@ class battle_progress : public platform::behaviour {
  private:
   void apply_level(game_manager& m);
   void write_history(const battle_report& r);
+  int32_t gold_before_wave_end_ = 0;
+  platform::object_ref<platform::game_object> last_slain_;  // a kill pays once more with a talent: one kill
 };

@@ -34,6 +34,7 @@ defense_hud_listener* game_manager::hud() const { return owner().get_component<d
 void game_manager::awake() {
   instance = this;
   battle_port::set_current(this);
+  world().after_step(*this, [this] { read_hits(); });
   if (local_manager::instance) local_manager::instance->change_langage(local_manager::instance->now_langage);
   ui_start();
   hero_start();

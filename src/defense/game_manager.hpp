@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/battle_port.hpp"
@@ -229,6 +230,10 @@ class game_manager : public platform::behaviour, public battle_port {
   int32_t started_soldiers() const override { return summon_solider_num; }
   void free_population_place() override { --now_man_num; }
   bool has_soldier_deskill(int32_t id) const override;
+  void record_hit(hit_event e) override { hits_.push(std::move(e)); }
+  // Ours: hands the step's hits to their readers, in the order they landed: the creature hit (the
+  // dummy's report) and the gold of kills. The engine runs it after every step.
+  void read_hits();
   game_library::zengyi& player_side_zengyi() override { return player_zengyi; }
   battle_leader leader() const override { return {select_hero, hero_level, hero_values[0]}; }
   uint32_t beam_layer() const override { return laser_check_layer; }
@@ -236,6 +241,7 @@ class game_manager : public platform::behaviour, public battle_port {
   void base_fallen() override;
 
  private:
+  hit_buffer hits_;  // this step's hits
   // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room;
   // after a victory what its progression says), left by `how` ("retreat" or "left"); with
   // `next_scene` that scene instead of the menu.

@@ -92,6 +92,20 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
   return std::find(l.begin(), l.end(), id) != l.end();
 }
 
+void game_manager::read_hits() {
+  if (hits_.empty()) return;
+  battle_progress* progress = battle_progress::of(*this);
+  for (const hit_event& e : hits_.take()) {
+    if (progress) progress->count_hit(e);
+    if (e.kind == battle_hit::kill_reward) {
+      add_glod_coin(static_cast<int32_t>(e.amount));
+      continue;
+    }
+    if (game_object* o = e.target.get())
+      if (auto* k = o->get_component<creature>()) k->took_hp_damage(e.amount);
+  }
+}
+
 // In the mode a player comes back to, a creature walks round an obstacle that stands between it and
 // its target instead of firing into it from behind (the battle as it was has no such rule).
 uint32_t game_manager::clear_line_layer() const {

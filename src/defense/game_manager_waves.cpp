@@ -154,6 +154,7 @@ void game_manager::second_function() {
       if (creature* k = players[i].get()) k->add_shield(shield);
   }
   if (enemys.empty() && wave_end_check && is_start_wave) {
+    if (battle_progress* p = battle_progress::of(*this)) p->wave_ending(*this);
     if (defense_hud_listener* h = hud()) h->show_wave_button(true);
     open_soldier_deskill_plane();
     if (wave % 20 == 0) offer_fall_back();

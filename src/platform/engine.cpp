@@ -520,6 +520,27 @@ void engine::run_hook(bool class_record::*skips, const char* what, Hook&& hook) 
   }
 }
 
+void engine::after_step(behaviour& owner, std::function<void()> work) {
+  after_step_.push_back({&owner, owner.owner().slot(), owner.owner().generation(), std::move(work)});
+}
+
+void engine::run_after_step() {
+  bool gone = false;
+  // By index: a piece of work may add another, which runs in the same pass.
+  for (size_t i = 0; i < after_step_.size(); ++i) {
+    after_step_entry& e = after_step_[i];
+    if (!slot_alive(e.slot, e.generation) || e.owner->removed()) {
+      gone = true;
+      continue;
+    }
+    std::function<void()> work = e.work;  // the entry may move while it runs
+    guarded(*e.owner, "after_step", work);
+  }
+  if (!gone) return;
+  std::erase_if(after_step_,
+                [this](const after_step_entry& e) { return !slot_alive(e.slot, e.generation) || e.owner->removed(); });
+}
+
 void engine::fixed_step() {
   auto t0 = std::chrono::steady_clock::now();
   run_starts();
@@ -528,6 +549,7 @@ void engine::fixed_step() {
   if (nav_->built()) nav_->step(time_.fixed_delta_time);
   physics_->step(time_.fixed_delta_time);
   physics_->dispatch_events();
+  run_after_step();
   time_.in_fixed_step = false;
   ++time_.fixed_step_count;
   time_.fixed_step_wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -562,6 +584,7 @@ void engine::frame(float frame_time) {
   run_starts();
   run_hook(&class_record::skips_update, "update", [](behaviour& b) { b.update(); });
   resume_sequences(false);
+  run_after_step();
   frontend_->render(*this);
   resume_sequences(true);
   process_destroys();

@@ -134,6 +134,11 @@ class engine {
   bool await_child(sequence::handle parent, sequence::handle child);
   size_t running_sequences() const { return sequences_.size(); }
 
+  // Work that runs after every fixed step, once the step's physics events are out, and after every
+  // frame's updates and sequences, in the order it was added, for as long as `owner` exists: where
+  // what a step recorded is read (as Box2D hands out its events after b2World_Step).
+  void after_step(behaviour& owner, std::function<void()> work);
+
   // Behaviour callbacks go through here so one failing object never stops the others.
   template <class F>
   void guarded(behaviour& b, const char* what, F&& f);
@@ -176,6 +181,7 @@ class engine {
   void deactivate_tree(game_object& o);
   void component_added(game_object& o, component& c, own_hooks hooks);
   void run_starts();
+  void run_after_step();
   void fixed_step();
   void resume_sequences(bool end_of_frame_pass);
   void resume(size_t index);  // entries keep their index until the sweep of resume_sequences
@@ -234,6 +240,13 @@ class engine {
   mutable std::vector<std::unique_ptr<type_list>> type_lists_;  // stable while a caller walks one
   mutable std::vector<class_record> classes_;                   // the answers grow as classes are asked about
   std::unordered_map<const std::type_info*, uint32_t> class_index_;
+
+  struct after_step_entry {
+    behaviour* owner;
+    uint32_t slot, generation;
+    std::function<void()> work;
+  };
+  std::vector<after_step_entry> after_step_;
 
   std::vector<slot_entry> slots_;
   recycler* memory_ = nullptr;  // detached by the destructor; it lives on while blocks are out

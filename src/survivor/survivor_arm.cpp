@@ -269,8 +269,8 @@ void survivor_arm::kill_random_monster() {
   const int32_t pick = world().random().range_int(0, static_cast<int32_t>(monsters.size()) - 1);
   survivor_enemy& e = *monsters[static_cast<size_t>(pick)];
   if (survivor_player* p = player_.get())
-    if (auto* stats = survivor_run_stats::of(p->game_manager.get()))
-      stats->add_damage(damage_source::reload_kill, e.hp);  // what health it had left
+    if (survivor_mode_manager* m = p->game_manager.get())  // what health it had left
+      m->record_hit({&e.owner(), e.hp, false, &p->owner(), static_cast<int32_t>(damage_source::reload_kill)});
   e.hp = -1;
 }
 

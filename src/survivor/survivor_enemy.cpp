@@ -191,10 +191,8 @@ void survivor_enemy::burn_step() {
   if (burn_timer % 50 == 0) {
     const float tick = p && p->has_deskill(talent::hotter_burn) ? 4.0f : 3.0f;
     hp -= tick;
-    if (survivor_mode_manager* m = game_manager.get()) {
-      if (auto* ui = m->hud()) ui->pain_num_creat(owner(), whole_part(tick), false);
-      if (auto* stats = survivor_run_stats::of(m)) stats->add_damage(damage_source::burning, tick);
-    }
+    if (survivor_mode_manager* m = game_manager.get())
+      m->record_hit({&owner(), tick, false, {}, static_cast<int32_t>(damage_source::burning)});
   }
 }
 
@@ -211,8 +209,7 @@ void survivor_enemy::pain_player(survivor_player& player) {
   if (player.has_deskill(talent::unyielding) && player.hp < 1) player.hp = 1;
   player.wudi_timer = 0;
   if (auto* s = player.owner().get_component<sprite_renderer>()) s->tint = {1, 1, 1, 0.75f};
-  if (m)
-    if (auto* ui = m->hud()) ui->pain_num_creat(player.owner(), whole_part(attack), false);
+  if (m) m->record_hit({&player.owner(), attack, false, &owner(), survivor_mode_manager::player_hit_kind});
   if (player.has_deskill(talent::pain_resonance) && player.d_25_timer <= 11) {
     if (m) m->summoner_zengyi.attack_speed += 0.05f;
     player.d_25_timer += 1;

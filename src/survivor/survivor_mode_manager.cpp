@@ -7,6 +7,7 @@
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/light2d.hpp"
 #include "platform/reflector.hpp"
 #include "save/game_settings.hpp"
@@ -16,6 +17,7 @@
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
 #include "survivor/survivor_player.hpp"
 #include "survivor/survivor_run_stats.hpp"
+#include "survivor/whole_part.hpp"
 
 using namespace platform;
 
@@ -35,6 +37,7 @@ vec2 player_position() {
 }  // namespace
 
 void survivor_mode_manager::awake() {
+  world().after_step(*this, [this] { read_hits(); });
   // The HUD stays hidden while the character is being chosen.
   if (auto* ui = world().find_object_of_type<survivor_hud_listener>(true)) {
     ui_manager_object = &ui->owner();
@@ -137,6 +140,20 @@ survivor_hud_listener* survivor_mode_manager::hud() const {
   if (game_object* o = ui_manager_object.get())
     if (auto* ui = o->get_component<survivor_hud_listener>()) return ui;
   return world().find_object_of_type<survivor_hud_listener>(true);
+}
+
+void survivor_mode_manager::read_hits() {
+  if (hits_.empty()) return;
+  survivor_hud_listener* ui = hud();
+  survivor_run_stats* stats = run_stats();
+  for (const hit_event& e : hits_.take()) {
+    const auto from = static_cast<damage_source>(e.kind);
+    // A reload's slain monster shows no number.
+    if (game_object* t = e.target.get(); ui && t && from != damage_source::reload_kill)
+      ui->pain_num_creat(*t, whole_part(e.amount), e.crit);
+    // What the character takes is counted where it is taken (the number shows the monster's attack).
+    if (stats && e.kind != player_hit_kind) stats->add_damage(from, e.amount);
+  }
 }
 
 survivor_run_stats* survivor_mode_manager::run_stats() const {

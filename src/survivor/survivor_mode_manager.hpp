@@ -11,6 +11,7 @@
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
+#include "session/hit_event.hpp"
 
 class survivor_hud_listener;
 class survivor_run_stats;
@@ -87,6 +88,13 @@ class survivor_mode_manager : public platform::behaviour {
   float difficulty_speed() const { return 1 + 0.05f * static_cast<float>(difficulty); }
   // A won run goes on: the clock runs again past 12:00.
   void continue_endless();
+  // Ours: a hit on a monster (kind: its damage_source) or on the character (player_hit_kind), for
+  // the readers after the step.
+  void record_hit(hit_event e) { hits_.push(std::move(e)); }
+  static constexpr int32_t player_hit_kind = -1;  // a monster's hit on the character: its number only
+  // Ours: hands the step's hits to the HUD's numbers and the run's statistics, in the order they
+  // landed; the engine runs it after every step.
+  void read_hits();
 
  private:
   void apply_schedule(int32_t second);
@@ -96,4 +104,5 @@ class survivor_mode_manager : public platform::behaviour {
   void endless_second(int32_t second);
   std::string spawn_error_;  // last spawn failure reported, so it is logged once
   mutable platform::object_ref<survivor_run_stats> stats_;
+  hit_buffer hits_;
 };

@@ -232,10 +232,9 @@ void survivor_player::pain_enemy(survivor_enemy& enemy, float attack, damage_sou
   if (has_deskill(talent::burning_hits)) enemy.ignite();
   float d = has_deskill(talent::crit_or_nothing) && !is_crit ? 0.0f : attack;
   d *= 1 + enemy.zengshang;
-  if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
   survivor_mode_manager* m = game_manager.get();
-  if (auto* stats = survivor_run_stats::of(m)) stats->add_damage(from, d);
+  if (m) m->record_hit({&enemy.owner(), d, is_crit, &owner(), static_cast<int32_t>(from)});
   if (enemy.hp < 0 && has_deskill(talent::spider_nest)) {
     const float chance = has_deskill(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (rnd.value() < chance) call_spider();

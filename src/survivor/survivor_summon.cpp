@@ -214,10 +214,11 @@ void survivor_summon::pain_enemy(survivor_enemy& enemy, float attack_value) {
   const bool is_crit = world().random().value() < final_crit_pro();
   if (is_crit) attack_value *= final_crit();
   const float d = attack_value * (1 + enemy.zengshang);
-  if (auto* ui = ui_manager.get()) ui->pain_num_creat(enemy.owner(), whole_part(d), is_crit);
   enemy.hp -= d;
-  if (auto* stats = survivor_run_stats::of(game_manager.get()))
-    stats->add_damage(is_drone() ? damage_source::drones : damage_source::spiders, d);
+  if (survivor_mode_manager* m = game_manager.get()) {
+    const damage_source from = is_drone() ? damage_source::drones : damage_source::spiders;
+    m->record_hit({&enemy.owner(), d, is_crit, &owner(), static_cast<int32_t>(from)});
+  }
   if (enemy.hp < 0 && talent(talent::spider_nest) && talent(talent::summon_kills_call_spiders)) {
     const float chance = talent(talent::spider_chance_up) ? 0.6f : 0.4f;
     if (world().random().value() < chance)

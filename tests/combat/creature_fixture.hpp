@@ -16,6 +16,7 @@
 #include "combat/ordinary_gun.hpp"
 #include "combat/ordinary_near_arm.hpp"
 #include "combat/player.hpp"
+#include "data/talent.hpp"
 #include "defense/game_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
@@ -69,8 +70,12 @@ class creature_fixture : public ::testing::Test {
     if (check_errors) { EXPECT_EQ(platform::log::error_count(), errors_at_start) << "errors were logged"; }
   }
 
+  // The manager never wakes, so the fixture reads each frame's hits (the dummy, the gold) for it.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world.frame(0.02f);
+    for (int i = 0; i < n; ++i) {
+      world.frame(0.02f);
+      gm->read_hits();
+    }
   }
 
   void english() { tables->change_langage(local_manager::language::english); }
@@ -185,6 +190,7 @@ class creature_fixture : public ::testing::Test {
     return s;
   }
 
+  // The soldier talents taken in this battle (game_library::soldier_talent ids).
   void choose_talents(std::vector<int32_t> ids) { gm->player_select_soldier_deskill = std::move(ids); }
 
   bool in_list(const std::vector<platform::object_ref<creature>>& l, const creature* c) const {

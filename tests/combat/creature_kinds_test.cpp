@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "creature_fixture.hpp"
+#include "data/talent.hpp"
 #include "defense_ui/defense_hud.hpp"
 #include "platform/ui_button.hpp"
 
 using game_library::creature_team;
 using platform::vec2;
+namespace soldier_talent = game_library::soldier_talent;
 
 namespace {
 
@@ -177,7 +179,7 @@ TEST_F(creature_kinds, hero0_low_health_bonus) {
 
 // A dying soldier gives back its place only when it held one; the shield talent covers the rest.
 TEST_F(creature_kinds, soldier_death) {
-  choose_talents({22});
+  choose_talents({soldier_talent::last_stand});
   gm->now_man_num = 2;
   player& counted = spawn_soldier(0, {0, 0});
   auto* free_one = static_cast<player*>(gm->creat_creature(0, creature_team::player, {1, 0}, -1, false));
@@ -216,7 +218,7 @@ TEST_F(creature_kinds, soldier_death_effect) {
 
 // With the gold talent a dying enemy pays 2 more now and then (one in twenty).
 TEST_F(creature_kinds, gold_talent) {
-  choose_talents({4});
+  choose_talents({soldier_talent::spoils});
   std::vector<enemy*> dying;
   for (int i = 0; i < 60; ++i)
     dying.push_back(&spawn_enemy(0, {static_cast<float>(i % 10), static_cast<float>(i / 10)}));

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "creature_fixture.hpp"
+#include "data/talent.hpp"
 
 using game_library::creature_team;
 using platform::vec2;
+namespace soldier_talent = game_library::soldier_talent;
 
 namespace {
 
@@ -62,7 +64,7 @@ TEST_F(creature_pain, critical_hits_need_a_weapon) {
 // A hit the shield takes whole changes nothing but the shield: no knock-back, flash, life steal or
 // talent effect. One that breaks through loses only what the shield could not hold.
 TEST_F(creature_pain, shield_takes_a_hit_whole) {
-  choose_talents({17});
+  choose_talents({soldier_talent::freezing_rounds});
   player& shooter = spawn_soldier(0, {-3, 0});
   shooter.private_zengyi.get_blood = 0.5f;
   shooter.hp = 10;
@@ -91,7 +93,7 @@ TEST_F(creature_pain, shield_takes_a_hit_whole) {
 
 // The freezing talent slows an enemy once, and only for hits of the gun family.
 TEST_F(creature_pain, freezing_talent_slows_once) {
-  choose_talents({17});
+  choose_talents({soldier_talent::freezing_rounds});
   enemy& e = spawn_enemy(0, {0, 0});
   hit_source flame = weapon_hit(creature_team::player, 10);
   creature::pain(flame, e, 0, 0);
@@ -106,7 +108,8 @@ TEST_F(creature_pain, freezing_talent_slows_once) {
 
 // A shot or blast whose attacker is gone still lands with the values it was given.
 TEST_F(creature_pain, hit_after_the_attacker_is_gone) {
-  choose_talents({9, 17, 18, 19, 21});
+  choose_talents({soldier_talent::bloodthirst, soldier_talent::freezing_rounds, soldier_talent::berserk_rounds,
+                  soldier_talent::explosive_rounds, soldier_talent::energy_conversion});
   player& shooter = spawn_soldier(0, {-3, 0});
   hit_source s = weapon_hit(creature_team::player, 40);
   s.attacker = &shooter;
@@ -190,7 +193,7 @@ TEST_F(creature_pain, hit_flash) {
 // Kill rewards come on every hit that leaves the target below 0 hp, even one the shield takes
 // whole; a hit that leaves exactly 0 kills without them.
 TEST_F(creature_pain, kill_rewards_below_zero_only) {
-  choose_talents({9, 18, 19});
+  choose_talents({soldier_talent::bloodthirst, soldier_talent::berserk_rounds, soldier_talent::explosive_rounds});
   player& shooter = spawn_soldier(0, {-5, 0});
   auto rewarded = [&](float left_hp, float shield) {
     int n = 0;

@@ -20,11 +20,13 @@ class pain_room_test : public battle_fixture {
     return all.empty() ? nullptr : all.front();
   }
   std::string report() const { return dummy()->pain_text->text; }
-  // One hit of `h` on the dummy's hp from a soldier's side, no critical hit.
+  // One hit of `h` on the dummy's hp from a soldier's side, no critical hit, and the end of the
+  // step it landed in (a shot lands after every fixed_update of its step), when the dummy reads it.
   void hit(float h) {
     hit_source s;
     s.team = game_library::creature_team::player;
     creature::pain(s, *dummy(), 0, h);
+    manager().read_hits();
   }
 };
 

@@ -12,6 +12,7 @@
 #include "combat/arm.hpp"
 #include "combat/player.hpp"
 #include "data/soldiers_deskill.hpp"
+#include "data/talent.hpp"
 #include "defense/soldier_deskill_draw.hpp"
 #include "platform/random_source.hpp"
 #include "platform/ui_button.hpp"
@@ -20,6 +21,7 @@
 using namespace platform;
 using game_library::soldiers_deskill;
 using game_library::zengyi;
+namespace soldier_talent = game_library::soldier_talent;
 
 namespace {
 
@@ -276,19 +278,20 @@ TEST_F(soldier_deskill_test, talent_six_twice_gives_twenty_pierces_for_sixty_per
   frames(1);
   const float attack = s->now_arm->final_attack(*s);
   const int32_t pierce = s->now_arm->final_throughnum(*s);
-  m.use_soldier_deskill(6);
-  m.use_soldier_deskill(6);
+  m.use_soldier_deskill(soldier_talent::piercing_barrage);
+  m.use_soldier_deskill(soldier_talent::piercing_barrage);
   EXPECT_EQ(m.player_zengyi.through_num, 20);
   EXPECT_FLOAT_EQ(m.player_zengyi.attack, -0.6f);
   EXPECT_EQ(s->now_arm->final_throughnum(*s), pierce + 20);
   EXPECT_NEAR(s->now_arm->final_attack(*s), attack * 0.4f, 1e-4f);
-  EXPECT_EQ(m.player_select_soldier_deskill, (std::vector<int32_t>{6, 6}));
+  EXPECT_EQ(m.player_select_soldier_deskill,
+            (std::vector<int32_t>{soldier_talent::piercing_barrage, soldier_talent::piercing_barrage}));
 }
 
 TEST_F(soldier_deskill_test, talent_fifteen_thrice_pays_thirty_percent_interest_at_the_wave_end) {
   start_battle(0);
   game_manager& m = manager();
-  for (int i = 0; i < 3; ++i) m.use_soldier_deskill(15);
+  for (int i = 0; i < 3; ++i) m.use_soldier_deskill(soldier_talent::investment);
   EXPECT_FLOAT_EQ(m.get_gold_coin_wave_end, 0.3f);
   m.glod_coin = 100;
   fight_an_empty_wave();
@@ -312,7 +315,7 @@ TEST_F(soldier_deskill_test, talent_twenty_shields_everyone_up_to_their_own_heal
   for (const row& r : rows) r.who->shield = r.before;
   creature* base = m.players[0].get();
   const float base_shield = base->shield;
-  m.use_soldier_deskill(20);
+  m.use_soldier_deskill(soldier_talent::shield_charge);
   for (const row& r : rows) EXPECT_FLOAT_EQ(r.who->shield, r.after) << "shield before " << r.before;
   EXPECT_FLOAT_EQ(base->shield, std::min(base_shield + 5, base->final_maxhp())) << "the base is on the field too";
   EXPECT_EQ(m.player_zengyi, zengyi{});

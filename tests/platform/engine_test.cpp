@@ -312,3 +312,39 @@ TEST_F(engine_fixture, a_hook_that_ends_in_the_base_hook_keeps_being_called) {
     EXPECT_EQ(who->updates, updates);
   }
 }
+
+namespace {
+// Notes, at each piece of after-step work, how many fixed steps and updates it has seen so far.
+struct step_reader : behaviour {
+  std::vector<std::pair<int, int>> seen;
+  int fixed = 0, updates = 0;
+  int* calls = nullptr;  // counts the work's runs, outside the reader
+  void awake() override {
+    world().after_step(*this, [this] {
+      seen.emplace_back(fixed, updates);
+      if (calls) ++*calls;
+    });
+  }
+  void fixed_update() override { ++fixed; }
+  void update() override { ++updates; }
+};
+}  // namespace
+
+// What a step recorded is read once the step is over: after every fixed step (its fixed_updates
+// done) and after the frame's updates, and never again once the reader is gone.
+TEST_F(engine_fixture, after_step_work_runs_after_each_fixed_step_and_after_the_updates) {
+  int calls = 0;
+  auto& o = world.create_object("reader");
+  auto& r = o.add_component<step_reader>();
+  r.calls = &calls;
+  frames(1);           // one fixed step of 0.02 s, then the updates
+  world.frame(0.04f);  // two fixed steps
+  EXPECT_EQ(r.seen, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 1}, {3, 1}, {3, 2}}));
+  auto& other = world.create_object("other").add_component<step_reader>();
+  world.destroy(o);
+  frames(1);  // the reader goes at the end of this frame
+  const int at_destroy = calls;
+  frames(2);
+  EXPECT_EQ(calls, at_destroy) << "a destroyed reader's work does not run";
+  EXPECT_EQ(other.seen.size(), 6u) << "the other reader reads on";
+}

@@ -40,6 +40,7 @@ TEST_F(hud_listener_test, hits_both_ways_show_their_numbers_through_the_listener
   auto& zombie = spawn(0, {8, 8});
   player().pain_enemy(zombie, 30);
   zombie.pain_player(player());
+  manager->read_hits();  // the end of the step: the numbers come out in the order of the hits
   const std::vector<std::pair<const platform::game_object*, int32_t>> want{
       {&zombie.owner(), 30}, {&player().owner(), static_cast<int32_t>(zombie.attack)}};
   EXPECT_EQ(rec->pains, want);

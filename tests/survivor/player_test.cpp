@@ -35,6 +35,7 @@ TEST_F(player_test, hits_taken_are_reduced_by_character_and_talents_but_shown_in
     player().hp = 100;
     const int before = hud->pain_num_count;
     m.pain_player(player());
+    manager->read_hits();  // the number comes after the step
     EXPECT_FLOAT_EQ(player().hp, 100 - c.hp_lost);
     ASSERT_EQ(hud->pain_num_count, before + 1);
     EXPECT_EQ(hud->last_pain_nums.back().pain, 30);

@@ -174,12 +174,14 @@ TEST_F(projectile_test, the_damage_routine_applies_crit_burn_and_the_aura) {
   m.hp = 1000;
   player().player_deskill = {talent::crit_or_nothing, talent::burning_hits};
   player().pain_enemy(m, 50);
+  manager->read_hits();  // the numbers come after the step
   EXPECT_EQ(m.hp, 1000) << "with talent 4 a plain hit deals nothing";
   EXPECT_TRUE(m.is_burn) << "but still lights the burn";
   EXPECT_EQ(hud->last_pain_nums.back().pain, 0);
   arm().crit_pro = 1;
   m.zengshang = 0.2f;
   player().pain_enemy(m, 50);
+  manager->read_hits();
   EXPECT_FLOAT_EQ(m.hp, 1000 - 50 * 2.5f * 1.2f);
   EXPECT_EQ(hud->last_pain_nums.back().pain, 150);
   EXPECT_TRUE(hud->last_pain_nums.back().is_crit);

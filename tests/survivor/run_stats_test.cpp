@@ -91,6 +91,7 @@ TEST_F(run_stats_test, a_reload_that_slays_a_monster_counts_the_health_it_had_le
   arm().now_bullet_num = 0;
   arm().to_change_bullet();
   EXPECT_EQ(e.hp, -1);
+  manager->read_hits();  // the statistics read the hits after the step
   EXPECT_DOUBLE_EQ(stats->damage(damage_source::reload_kill), 37);
   frames(1);
   EXPECT_EQ(stats->kills_by_kind[0], 1);
@@ -102,6 +103,7 @@ TEST_F(run_stats_test, spider_bites_count_as_spiders) {
   frames(1);  // the spider finds the run
   auto& e = target();
   spider->get_component<survivor_summon>()->pain_enemy(e, 12);
+  manager->read_hits();
   EXPECT_NEAR(stats->damage(damage_source::spiders), 10000 - e.hp, 1e-3);
   EXPECT_GT(stats->damage(damage_source::spiders), 0);
   EXPECT_EQ(stats->damage(damage_source::weapon), 0);
