@@ -41,6 +41,7 @@ void battle_progress::awake() {
     rules.id = map_id;
   }
   if (!m) return;
+  report.gold_earned = m->glod_coin;  // the opening gold (the manager has woken first)
   // A map may open more spawn sides from the first wave (the boss waves open the rest).
   m->max_position = std::max(m->max_position, rules.max_position);
   if (mode_on) apply_level(*m);

@@ -120,7 +120,7 @@ void build_details(engine& e, game_object& screen, zhanbei_UI& z) {
 // The next hero level and its price, where the unlock offer stands for a locked hero.
 void build_upgrade(engine& e, game_object& screen, zhanbei_UI& z) {
   game_object& plane = wf::image(e, screen, "upgrade_plane", {140, -470}, {800, 110}, zb_box_tint).owner();
-  z.upgrade_text = &wf::text(e, plane, "upgrade_text", {-125, 0}, {520, 104}, "", 23, text_align::left);
+  z.upgrade_text = &wf::text(e, plane, "upgrade_text", {-125, 0}, {520, 104}, "", 22, text_align::left);
   z.upgrade_button = &wf::labelled_button(e, plane, "upgrade_button", {265, 0}, {250, 86}, zb_unlock_tint, "", 30);
   plane.set_active(false);
   z.upgrade_plane = &plane;
@@ -148,10 +148,10 @@ void build_maps(engine& e, game_object& screen, zhanbei_UI& z) {
     frame.set_active(false);
     game_object& lock = wf::image(e, b.owner(), "lock", {}, {184, 138}, {0.07f, 0.08f, 0.09f, 0.95f}).owner();
     lock.get_component<ui_image>()->shape = image_shape::rounded;
-    ui_image& pad = wf::image(e, lock, "padlock", {0, 40}, {48, 48}, {0.9f, 0.9f, 0.92f, 1});
+    ui_image& pad = wf::image(e, lock, "padlock", {0, 44}, {40, 40}, {0.9f, 0.9f, 0.92f, 1});
     pad.shape = image_shape::icon;
     pad.icon = "padlock";
-    wf::text(e, lock, "condition", {0, -6}, {184, 44}, "", 21).tint = zb_gold;
+    wf::text(e, lock, "condition", {0, -2}, {184, 52}, "", 20).tint = zb_gold;
     lock.set_active(false);
     wf::text(e, b.owner(), "label", {0, -50}, {190, 44}, "", 30);
     z.map_buttons.emplace_back(&b);

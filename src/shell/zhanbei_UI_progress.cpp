@@ -73,10 +73,9 @@ std::string zhanbei_UI::level_gain(const game_library::hero_strength_textasset::
   std::string s;
   auto add = [&s](const std::string& part) { s += (s.empty() ? "" : local_manager::pick("，", ", ")) + part; };
   if (to.base_hp > from.base_hp)
-    add(local_manager::pick("基地生命 +", "base health +") + percent(to.base_hp - from.base_hp));
-  if (to.hp > from.hp) add(local_manager::pick("全军生命 +", "army health +") + percent(to.hp - from.hp));
-  if (to.attack > from.attack)
-    add(local_manager::pick("全军攻击 +", "army attack +") + percent(to.attack - from.attack));
+    add(local_manager::pick("基地生命 +", "base HP +") + percent(to.base_hp - from.base_hp));
+  if (to.hp > from.hp) add(local_manager::pick("全军生命 +", "army HP +") + percent(to.hp - from.hp));
+  if (to.attack > from.attack) add(local_manager::pick("全军攻击 +", "attack +") + percent(to.attack - from.attack));
   if (to.population > from.population)
     add(local_manager::pick("人口 +", "population +") + std::to_string(to.population - from.population));
   return s;
