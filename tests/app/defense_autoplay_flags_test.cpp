@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
 #include "../common/app_process.hpp"
+#include "app/command_line.hpp"
 
 namespace {
 
@@ -79,6 +79,15 @@ TEST(defense_autoplay_flags_test, battles_on_a_map_at_a_level_name_both_and_repe
     EXPECT_EQ(rows[i]["hero_level"], 5);
     EXPECT_EQ(rows[i]["map"], 1);
     EXPECT_EQ(rows[i]["invariants"], "ok") << rows[i].dump();
+    // The battle's own counts: something slain, the damage of the soldiers bought, its gold.
+    ASSERT_TRUE(rows[i]["kills_by_kind"].is_object());
+    ASSERT_TRUE(rows[i]["damage_by_soldier"].is_object());
+    int kills = 0;
+    for (const auto& [kind, n] : rows[i]["kills_by_kind"].items()) kills += n.get<int>();
+    EXPECT_GT(kills, 0) << rows[i].dump();
+    EXPECT_FALSE(rows[i]["damage_by_soldier"].empty()) << rows[i].dump();
+    // What is left came in (refunds only give back what was spent).
+    EXPECT_GE(rows[i]["gold_earned"].get<int>(), rows[i]["gold_left"].get<int>()) << rows[i].dump();
   }
   EXPECT_EQ(rows[2]["map"], 1);
   // Without --hero-level the save's level: a fresh save's 0.

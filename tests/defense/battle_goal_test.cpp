@@ -3,6 +3,7 @@
 // the history rows and the report the menu shows after a retreat or a leave.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,27 @@ TEST_F(battle_goal_test, after_the_victory_the_retreat_is_offered_every_20_waves
   click("battle_hud/fall_back_plane/confirm");
   frames(2);
   EXPECT_EQ(saved_coins() - before, 500 - (100 + bonus(0))) << "the retreat's tenth in all, the victory counted";
+  const data_transform* d = data_transform::find();
+  EXPECT_TRUE(d->show_last_battle) << "a retreat goes to the menu at once: the menu shows its result";
+  EXPECT_EQ(d->last_battle.result, "victory");
+  EXPECT_EQ(d->last_battle.waves_cleared, 40);
+  EXPECT_EQ(d->last_battle.coins_credited, 500);
+}
+
+TEST_F(battle_goal_test, the_report_counts_the_kills_by_kind_the_damage_by_soldier_and_the_gold_earned) {
+  start_battle();
+  EXPECT_EQ(progress().report.gold_earned, 20) << "the opening gold";
+  spawn_soldier(0, 24, {2, 0});
+  click("battle_hud/wave_button");  // wave 1: five zombies
+  for (int i = 0; i < 3000 && manager().is_start_wave; ++i) frames(1);
+  ASSERT_FALSE(manager().is_start_wave) << "the first wave did not end";
+  const battle_report& r = progress().report;
+  EXPECT_EQ(r.kills_by_kind, (std::map<int32_t, int32_t>{{0, 5}}));
+  ASSERT_EQ(r.damage_by_soldier.count(0), 1u) << "the rifleman's hits";
+  EXPECT_GE(r.damage_by_soldier.at(0), 5 * 60.0f) << "five zombies' health at least";
+  EXPECT_EQ(r.damage_by_soldier.size(), 1u);
+  // The opening gold, four a zombie and the quick clear's two when it came.
+  EXPECT_EQ(r.gold_earned, 20 + 5 * 4 + (manager().wave_timer <= 29 ? 2 : 0));
 }
 
 TEST_F(battle_goal_test, a_defeat_shows_the_panel_without_going_on_and_writes_its_row) {
