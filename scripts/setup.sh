@@ -5,7 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(cmake ninja-build g++ clang pkg-config librsvg2-bin libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei libbox2d-dev librecast-dev nlohmann-json3-dev
-  libmbedtls-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev openssl xvfb xdotool)
+  libmbedtls-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev openssl xvfb xdotool faketime)
 
 # npm fetches the icon set at build time; without it the game draws shapes instead of icons. It is not in
 # the list above because Node.js often comes from outside Debian's packages.

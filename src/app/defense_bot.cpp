@@ -408,7 +408,7 @@ void defense_bot::leave(game_manager& m, const char* how) {
   }
   const std::string by = how;
   const bool retreat = by == "retreat";
-  const int32_t banked = retreat ? m.fall_back_glod_coin : m.leave_glod_coin();
+  const int32_t banked = retreat ? m.fall_back_glod_coin : m.back_menu_coins();
   // In the mode a battle pays, in all, the largest of the way it is left, its victory (when won) and
   // the map's coins for each wave cleared.
   const int32_t expected = progress && progress->mode_on

@@ -124,14 +124,14 @@ void arm::reflect(reflector& r) {
   r.field("arm_name", arm_name);
   r.field("arm_type", arm_type);
   r.field("small_arm_type", small_arm_type);
-  r.field("arm_timer", arm_timer);
-  r.field("attack", attack);
-  r.field("attack_speed", attack_speed);
-  r.field("speed", speed);
-  r.field("attack_range", attack_range);
+  r.field("arm_timer", arm_timer, {0, 1e9});
+  r.field("attack", attack, {0, 1e9});
+  r.field("attack_speed", attack_speed, {0, 1000});  // seconds between attacks
+  r.field("speed", speed, {0, 1000});
+  r.field("attack_range", attack_range, {0, 1000});
   r.field("through_num", through_num, {0, 1000});
-  r.field("during_time", during_time);
-  r.field("crit", crit);
-  r.field("crit_pro", crit_pro);
-  r.field("price", price);
+  r.field("during_time", during_time, {0, 1000});
+  r.field("crit", crit, {0, 1000});
+  r.field("crit_pro", crit_pro, {0, 1});
+  r.field("price", price, {0, 1e6});
 }

@@ -219,7 +219,7 @@ void creature::move() {
     if (in_range && this_r) this_r->set_velocity({});
   }
   if (this_n) this_n->max_speed = final_movespeed() / 20;
-  if (team == creature_team::enemy && id == 1) stealth_rule(d);
+  if (hides_until_near(team, id)) stealth_rule(d);
 }
 
 // Whether nothing of the battle's clear-line layer stands between the creature and `there`, `d` away:
@@ -521,16 +521,16 @@ void creature::reflect(reflector& r) {
   r.field("public_zengyi", public_zengyi);
   r.field("private_zengyi", private_zengyi);
   r.field("now_arm", now_arm);
-  r.field("find_rank", find_rank);
+  r.field("find_rank", find_rank, {-1000, 1000});
   r.field("team", team);
   r.field("world_type", world_type);
   r.field("race", race);
   r.field("soldier_type", soldier_type);
-  r.field("hp", hp);
-  r.field("max_hp", max_hp);
-  r.field("move_speed", move_speed);
-  r.field("shield", shield);
-  r.field("recovery", recovery);
+  r.field("hp", hp, {-1e9, 1e9});
+  r.field("max_hp", max_hp, {0, 1e9});
+  r.field("move_speed", move_speed, {0, 1000});
+  r.field("shield", shield, {0, 1e9});
+  r.field("recovery", recovery, {-1e6, 1e6});
   r.field("buff_list", buff_list);
   r.field("is_attack_effect", is_attack_effect);
   r.field("attack_effect_audio", attack_effect_audio);

@@ -106,6 +106,11 @@ class creature : public platform::behaviour {
   void on_destroy() override;  // leaves its side's list, whatever ended it
   void reflect(platform::reflector& r) override;
 
+  // Ours: the attacker kind that stays unseen (and cannot be targeted) until something is near it.
+  static bool hides_until_near(game_library::creature_team team, int32_t id) {
+    return team == game_library::creature_team::enemy && id == 1;
+  }
+
   // Stats with both bonus records, read fresh at every use.
   float final_maxhp() const;
   float final_movespeed() const;

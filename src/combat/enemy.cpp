@@ -71,6 +71,15 @@ void enemy::dead_trigger() {
   }
 }
 
+std::vector<int32_t> enemy::split_kinds(int32_t id) {
+  switch (id) {
+    case 5: return {6};
+    case 7: return {8};
+    case 9: return slime_split_candidates();
+    default: return {};
+  }
+}
+
 void enemy::split(int32_t child_id, int32_t child_arm_id) {
   battle_port& gm = enemy_battle();
   for (size_t i = 0; i < 3; ++i) gm.creat_creature(child_id, creature_team::enemy, split_places[i], child_arm_id, true);
@@ -124,9 +133,9 @@ void enemy::repel(float attack, vec2 direction) {
 
 void enemy::reflect(reflector& r) {
   creature::reflect(r);
-  r.field("reward_money", reward_money);
+  r.field("reward_money", reward_money, {0, 1e6});
   r.field("enemy_type", enemy_type);
-  r.field("quanzhi", quanzhi);
+  r.field("quanzhi", quanzhi, {0, 4});  // weight class 1 to 4; others take no part
   r.field("is_17_freezing_bullet", is_17_freezing_bullet);
   r.field("is_19_baolie_bullet", is_19_baolie_bullet);
 }

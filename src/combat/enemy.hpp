@@ -31,6 +31,11 @@ class enemy : public creature {
   // Ours: the kinds the slime boss splits into: slime, not a boss, and no "小" in the name of the
   // Chinese table's row of the same id (the rule must not change with the language).
   static std::vector<int32_t> slime_split_candidates();
+  // Ours: the kinds a kind's death can bring onto the field (its split; the slime king's candidates),
+  // as dead_trigger makes them; empty for a kind that does not split.
+  static std::vector<int32_t> split_kinds(int32_t id);
+  // Ours: kinds whose death is a blast that hurts the player's side.
+  static bool bursts_on_death(int32_t id) { return id == 7 || id == 8; }
 
  private:
   void split(int32_t child_id, int32_t child_arm_id);

@@ -31,7 +31,7 @@ void replace_all(std::string& s, const std::string& key, const std::string& valu
 void pain_model::start() {
   // No body, agent or weapon of its own to look up: the dummy only takes hits.
   team = game_library::creature_team::enemy;
-  creature_name = "伤害测试傀儡";
+  creature_name = local_manager::pick("伤害测试傀儡", "Training dummy");
   max_hp = 1000000000;
   hp = final_maxhp();
   move_speed = 0;
@@ -82,6 +82,6 @@ void pain_model::reflect(reflector& r) {
   r.field("pain_text", pain_text);
   r.field("all_pain", all_pain);
   r.field("dps", dps);
-  r.field("pain_time", pain_time);
-  r.field("check_timer", check_timer);
+  r.field("pain_time", pain_time, {0, 1e9});
+  r.field("check_timer", check_timer, {0, 1e9});
 }

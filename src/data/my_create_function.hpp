@@ -14,7 +14,10 @@ class my_create_function {
   // Breaks a short label over two lines for the small buttons: 6 characters become 3 + 3,
   // 5 become 3 + 2, 4 become 2 + 2; any other length is returned unchanged. Characters are
   // counted as code points of the UTF-8 text, so a Chinese character counts once.
-  static std::string process_small_button_string(const std::string& s);
+  //
+  // In English (`english`) a word is never cut: a label of two words or more breaks at the space
+  // nearest its middle, a single word stays whole (its text shrinks to fit the button instead).
+  static std::string process_small_button_string(const std::string& s, bool english = false);
 };
 
 }  // namespace game_library

@@ -10,6 +10,7 @@
 
 #include "data/table_cache.hpp"
 #include "data/table_error.hpp"
+#include "platform/json_depth.hpp"
 
 // Table lookups. A table is a JSON array whose element N is the record of id N; records are read
 // field by field (absent keys keep their defaults). Every failure is a table_error naming the table
@@ -21,8 +22,11 @@ inline nlohmann::ordered_json parse_table_array(const std::string& text, const s
                                                 const std::string& asking = {}) {
   nlohmann::ordered_json doc;
   try {
+    platform::json_depth::check(text);
     doc = nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::exception& e) { throw table_error(table_name, "bad JSON" + asking + ": " + e.what()); }
+  } catch (const nlohmann::json::exception& e) {
+    throw table_error(table_name, "bad JSON" + asking + ": " + e.what());
+  } catch (const platform::json_too_deep& e) { throw table_error(table_name, "bad JSON" + asking + ": " + e.what()); }
   if (!doc.is_array())
     throw table_error(table_name, "bad JSON" + asking + ": expected an array of records, got " + doc.type_name());
   return doc;

@@ -165,12 +165,17 @@ void battle_progress::on_defeat(game_manager& m) {
   if (defense_hud_listener* h = m.hud()) h->show_battle_result(report, false);
 }
 
-int32_t battle_progress::leave_credit(game_manager& m, const std::string& how, int32_t banked) {
+int32_t battle_progress::leave_pay(const game_manager& m, int32_t banked) const {
   if (!mode_on) return banked;
   // Never less than the map's coins for each wave cleared.
   const int32_t cleared = m.is_start_wave ? m.wave - 1 : m.wave;
   const int32_t due = std::max({won ? victory_coins : 0, banked, cleared * rules.coins_per_wave});
-  const int32_t now = std::max(0, due - coins_credited);
+  return std::max(0, due - coins_credited);
+}
+
+int32_t battle_progress::leave_credit(game_manager& m, const std::string& how, int32_t banked) {
+  if (!mode_on) return banked;
+  const int32_t now = leave_pay(m, banked);
   coins_credited += now;
   // The battle's panel is up while it is over or its victory waits for a choice.
   const bool panel_up = m.game_over;

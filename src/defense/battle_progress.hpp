@@ -59,6 +59,8 @@ class battle_progress : public platform::behaviour {
   // largest of `banked`, its victory's amount (when won) and the map's coins for each wave cleared.
   // Writes the history row and the menu's report.
   int32_t leave_credit(game_manager& m, const std::string& how, int32_t banked);
+  // What leave_credit would add to the save now, changing nothing.
+  int32_t leave_pay(const game_manager& m, int32_t banked) const;
   // The figures of the battle now, ended by `result`.
   battle_report report_now(game_manager& m, const std::string& result) const;
 

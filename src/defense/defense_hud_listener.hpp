@@ -4,6 +4,7 @@
 
 #include "platform/behaviour.hpp"
 #include "session/battle_report.hpp"
+#include "session/hit_event.hpp"
 
 class game_manager;
 namespace game_library {
@@ -51,6 +52,11 @@ class defense_hud_listener : public platform::behaviour {
   // The talent choice: shows `cards`, or closes.
   virtual void open_soldier_deskill_cards(const std::vector<game_library::soldiers_deskill>& /*cards*/) {}
   virtual void close_soldier_deskill_plane() {}
+  // How many more choices wait behind the one shown.
+  virtual void display_soldier_deskill_waiting(int32_t /*waiting*/) {}
+
+  // A hit that took hp, after the step it landed in (the floating damage numbers).
+  virtual void show_hit(const hit_event& /*e*/) {}
 
   // The build spots: what each offers, and a press this frame that may raise one's panel.
   virtual void building_start(const std::vector<int32_t>& /*can_build_id*/) {}

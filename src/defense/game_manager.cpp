@@ -45,6 +45,9 @@ void game_manager::awake() {
 void game_manager::start() {
   summon_soldier_plane_open_button_click();
   summon_return_solider_button_click();
+  // The factor outlives scenes: the battle runs at the speed its button shows, whatever came before.
+  world().time().time_scale = game_speed;
+  if (defense_hud_listener* h = hud()) h->display_game_speed(game_speed);
 }
 
 void game_manager::on_destroy() {
@@ -59,6 +62,8 @@ void game_manager::fixed_update() {
 
 void game_manager::update() {
   ++fps_count;
+  // A soldier that dies gives its place back without a word to the panel: the text follows the counts.
+  if (shown_man_num_ != std::array<int32_t, 2>{max_man_num, now_man_num}) refresh_now_man_num_text();
   display_glod_coin();
   display_wave();
   building_update();
@@ -141,16 +146,16 @@ void game_manager::reflect(reflector& r) {
   r.field("instance", instance);
   r.field("players", players);
   r.field("enemys", enemys);
-  r.field("glod_coin", glod_coin);
+  r.field("glod_coin", glod_coin, gold_range);
   r.field("max_man_num", max_man_num, {0, 1000});
   r.field("now_man_num", now_man_num, {0, 1000});
-  r.field("creat_enemy_area", creat_enemy_area);
+  r.field("creat_enemy_area", creat_enemy_area, {-60, 60});  // round the field, never far off it
   r.field("wave", wave, {0, 100000});
   r.field("is_start_wave", is_start_wave);
   r.field("enemy_pool", enemy_pool, {0, 9});
   r.field("max_position", max_position, {0, 4});
-  r.field("wave_timer", wave_timer);
-  r.field("wave_end_check_timer", wave_end_check_timer);
+  r.field("wave_timer", wave_timer, platform::counter_range);
+  r.field("wave_end_check_timer", wave_end_check_timer, platform::counter_range);
   r.field("wave_end_check", wave_end_check);
   r.field("player_gameobjects", player_gameobjects);
   r.field("enemy_gameobjects", enemy_gameobjects);
@@ -164,21 +169,23 @@ void game_manager::reflect(reflector& r) {
   r.field("pain_model_perfab", pain_model_perfab);
   r.field("second_function_timer", second_function_timer, {0, 49});
   r.field("second_pre_ten_function_timer", second_pre_ten_function_timer, {0, 4});
-  r.field("fps_count", fps_count);
-  r.field("game_speed", game_speed);
+  r.field("fps_count", fps_count, platform::counter_range);
+  r.field("game_speed", game_speed, {1, 4});  // x1, x2, x4
   r.field("is_stop_time", is_stop_time);
   r.field("is_four_speed", is_four_speed);
   r.field("old_mouse_position", old_mouse_position);
   r.field("is_drag_screen", is_drag_screen);
   r.field("have_flower", have_flower);
-  r.field("player_zengyi", player_zengyi);
-  r.field("enemy_zengyi", enemy_zengyi);
+  r.field("player_zengyi", player_zengyi, bonus_range);
+  r.field("enemy_zengyi", enemy_zengyi, bonus_range);
   r.field("now_select_soldier_deskill_id", now_select_soldier_deskill_id, {-1, 23});
   r.field("boss_soldier_deskill_pool", boss_soldier_deskill_pool);
   r.field("ordinary_soldier_deskill_pool", ordinary_soldier_deskill_pool);
   r.field("player_select_soldier_deskill", player_select_soldier_deskill);
+  r.field("soldier_deskill_open", soldier_deskill_open);
+  r.field("waiting_soldier_deskill", waiting_soldier_deskill);
   r.field("is_return", is_return);
-  r.field("skill_index", skill_index);
+  r.field("skill_index", skill_index, {0, 100});
   r.field("select_hero", select_hero, {0, 3});
   r.field("hero_level", hero_level, {0, 100});
   r.field("hero_values", hero_values);
@@ -188,8 +195,8 @@ void game_manager::reflect(reflector& r) {
   r.field("building_layer", building_layer);
   r.field("all_building_sprites", all_building_sprites);
   r.field("default_sprite", default_sprite);
-  r.field("summon_solider_num", summon_solider_num);
-  r.field("get_gold_coin_wave_end", get_gold_coin_wave_end);
+  r.field("summon_solider_num", summon_solider_num, {0, 1000});
+  r.field("get_gold_coin_wave_end", get_gold_coin_wave_end, {0, 10});  // interest per wave end
   r.field("game_over", game_over);
-  r.field("fall_back_glod_coin", fall_back_glod_coin);
+  r.field("fall_back_glod_coin", fall_back_glod_coin, {-1, gold_range.max});  // -1: no offer yet
 }

@@ -11,6 +11,7 @@
 #include "data/skill.hpp"
 #include "data/zengyi.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
@@ -61,9 +62,12 @@ class game_manager : public platform::behaviour, public battle_port {
   std::vector<platform::object_ref<creature>> players;  // living creatures of the player's side (base, hero, soldiers)
   std::vector<platform::object_ref<creature>> enemys;   // living attackers
   int32_t glod_coin = 0;                                // the battle's gold
-  int32_t max_man_num = 2;                              // population cap of summoned soldiers
-  int32_t now_man_num = 0;                              // soldiers counted against the cap
-  std::vector<spawn_rect> creat_enemy_area;             // spawn rectangles (x min, x max, y min, y max)
+  // What the console may set: gold far past any battle, bonuses of the battle-wide records.
+  static constexpr platform::field_range gold_range{0, 1e9};
+  static constexpr platform::field_range bonus_range{-1000, 1000};
+  int32_t max_man_num = 2;                   // population cap of summoned soldiers
+  int32_t now_man_num = 0;                   // soldiers counted against the cap
+  std::vector<spawn_rect> creat_enemy_area;  // spawn rectangles (x min, x max, y min, y max)
 
   // Waves.
   int32_t wave = 0;                    // current or last wave; 0 before the first
@@ -151,6 +155,10 @@ class game_manager : public platform::behaviour, public battle_port {
   // Waves and creatures.
   void start_wave();  // the wave button
   void creat_boss();
+  // Ours: the kind wave `wave` adds to the pool as it starts (1 at wave 2, 2 at 3, 3 at 5, 5 at 8,
+  // 7 at 11), -1 for none; and the boss a boss wave brings (kind 4 before wave 20, kind 9 after).
+  static int32_t pool_growth(int32_t wave);
+  static int32_t boss_of(int32_t wave);
   platform::sequence creat_enemy(int32_t value);  // spends the wave's weight budget, 20 spawns a frame
   // Makes soldier `id` (player team) or enemy `id` (any other team) at `p` with weapon `arm_id`; a
   // false `remove_maxmannum` keeps a soldier's death from giving back a population place.
@@ -172,9 +180,12 @@ class game_manager : public platform::behaviour, public battle_port {
   void four_speed_button_click();                   // spends a coupon for four-fold speed
   void check_end_game();
   void back_menu();
+  // Ours: the coins back_menu puts in the save now (three tenths of a tenth of the gold; none from
+  // the damage-test room).
+  int32_t back_menu_coins() const;
   void fall_back_button_click();  // retreats with the gold the offer announced
-  // Ours: what the back-to-menu buttons bank (three tenths of a tenth of the gold).
-  int32_t leave_glod_coin() const;
+  // Ours: what the back-to-menu buttons would add to the save now (the battle's goal counted).
+  int32_t coins_leaving_pays() const;
   // Ours: leaves as the back-to-menu button does, then the same battle starts afresh.
   void play_again();
   // Ours: after a victory the waves go on.
@@ -195,8 +206,13 @@ class game_manager : public platform::behaviour, public battle_port {
   void sure_select_soldier_deskill();
   void use_soldier_deskill(int32_t id);
 
-  // Ours: the population text, refreshed after a summon, a dismiss and when the panel slides in.
+  // Ours: the population text, refreshed whenever the soldiers counted or the cap change (a death
+  // that frees a place included) and when the panel slides in.
   void refresh_now_man_num_text();
+  // Ours: a talent choice is open; the choices of later wave ends wait behind it, each with its cards
+  // (drawn at its own wave's end), and each confirm takes one pick and opens the next.
+  bool soldier_deskill_open = false;
+  std::vector<std::vector<int32_t>> waiting_soldier_deskill;
   // Ours: true once the once-a-second check stopped the battle (no side left and no gold to rebuild);
   // the base's fall stops it by itself (the game speed drops to 0 and the back-to-menu button shows).
   bool game_over = false;
@@ -243,11 +259,16 @@ class game_manager : public platform::behaviour, public battle_port {
  private:
   hit_buffer hits_;  // this step's hits
   // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room;
-  // after a victory what its progression says), left by `how` ("retreat" or "left"); with
-  // `next_scene` that scene instead of the menu.
+  // after a victory what its progression says), left by `how` ("retreat" or "left"), even when the save
+  // fails (the player is told); with `next_scene` that scene instead of the menu.
   void leave_battle(int32_t banked, const std::string& how, const std::string& next_scene = {});
+  // Adds `banked` (never less than nothing) to the saved coins; a save error is logged and told.
+  void bank_coins(int32_t banked);
   // The tables of the current language; throws when the scene has no localization manager.
   static const local_manager& battle_tables();
   static std::vector<game_library::enemy_textasset> battle_enemy_table();
   static std::vector<game_library::soldiers_deskill> soldier_deskill_table();
+  // Shows a choice of the talents `ids` (and how many more wait).
+  void show_soldier_deskill_cards(const std::vector<int32_t>& ids);
+  std::array<int32_t, 2> shown_man_num_{-1, -1};  // the cap and the count the population text shows
 };

@@ -21,6 +21,7 @@ void game_manager::display_fps() {
 }
 
 void game_manager::refresh_now_man_num_text() {
+  shown_man_num_ = {max_man_num, now_man_num};
   if (defense_hud_listener* h = hud()) h->display_now_man_num(max_man_num - now_man_num);
 }
 

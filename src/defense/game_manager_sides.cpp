@@ -6,6 +6,7 @@
 #include "combat/creature.hpp"
 #include "defense/battle_progress.hpp"
 #include "defense/defense_hud_listener.hpp"
+#include "defense/gold_amount.hpp"
 #include "platform/game_object.hpp"
 
 using namespace platform;
@@ -95,14 +96,16 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
 void game_manager::read_hits() {
   if (hits_.empty()) return;
   battle_progress* progress = battle_progress::of(*this);
+  defense_hud_listener* h = hud();
   for (const hit_event& e : hits_.take()) {
     if (progress) progress->count_hit(e);
     if (e.kind == battle_hit::kill_reward) {
-      add_glod_coin(static_cast<int32_t>(e.amount));
+      add_glod_coin(gold_amount::from_float(e.amount));
       continue;
     }
     if (game_object* o = e.target.get())
       if (auto* k = o->get_component<creature>()) k->took_hp_damage(e.amount);
+    if (h) h->show_hit(e);
   }
 }
 

@@ -29,7 +29,6 @@ void game_manager::boss_soldier_deskill_start() {
 }
 
 void game_manager::open_soldier_deskill_plane() {
-  now_select_soldier_deskill_id = -1;
   const int32_t rare = wave != 0 && wave % 10 == 0 ? 1 : 0;
   std::vector<int32_t>& pool = rare == 1 ? boss_soldier_deskill_pool : ordinary_soldier_deskill_pool;
   if (pool.size() <= 2) rare == 1 ? boss_soldier_deskill_start() : ordinary_soldier_deskill_start();
@@ -39,20 +38,42 @@ void game_manager::open_soldier_deskill_plane() {
     log::error("the soldier talent table has " + std::to_string(drawn.size()) + " " +
                soldier_deskill_draw::rarity_name(rare) + " talents (rarity " + std::to_string(rare) + "), " +
                std::to_string(n) + " are needed for a choice: only those are offered");
+  // A choice still open keeps its cards: this one waits its turn.
+  if (soldier_deskill_open) {
+    waiting_soldier_deskill.push_back(drawn);
+    if (defense_hud_listener* h = hud())
+      h->display_soldier_deskill_waiting(static_cast<int32_t>(waiting_soldier_deskill.size()));
+    return;
+  }
+  show_soldier_deskill_cards(drawn);
+}
+
+void game_manager::show_soldier_deskill_cards(const std::vector<int32_t>& ids) {
+  now_select_soldier_deskill_id = -1;
   const auto table = soldier_deskill_table();
   std::vector<game_library::soldiers_deskill> cards;
-  for (int32_t id : drawn) {
+  for (int32_t id : ids) {
     game_library::check_table_row(id, table.size(), "soldiers_deskill");
     cards.push_back(table[static_cast<size_t>(id)]);
   }
-  if (defense_hud_listener* h = hud()) h->open_soldier_deskill_cards(cards);
+  soldier_deskill_open = true;
+  if (defense_hud_listener* h = hud()) {
+    h->open_soldier_deskill_cards(cards);
+    h->display_soldier_deskill_waiting(static_cast<int32_t>(waiting_soldier_deskill.size()));
+  }
 }
 
-// Confirming without a card closes the choice and gives nothing: the talent of that wave is lost.
+// A confirm takes one pick: the card tapped last, or nothing when none was tapped (that wave's talent
+// is lost); then the next choice waiting opens.
 void game_manager::sure_select_soldier_deskill() {
   if (defense_hud_listener* h = hud()) h->close_soldier_deskill_plane();
+  soldier_deskill_open = false;
   use_soldier_deskill(now_select_soldier_deskill_id);
   now_select_soldier_deskill_id = -1;
+  if (waiting_soldier_deskill.empty()) return;
+  const std::vector<int32_t> next = waiting_soldier_deskill.front();
+  waiting_soldier_deskill.erase(waiting_soldier_deskill.begin());
+  show_soldier_deskill_cards(next);
 }
 
 void game_manager::use_soldier_deskill(int32_t id) {

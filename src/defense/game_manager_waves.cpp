@@ -1,5 +1,6 @@
 #include "defense/battle_progress.hpp"
 #include "defense/game_manager.hpp"
+#include "defense/gold_amount.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -60,22 +61,28 @@ void game_manager::start_wave() {
     creat_boss();
     if (max_position <= 3) ++max_position;
   }
-  switch (wave) {
-    case 2: enemy_pool.push_back(1); break;
-    case 3: enemy_pool.push_back(2); break;
-    case 5: enemy_pool.push_back(3); break;
-    case 8: enemy_pool.push_back(5); break;
-    case 11: enemy_pool.push_back(7); break;
-    default: break;
-  }
+  if (const int32_t kind = pool_growth(wave); kind >= 0) enemy_pool.push_back(kind);
   if (wave % 10 != 0) start_sequence(creat_enemy(wave * 5));
 }
+
+int32_t game_manager::pool_growth(int32_t wave) {
+  switch (wave) {
+    case 2: return 1;
+    case 3: return 2;
+    case 5: return 3;
+    case 8: return 5;
+    case 11: return 7;
+    default: return -1;
+  }
+}
+
+int32_t game_manager::boss_of(int32_t wave) { return wave < 20 ? 4 : 9; }
 
 void game_manager::creat_boss() {
   const auto table = battle_enemy_table();
   if (creat_enemy_area.empty()) throw std::out_of_range("the battle has no spawn rectangle");
   vec2 p = spawn_point_in(world(), creat_enemy_area[0]);
-  int32_t kind = wave < 20 ? 4 : 9;
+  const int32_t kind = boss_of(wave);
   game_library::check_table_row(kind, table.size(), "enemys_data");
   creat_creature(kind, creature_team::enemy, p, table[static_cast<size_t>(kind)].arm_id, true);
 }
@@ -165,9 +172,9 @@ void game_manager::second_function() {
       else if (hero_level >= 5) k->add_hp(k->final_maxhp() * 0.2f);
     }
     is_start_wave = false;
-    if (wave_timer <= 29) glod_coin += 2;
+    if (wave_timer <= 29) glod_coin = gold_amount::sum(glod_coin, 2);
     if (get_gold_coin_wave_end != 0)
-      glod_coin = static_cast<int32_t>(static_cast<float>(glod_coin) * (1 + get_gold_coin_wave_end));
+      glod_coin = gold_amount::from_float(static_cast<float>(glod_coin) * (1 + get_gold_coin_wave_end));
     if (battle_progress* p = battle_progress::of(*this)) p->on_wave_end(*this);
   }
   for (size_t i = 0; i < players.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include "platform/animator.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/ui_text.hpp"
 #include "platform/world_space_button.hpp"
@@ -33,6 +34,9 @@ class buildings_space : public platform::behaviour {
   void return_building();  // empties the spot and offers the buildings again (nothing is refunded)
   void set_plane_up();
   void set_plane_down();
+  // Ours: what a press on the spot does (the keyboard's Enter, the gamepad's A): its panel up, or
+  // down again, and every other spot's down.
+  void press_spot();
   void building_run();  // every fixed step: production
 
   // What building `id` costs at hero level `hero_level`: building 0 is 50 cheaper from level 6,
@@ -42,8 +46,18 @@ class buildings_space : public platform::behaviour {
   int32_t price_of(int32_t id) const;
   // The label of a button: the first text in its subtree (null when it has none).
   static platform::ui_text* label_of(const platform::world_space_button& b);
+  // Whether button `b` is shown (it offers something); a button not shown takes no press.
+  static bool is_shown(const platform::world_space_button& b);
+  // A buy button's label: the building's name over its price.
+  static std::string price_label(const std::string& name, int32_t price);
+  static constexpr const char* demolish_label = "拆除";
+  static constexpr const char* demolish_label_en = "Demolish";
 
  private:
   void show_picture(const std::string& icon);
-  void label_all(const std::string& s, bool clear_actions);
+  // Every button without a label or an action, and hidden.
+  void clear_all();
+  // Button `b` shown, labelled `label`, with the single action `a`.
+  void offer(platform::world_space_button& b, const std::string& label, platform::world_space_button::action a);
+  static void set_shown(platform::world_space_button& b, bool on);
 };

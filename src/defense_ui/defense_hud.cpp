@@ -6,10 +6,12 @@
 
 #include "combat/creature.hpp"
 #include "combat/mainbase.hpp"
+#include "combat/player_summon.hpp"
 #include "data/skill.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
+#include "defense_ui/battle_pain_nums.hpp"
 #include "defense_ui/buildings_space.hpp"
 #include "defense_ui/skill_button.hpp"
 #include "defense_ui/summon_solider_button.hpp"
@@ -23,6 +25,7 @@
 #include "platform/reflector.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_system.hpp"
+#include "session/game_options.hpp"
 #include "session/local_manager.hpp"
 
 using namespace platform;
@@ -104,6 +107,16 @@ void defense_hud::display_wave(int32_t wave, bool is_start_wave, int32_t wave_ti
   else state = hud_line(wave == 0 ? 13 : 14);
   t->text = hud_line(11) + ":" + std::to_string(wave) + "\n" + hud_line(12) + state;
 }
+
+void defense_hud::update() {
+  const game_options* o = game_options::find();
+  const bool on = o && o->show_fps;
+  if (ui_text* t = fps_text.get(); t && t->owner().active_self() != on) t->owner().set_active(on);
+  // While the hero's copy walks, the arrows are its: the keys leave the focus alone.
+  if (battle_) world().ui().keyboard_focus = !battle_->have_flower;
+}
+
+void defense_hud::on_destroy() { world().ui().keyboard_focus = true; }
 
 void defense_hud::display_fps(double fps) {
   auto* t = fps_text.get();
@@ -219,7 +232,8 @@ bool defense_hud::build_soldier_list(bool dismiss_list) {
   if (dismiss_list) {
     for (size_t i = 0; i < m.players.size(); ++i) {
       creature* k = m.players[i].get();
-      if (!k || world().as<mainbase>(*k)) continue;
+      // Neither the base nor a summoned unit is sold: a summoner makes those for nothing, again and again.
+      if (!k || world().as<mainbase>(*k) || world().as<player_summon>(*k)) continue;
       add_entry(0).solider_c = k;
     }
     while (entries < 9) add_entry(0);
@@ -243,6 +257,19 @@ void defense_hud::open_soldier_deskill_cards(const std::vector<game_library::sol
 void defense_hud::close_soldier_deskill_plane() {
   if (auto* p = soldier_deskill_plane.get()) p->set_active(false);
   if (auto* info = soldier_deskill_info_text.get()) info->text.clear();
+}
+
+void defense_hud::display_soldier_deskill_waiting(int32_t waiting) {
+  ui_text* t = soldier_deskill_waiting_text.get();
+  if (!t) return;
+  t->text =
+      waiting <= 0 ? std::string() : format_count(local_manager::pick("还有{0}次选择", "{0} more waiting"), waiting);
+}
+
+void defense_hud::show_hit(const hit_event& e) {
+  battle_pain_nums* n = pain_nums.get();
+  game_object* target = e.target.get();
+  if (n && target) n->show_hit(*target, e.amount, e.crit);
 }
 
 void defense_hud::add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent) {
@@ -280,6 +307,14 @@ void defense_hud::building_start(const std::vector<int32_t>& can_build_id) {
 }
 
 void defense_hud::building_update() {
+  // The focus moved on from a spot (or its panel) to another control: that spot's panel goes down.
+  if (game_object* f = world().ui().focused()) {
+    buildings_space* now = f->get_component_in_parent<buildings_space>();
+    if (buildings_space* was = focus_spot_.get(); was && was != now) was->set_plane_down();
+    focus_spot_ = now;
+  } else {
+    focus_spot_ = nullptr;  // a pointer took over
+  }
   const input_state& in = world().input();
   bool pressed = in.mouse_down[0];
   vec2 at = in.mouse_position;
@@ -319,6 +354,8 @@ void defense_hud::reflect(reflector& r) {
   r.field("sure_select_soldier_deskill_button", sure_select_soldier_deskill_button);
   r.field("soldier_deskill_info_text", soldier_deskill_info_text);
   r.field("soldier_deskill_button_select_tints", soldier_deskill_button_select_tints);
+  r.field("soldier_deskill_waiting_text", soldier_deskill_waiting_text);
+  r.field("pain_nums", pain_nums);
   r.field("soldier_button_perfab", soldier_button_perfab);
   r.field("soldiers_transform", soldiers_transform);
   r.field("now_man_num_text", now_man_num_text);

@@ -16,6 +16,8 @@
 namespace platform {
 class game_object;
 }  // namespace platform
+class battle_pain_nums;
+class buildings_space;
 
 // The battle screen: the gold, wave, frame-rate and population texts, the wave, speed, pause and leave
 // buttons, the coupon question and the retreat offer, the hero's skill slots, the soldier panel, the
@@ -44,6 +46,8 @@ class defense_hud : public defense_hud_listener {
   platform::object_ref<platform::ui_button> sure_select_soldier_deskill_button;  // confirm
   platform::object_ref<platform::ui_text> soldier_deskill_info_text;             // description of the card last tapped
   std::array<platform::color, 2> soldier_deskill_button_select_tints{};          // card background: untapped, tapped
+  platform::object_ref<platform::ui_text> soldier_deskill_waiting_text;          // ours: the choices waiting
+  platform::object_ref<battle_pain_nums> pain_nums;                              // ours: the floating damage numbers
 
   // Soldier panel.
   const platform::object_template* soldier_button_perfab = nullptr;            // one summon_solider_button entry
@@ -62,6 +66,8 @@ class defense_hud : public defense_hud_listener {
   platform::object_ref<battle_result> result_panel;
 
   const char* type_name() const override { return "defense_hud"; }
+  void update() override;  // the frame rate shows only while the settings' option is on
+  void on_destroy() override;
   void reflect(platform::reflector& r) override;
 
   void hud_start(game_manager& battle) override;
@@ -84,12 +90,15 @@ class defense_hud : public defense_hud_listener {
   void close_soldier_deskill_plane() override;
   void show_battle_result(const battle_report& r, bool can_continue) override;
   void close_battle_result() override;
+  void display_soldier_deskill_waiting(int32_t waiting) override;
+  void show_hit(const hit_event& e) override;
   void building_start(const std::vector<int32_t>& can_build_id) override;
   void building_update() override;
 
  private:
-  game_manager* battle_ = nullptr;           // set by hud_start
-  std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)
+  game_manager* battle_ = nullptr;                    // set by hud_start
+  platform::object_ref<buildings_space> focus_spot_;  // the spot the focus was in (the spot or its panel)
+  std::array<int32_t, 4> shown_wave_key_{};           // what the wave text shows now (wave, timer, language)
 
   game_manager& battle() const;
   void add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent);

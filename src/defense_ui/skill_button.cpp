@@ -16,6 +16,7 @@
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
 #include "session/data_transform.hpp"
+#include "session/local_manager.hpp"
 
 using namespace platform;
 
@@ -166,7 +167,7 @@ void skill_button::shield_for_all() {
 void skill_button::hero_copy() {
   const camera_follow* f = camera_follow::of_main_camera(world());
   if (f && f->follow_target()) {
-    data_transform::global_tips(copy_alive_notice);
+    data_transform::global_tips(local_manager::pick(copy_alive_notice, copy_alive_notice_en));
     return;
   }
   summon_hero();

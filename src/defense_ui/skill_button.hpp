@@ -47,6 +47,8 @@ class skill_button : public platform::behaviour {
   // The cool-down change the action brings at set-up.
   static float cd_change(skill_action a, int32_t hero_level);
   static constexpr const char* copy_alive_notice = "哈罗德的投射未阵亡前不能使用该技能";
+  static constexpr const char* copy_alive_notice_en =
+      "Harold's projection must fall before this skill can be used again";
   static constexpr float burst_scale = 12;  // a shield's blast is as wide as a rocket's (1.8 units)
 
   skill_action this_action = skill_action::none;         // chosen by start_skill

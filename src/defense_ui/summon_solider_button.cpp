@@ -1,5 +1,6 @@
 #include "defense_ui/summon_solider_button.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
+#include "defense/gold_amount.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
 #include "session/data_transform.hpp"
@@ -66,7 +68,7 @@ int32_t summon_solider_button::summon_price(int32_t price, int32_t hero, int32_t
 
 int32_t summon_solider_button::dismiss_refund(int32_t price, int32_t hero, int32_t level, float hp_ratio) {
   float ratio = hero == 0 ? 0.8f : 0.7f;
-  return static_cast<int32_t>(ratio * static_cast<float>(summon_price(price, hero, level)) * hp_ratio);
+  return gold_amount::from_float(ratio * static_cast<float>(summon_price(price, hero, level)) * hp_ratio);
 }
 
 bool summon_solider_button::empty_slot() const { return this_info.x == 0 && this_info.y == 0; }
@@ -87,6 +89,7 @@ void summon_solider_button::start_summon_entry() {
     entry_text(price_text, "");
     entry_text(hp_text, "");
     shown_price = 0;
+    if (tap) tap->interactable = false;  // nothing to buy: the focus passes it by
     return;
   }
   if (auto* img = arm_image.get()) {
@@ -106,14 +109,14 @@ void summon_solider_button::start_summon_entry() {
 void summon_solider_button::summon() {
   game_manager& m = entry_manager();
   if (m.now_man_num >= m.max_man_num) {
-    data_transform::global_tips("人口已达上限");
+    data_transform::global_tips(local_manager::pick(full_notice, full_notice_en));
     return;
   }
   if (m.glod_coin < shown_price) {
     data_transform::global_tips(panel_tables().line(16));
     return;
   }
-  m.add_glod_coin(-shown_price);
+  m.add_glod_coin(-std::max(shown_price, 0));  // a price below nothing is no price
   ++m.now_man_num;
   m.refresh_now_man_num_text();
   float x = world().random().range_float(-3, 3);
@@ -127,13 +130,15 @@ void summon_solider_button::start_dismiss_entry() {
     if (auto* img = arm_image.get()) img->tint = {1, 1, 1, 0};
     entry_text(solider_name, "");
     shown_price = 0;
+    if (auto* tap = owner().get_component<ui_button>()) tap->interactable = false;  // nobody to send away
     return;
   }
   if (auto* img = arm_image.get()) {
     if (c->arm_id >= 0 && static_cast<size_t>(c->arm_id) < all_arm_sprites.size())
       img->icon = all_arm_sprites[static_cast<size_t>(c->arm_id)];
   }
-  entry_text(solider_name, c->creature_name);
+  // The hero in person is listed by its role, not its name.
+  entry_text(solider_name, world().as<hero>(*c) ? local_manager::pick("英雄", "Hero") : c->creature_name);
   shown_price = c->arm_id >= 0 ? entry_weapon_price(c->arm_id) : 0;
   entry_text(price_text, std::to_string(dismiss_refund(shown_price, select_hero, hero_level, 1)));
   if (auto* tap = owner().get_component<ui_button>()) tap->add_listener([this] { select_for_dismiss(); });
@@ -201,6 +206,6 @@ void summon_solider_button::reflect(reflector& r) {
   r.field("solider_c", solider_c);
   r.field("select_hero", select_hero, {0, 3});
   r.field("hero_level", hero_level, {0, 100});
-  r.field("hp_bili", hp_bili);
-  r.field("shown_price", shown_price);
+  r.field("hp_bili", hp_bili, {0, 1});
+  r.field("shown_price", shown_price, {0, 1e6});
 }

@@ -17,6 +17,8 @@ class creature;
 // (tap, then confirm, to dismiss it for a refund). Child 4 of the entry is the dismiss confirm.
 class summon_solider_button : public platform::behaviour {
  public:
+  static constexpr const char* full_notice = "人口已达上限";  // the population limit is reached
+  static constexpr const char* full_notice_en = "The population limit is reached";
   struct pair {
     int32_t x = 0;  // weapon id
     int32_t y = 0;  // soldier id

@@ -203,21 +203,21 @@ void box_collider2d::set_size(vec2 s) {
 void collider2d::reflect_collider(reflector& r) {
   r.shown("enabled", enabled(), [this](bool e) { set_enabled(e); });
   r.fixed("is_trigger", is_trigger);
-  r.field_via("offset", offset, [this](vec2 o) { set_offset(o); });
-  r.field_via("friction", friction, [this](float f) { set_friction(f); });
-  r.field_via("density", density, [this](float d) { set_density(d); });
+  r.field_via("offset", offset, offset_range, [this](vec2 o) { set_offset(o); });
+  r.field_via("friction", friction, friction_range, [this](float f) { set_friction(f); });
+  r.field_via("density", density, density_range, [this](float d) { set_density(d); });
   r.shown("attached_rigidbody", static_cast<const component*>(attached_));
   r.shown("in_world", fixture_ != nullptr);  // its shape is in the physics world
 }
 
 void circle_collider2d::reflect(reflector& r) {
   reflect_collider(r);
-  r.field_via("radius", radius, [this](float v) { set_radius(v); });
+  r.field_via("radius", radius, size_range, [this](float v) { set_radius(v); });
 }
 
 void box_collider2d::reflect(reflector& r) {
   reflect_collider(r);
-  r.field_via("size", size, [this](vec2 s) { set_size(s); });
+  r.field_via("size", size, size_range, [this](vec2 s) { set_size(s); });
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/component.hpp"
+#include "platform/field_range.hpp"
 #include "platform/math.hpp"
 
 class b2Fixture;
@@ -18,6 +19,13 @@ class collider2d : public component {
   vec2 offset{};
   float friction = 0.0f;
   float density = 1.0f;
+
+  // What the console may set (world units; density per square unit). A shape far larger than any
+  // field would touch every body of the world at once.
+  static constexpr field_range offset_range{-1000, 1000};
+  static constexpr field_range size_range{0, 200};
+  static constexpr field_range friction_range{0, 100};
+  static constexpr field_range density_range{0, 10000};
 
   const char* type_name() const override { return "collider2d"; }
   rigidbody2d* attached_rigidbody() const { return attached_; }

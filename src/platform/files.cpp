@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_storage.hpp"
@@ -51,16 +52,26 @@ std::filesystem::path assets_path() {
 
 void set_assets_path(const std::filesystem::path& p) { assets_override() = p; }
 
-std::string read_text(const std::filesystem::path& p) {
+std::string read_text(const std::filesystem::path& p, std::size_t max_bytes) {
   std::error_code ec;
-  // A folder opens as a stream on Linux and reads as empty: say what it is instead.
-  if (std::filesystem::is_directory(p, ec)) throw std::runtime_error("cannot read " + p.string() + ": it is a folder");
+  // A folder opens as a stream on Linux and reads as empty, a pipe blocks, /dev/zero never ends:
+  // only a plain file (or a link to one) is read.
+  const std::filesystem::file_status st = std::filesystem::status(p, ec);
+  if (std::filesystem::is_directory(st)) throw std::runtime_error("cannot read " + p.string() + ": it is a folder");
+  if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+    throw std::runtime_error("cannot read " + p.string() + ": not a plain file");
   std::ifstream in(p, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + p.string());
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // Read in pieces and stop past the cap: the file may grow, or be swapped, after the look above.
+  std::string out;
+  char buf[16384];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    out.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (out.size() > max_bytes)
+      throw std::runtime_error("cannot read " + p.string() + ": larger than " + std::to_string(max_bytes) + " bytes");
+  }
   if (in.bad()) throw std::runtime_error("cannot read " + p.string() + ": read error");
-  return ss.str();
+  return out;
 }
 
 bool exists(const std::filesystem::path& p) {

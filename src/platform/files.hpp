@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -15,8 +16,12 @@ void set_persistent_data_path(const std::filesystem::path& p);
 std::filesystem::path assets_path();
 void set_assets_path(const std::filesystem::path& p);
 
-// Whole-file helpers; read_text throws std::runtime_error naming the file when it cannot be read.
-std::string read_text(const std::filesystem::path& p);
+// The shipped files are a few kilobytes; a larger one is refused unread.
+inline constexpr std::size_t max_asset_bytes = 4u << 20;
+
+// Whole-file helpers; read_text throws std::runtime_error naming the file when it cannot be read, is
+// not a plain file (a folder, a pipe, a device, a link to one) or is larger than `max_bytes`.
+std::string read_text(const std::filesystem::path& p, std::size_t max_bytes = max_asset_bytes);
 bool exists(const std::filesystem::path& p);
 
 // Told after a file in the data folder was replaced. Where the data folder is only a copy in memory

@@ -269,13 +269,17 @@ bool nav_world::snap(vec2 p, const float* half_extents, float* out, unsigned int
 
 bool nav_world::snap_anywhere(vec2 p, float* out, unsigned int* ref) const {
   const float r = def_.agent_radius;
+  // The point of the field's bounds nearest to p (its middle for a point that is no number).
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y);
+  const vec2 middle = (def_.min + def_.max) * 0.5f;
+  const vec2 on_field =
+      finite ? vec2{std::clamp(p.x, def_.min.x, def_.max.x), std::clamp(p.y, def_.min.y, def_.max.y)} : middle;
   const float near[3] = {4 * r, ground_above - ground_below, 4 * r};
-  if (snap(p, near, out, ref)) return true;
-  // From anywhere in (or near) the field, a box as large as the field reaches all of it.
-  const float whole[3] = {def_.max.x - def_.min.x + std::fabs(p.x - (def_.min.x + def_.max.x) / 2),
-                          ground_above - ground_below,
-                          def_.max.y - def_.min.y + std::fabs(p.y - (def_.min.y + def_.max.y) / 2)};
-  return snap(p, whole, out, ref);
+  if (finite && distance(p, on_field) <= 8 * r && snap(p, near, out, ref)) return true;
+  // From the bounds, a box as large as the field reaches all of it. The search box never grows with
+  // the distance: a point a billion units off costs what a point beside the field costs.
+  const float whole[3] = {def_.max.x - def_.min.x, ground_above - ground_below, def_.max.y - def_.min.y};
+  return snap(on_field, whole, out, ref);
 }
 
 std::optional<vec2> nav_world::nearest_point(vec2 p) const {

@@ -59,6 +59,12 @@ class reflector {
     visit(name, copy, limits_of<std::remove_cv_t<T>>());
     if (!same(copy, v)) apply(copy);
   }
+  template <class T, class Apply>
+  void field_via(const char* name, const T& v, field_range range, Apply&& apply) {
+    std::remove_cv_t<T> copy(v);
+    visit(name, copy, &range);
+    if (!same(copy, v)) apply(copy);
+  }
   // A worked-out value that can be set: a changed copy goes to `apply`, the class's own setter, so
   // the class keeps its state consistent (and may refuse the value).
   template <class T, class Apply>
@@ -66,6 +72,14 @@ class reflector {
     std::remove_cv_t<T> copy(v);
     ++through_;
     visit(name, copy, limits_of<std::remove_cv_t<T>>());
+    --through_;
+    if (!same(copy, v)) apply(copy);
+  }
+  template <class T, class Apply>
+  void shown(const char* name, const T& v, field_range range, Apply&& apply) {
+    std::remove_cv_t<T> copy(v);
+    ++through_;
+    visit(name, copy, &range);
     --through_;
     if (!same(copy, v)) apply(copy);
   }
@@ -190,7 +204,11 @@ class reflector {
       reference(name, object_of(v.get()));
     } else if constexpr (requires { U::visit(v, [](const char*, auto&) {}); }) {
       if (!enter(name, kind::record)) return;
-      U::visit(v, [&](const char* key, auto& f) { visit(key, f, limits_of<std::remove_cvref_t<decltype(f)>>()); });
+      // A range given to a record holds for its numbers (a rectangle's corners); its enums keep theirs.
+      U::visit(v, [&](const char* key, auto& f) {
+        using F = std::remove_cvref_t<decltype(f)>;
+        visit(key, f, r && !std::is_enum_v<F> ? r : limits_of<F>());
+      });
       leave();
     } else if constexpr (requires {
                            v.begin()->first;

@@ -142,10 +142,11 @@ void rigidbody2d::reflect(reflector& r) {
   r.shown("enabled", enabled(), [this](bool e) { set_enabled(e); });
   r.field_via("type", type, [this](body_type t) { set_body_type(t); });
   r.field_via("fixed_rotation", fixed_rotation, [this](bool f) { set_fixed_rotation(f); });
-  r.field_via("linear_damping", linear_damping, [this](float d) { set_linear_damping(d); });
-  r.field("mass", mass);
+  // Box2D takes no negative damping or mass; a body far faster than any shot only tunnels.
+  r.field_via("linear_damping", linear_damping, {0, 1000}, [this](float d) { set_linear_damping(d); });
+  r.field("mass", mass, {0, 1e6});
   r.field_via("bullet", bullet, [this](bool b) { set_bullet(b); });
-  r.shown("velocity", velocity(), [this](vec2 v) { set_velocity(v); });
+  r.shown("velocity", velocity(), {-1e4, 1e4}, [this](vec2 v) { set_velocity(v); });
   r.shown("body_position", position());
   r.shown("awake", body_ && body_->IsEnabled() && body_->IsAwake());
 }

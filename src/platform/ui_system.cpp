@@ -7,6 +7,7 @@
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/focus_group.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/ui_button.hpp"
@@ -260,8 +261,63 @@ void ui_system::drive_joysticks() {
   });
 }
 
+bool ui_system::focus_rect(const game_object& o, rect& out) const {
+  if (auto* rt = o.get_component<rect_transform>()) {
+    out = rt->screen_rect();
+    return true;
+  }
+  camera* cam = engine_.main_camera();
+  if (!cam || !o.get_component<world_space_button>()) return false;
+  // The collider's box in the world, its corners seen through the camera.
+  const vec3 scale = o.lossy_scale();
+  vec2 half{}, offset{};
+  if (auto* b = o.get_component<box_collider2d>()) {
+    half = {b->size.x * std::fabs(scale.x) / 2, b->size.y * std::fabs(scale.y) / 2};
+    offset = b->offset;
+  } else if (auto* c = o.get_component<circle_collider2d>()) {
+    const float r = c->radius * std::fmax(std::fabs(scale.x), std::fabs(scale.y));
+    half = {r, r};
+    offset = c->offset;
+  } else {
+    return false;
+  }
+  const vec3 at = o.position() + vec3{offset.x * scale.x, offset.y * scale.y, 0};
+  const vec2 low = cam->world_to_screen(at - vec3{half.x, half.y, 0});
+  const vec2 high = cam->world_to_screen(at + vec3{half.x, half.y, 0});
+  out = {std::fmin(low.x, high.x), std::fmin(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y)};
+  return true;
+}
+
+vec2 ui_system::focus_centre(const game_object& o) const {
+  rect r;
+  if (focus_rect(o, r)) return r.center();
+  camera* cam = engine_.main_camera();
+  return cam ? cam->world_to_screen(o.position()) : vec2{};
+}
+
+// A world-space button takes the focus while it can be pressed, stands on the screen and no widget
+// of the screen covers its centre (a pointer there would reach it).
+bool ui_system::world_clickable(game_object& o) const {
+  auto* w = o.get_component<world_space_button>();
+  if (!w || !w->is_active_and_enabled() || w->onClick.empty()) return false;
+  rect r;
+  if (!focus_rect(o, r)) return false;
+  const vec2 c = r.center();
+  if (c.x < 0 || c.y < 0 || c.x > canvas_width || c.y > canvas_height) return false;
+  return leaves_to_world(hit_test(c));
+}
+
+void ui_system::collect_focusable(std::vector<game_object*>& out) const {
+  collect_draw_order(out);
+  std::erase_if(out, [&](game_object* o) { return !clickable(*o); });
+  engine_.each_component<world_space_button>([&](world_space_button& w) {
+    if (world_clickable(w.owner())) out.push_back(&w.owner());
+  });
+}
+
 bool ui_system::clickable(game_object& o) const {
   if (o.destroy_pending()) return false;
+  if (!o.get_component<rect_transform>()) return world_clickable(o);
   if (auto* b = o.get_component<ui_button>()) {
     if (!b->interactable || !b->is_active_and_enabled()) return false;
   } else if (auto* d = o.get_component<ui_dropdown>()) {
@@ -289,15 +345,14 @@ void ui_system::set_focus(game_object* o) {
 bool ui_system::move_focus(vec2 dir) {
   game_object* cur = focused();
   // Without a focus, start from beyond the screen edge opposite to the direction.
-  vec2 from = cur ? cur->get_component<rect_transform>()->screen_rect().center()
-                  : vec2{canvas_width / 2, canvas_height / 2} - dir * (canvas_width * 2);
+  vec2 from = cur ? focus_centre(*cur) : vec2{canvas_width / 2, canvas_height / 2} - dir * (canvas_width * 2);
   std::vector<game_object*> order;
-  collect_draw_order(order);
+  collect_focusable(order);
   game_object* best = nullptr;
   float best_score = 0;
   for (auto* o : order) {
-    if (o == cur || !clickable(*o)) continue;
-    float s = focus_score(from, o->get_component<rect_transform>()->screen_rect().center(), dir);
+    if (o == cur) continue;
+    float s = focus_score(from, focus_centre(*o), dir);
     if (s >= 0 && (!best || s < best_score)) best = o, best_score = s;
   }
   if (best) set_focus(best);
@@ -305,17 +360,35 @@ bool ui_system::move_focus(vec2 dir) {
 }
 
 bool ui_system::step_focus(bool backwards) {
-  std::vector<game_object*> order, buttons;
-  collect_draw_order(order);
-  for (auto* o : order)
-    if (clickable(*o)) buttons.push_back(o);
+  std::vector<game_object*> buttons;
+  collect_focusable(buttons);
   if (buttons.empty()) return false;
-  // Reading order: rows from the top (canvas y grows upwards), then left to right.
-  auto centre = [](game_object* o) { return o->get_component<rect_transform>()->screen_rect().center(); };
+  // Reading order: rows from the top (canvas y grows upwards), then left to right; the controls of a
+  // focus group follow one another at the group's own place, the group first when it takes the focus.
+  struct place {
+    vec2 key, own;
+    bool group_itself = false;
+  };
+  std::map<const game_object*, place> places;
+  for (game_object* o : buttons) {
+    const game_object* g = o;
+    while (g && !g->get_component<focus_group>()) g = g->parent();
+    places[o] = {focus_centre(g ? *g : *o), focus_centre(*o), g == o};
+  }
+  auto reads_before = [](vec2 a, vec2 b, bool& same) {
+    same = false;
+    if (std::fabs(a.y - b.y) > 20) return a.y > b.y;
+    if (a.x != b.x) return a.x < b.x;
+    same = true;
+    return false;
+  };
   std::stable_sort(buttons.begin(), buttons.end(), [&](game_object* a, game_object* b) {
-    vec2 ca = centre(a), cb = centre(b);
-    if (std::fabs(ca.y - cb.y) > 20) return ca.y > cb.y;
-    return ca.x < cb.x;
+    const place &pa = places[a], &pb = places[b];
+    bool same = false;
+    const bool before = reads_before(pa.key, pb.key, same);
+    if (!same) return before;
+    if (pa.group_itself != pb.group_itself) return pa.group_itself;
+    return reads_before(pa.own, pb.own, same);
   });
   game_object* cur = focused();
   auto it = std::find(buttons.begin(), buttons.end(), cur);

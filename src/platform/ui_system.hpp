@@ -44,9 +44,13 @@ class ui_system {
 
   // Gamepad: the sticks drive the joysticks of their pad_side, the D-pad ("pad_up", "pad_down",
   // "pad_left", "pad_right") moves a focus among the buttons, drop-downs and sliders a pointer could
-  // reach, "pad_a" clicks it (a drop-down takes its next option); left and right step a focused slider.
+  // reach (world-space buttons under the main camera included), "pad_a" clicks it (a drop-down takes
+  // its next option); left and right step a focused slider.
   void process_pad();
   game_object* focused() const;  // null unless the focused button is alive and clickable now
+  // Where a control lies on the screen (canvas pixels): a widget's rectangle, or the screen box of a
+  // world-space button's collider; false for an object that is neither.
+  bool focus_rect(const game_object& o, rect& out) const;
   void set_focus(game_object* o);
   // Moves the focus to the nearest clickable button in a direction; false if there is none.
   bool move_focus(vec2 direction);
@@ -61,6 +65,10 @@ class ui_system {
   void move(int id, vec2 p);
   void release(int id, vec2 p);
   bool clickable(game_object& o) const;
+  bool world_clickable(game_object& o) const;
+  // Every control the focus may take now: widgets in drawing order, then world-space buttons.
+  void collect_focusable(std::vector<game_object*>& out) const;
+  vec2 focus_centre(const game_object& o) const;
   void drive_joysticks();
   void process_keys();
   void activate(game_object& o);

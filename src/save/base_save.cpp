@@ -59,14 +59,8 @@ std::string base_save::read_text(const std::string& filename) {
   return *text;
 }
 
-void base_save::keep_backup(const std::string& filename) {
+void base_save::keep_backup(const std::string& filename, const std::string& bytes) {
   try {
-    if (!file_exists(filename)) return;
-    const std::filesystem::path p = file_path(filename);
-    const std::string bytes = safe_file::read(p, max_file_size);
-    // Only a save that reads back becomes the backup: a damaged file never replaces the last good one.
-    const std::optional<std::string> text = mi_class::Decode(binary_record::read(bytes));
-    if (!text || !nlohmann::ordered_json::parse(*text).is_object()) return;
     safe_file::replace(file_path(backup_name(filename)), bytes);
   } catch (const std::exception& e) {
     platform::log::warning(file_path(filename).string() + ": no backup kept: " + e.what());
@@ -76,11 +70,20 @@ void base_save::keep_backup(const std::string& filename) {
 void base_save::write_text(const std::string& json_text, const std::string& filename, backup b) {
   ensure_folder();
   const std::string bytes = binary_record::write(mi_class::Encode(json_text));
-  if (b == backup::keep) keep_backup(filename);
+  // The very first record (a fresh one) needs no backup: losing it loses nothing.
+  bool first = false;
+  try {
+    first = b == backup::keep && !file_exists(filename);
+  } catch (const save_error&) {
+    // Out of reach: the write below says so.
+  }
   try {
     safe_file::replace(file_path(filename), bytes);
   } catch (const save_error& e) {
     report_failure(e);
     throw;
   }
+  // The backup is the save just made, once it is whole on disk: a damaged file falls back on the
+  // last good save, never on the one before it.
+  if (b == backup::keep && !first) keep_backup(filename, bytes);
 }

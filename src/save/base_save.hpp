@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/json_depth.hpp"
 #include "save/save_error.hpp"
 
 // The generic save store: any record with a constructor without arguments and JSON conversions
@@ -21,7 +22,7 @@ class base_save {
   // Saves larger than this are refused as damaged without being read: a real one is a few kilobytes.
   static constexpr std::size_t max_file_size = 1024 * 1024;
 
-  // Whether a write also keeps the file it replaces as "<name>.bak".
+  // Whether a write also keeps what it wrote as "<name>.bak".
   enum class backup { keep, skip };
 
   // The record stored under `filename`, or a fresh one (saved at once) when there is no such file.
@@ -29,8 +30,9 @@ class base_save {
   template <class T>
   static T load_data(const std::string& filename);
 
-  // Replaces the file with `data`; the old file stays whole until the new one is complete. A readable
-  // old file is first kept as "<name>.bak", the last good save to fall back on.
+  // Replaces the file with `data`; the old file stays whole until the new one is complete. Once it is,
+  // the same bytes go to "<name>.bak", the last good save to fall back on (not for the very first save
+  // of a file: there is nothing before it to lose).
   template <class T>
   static void save_data(const T& data, const std::string& filename);
 
@@ -54,8 +56,8 @@ class base_save {
   // The JSON text stored in the file; save_error for every way the file can be unreadable.
   static std::string read_text(const std::string& filename);
   // Replaces the file with the enveloped `json_text`; save_error (also told to the listener) on failure.
-  // With backup::keep the file it replaces is first copied to "<name>.bak" when it is a readable save;
-  // a backup that cannot be written is logged and the save goes on.
+  // With backup::keep the new file, once written over an old one, is copied to "<name>.bak"; a backup
+  // that cannot be written is logged and the save stands.
   static void write_text(const std::string& json_text, const std::string& filename, backup b = backup::keep);
 
   // "<filename>.bak".
@@ -67,7 +69,7 @@ class base_save {
  private:
   template <class T>
   static std::string record_name();
-  static void keep_backup(const std::string& filename);
+  static void keep_backup(const std::string& filename, const std::string& bytes);
 };
 
 template <class T>
@@ -80,6 +82,7 @@ template <class T>
 T base_save::read_data(const std::string& filename) {
   const std::string text = read_text(filename);
   try {
+    platform::json_depth::check(text);
     return nlohmann::ordered_json::parse(text).get<T>();
   } catch (const nlohmann::json::exception& e) {
     throw save_error(file_path(filename).string(), "not a " + record_name<T>() + " record: " + e.what());

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/json_depth.hpp"
 #include "save/save_error.hpp"
 
 // Reads and writes plain UTF-8 JSON files (authoring of the table files; no envelope).
@@ -34,6 +35,7 @@ template <class T>
 T editor_base_function::load(const std::filesystem::path& path) {
   const std::string text = read_text(path);
   try {
+    platform::json_depth::check(text);
     return json_for<T>::parse(text).template get<T>();
   } catch (const nlohmann::json::exception& e) {
     throw save_error(path.string(), std::string("not a valid record: ") + e.what());

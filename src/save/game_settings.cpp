@@ -5,6 +5,8 @@
 
 #include "platform/app_settings.hpp"
 #include "platform/files.hpp"
+#include "platform/json_depth.hpp"
+#include "platform/key_names.hpp"
 #include "platform/log.hpp"
 #include "save/safe_file.hpp"
 #include "save/save_error.hpp"
@@ -87,7 +89,7 @@ bool game_settings::key_allowed(control c, const std::string& key) {
   }
   if (mouse_button_name(key)) return c == fire;  // the mouse also clicks the buttons of every screen
   if (key == "escape") return c == pause_run;    // Escape goes back in every screen
-  return !reserved_key(key);
+  return !reserved_key(key) && platform::key_names::known(key);
 }
 
 void to_json(nlohmann::ordered_json& j, const game_settings& s) {
@@ -136,11 +138,23 @@ game_settings game_settings::load() {
   }
   game_settings s;
   try {
-    from_json(nlohmann::ordered_json::parse(safe_file::read(p)), s);
+    const std::string text = safe_file::read(p, max_file_bytes);
+    platform::json_depth::check(text);
+    from_json(nlohmann::ordered_json::parse(text), s);
   } catch (const std::exception& e) {
-    platform::log::warning(p.string() + ": damaged settings file (" + e.what() + "); using the defaults");
+    // Kept aside whole, so the next start does not trip over it again and nothing of it is lost.
     game_settings d;
     d.problems.push_back(std::string("damaged settings file (") + e.what() + ")");
+    const std::filesystem::path aside = safe_file::aside_name(p);
+    std::filesystem::rename(p, aside, ec);
+    if (ec) {
+      platform::log::warning(p.string() + ": damaged settings file (" + e.what() + "), and it cannot be moved aside (" +
+                             ec.message() + "); using the defaults");
+    } else {
+      d.kept_aside = aside;
+      platform::log::warning(p.string() + ": damaged settings file (" + e.what() + "); kept as " + aside.string() +
+                             "; using the defaults");
+    }
     return d;
   }
   return s;

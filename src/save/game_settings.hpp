@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -45,11 +46,15 @@ struct game_settings {
   int64_t free_draw_time = 0;  // when the last free draw was made, seconds since 1970 (0 = never)
   // What load() found wrong and replaced by its default (not written to the file).
   std::vector<std::string> problems;
+  // Where load() put a file it could not read at all (empty when the file was fine or missing).
+  std::filesystem::path kept_aside;
 
   // Whether `key` (a key's lower-case name, "mouse left" for a mouse button) may drive `c`.
   static bool key_allowed(control c, const std::string& key);
 
   static constexpr const char* file_name = "settings.json";
+  // A real settings file is well under a kilobyte; a larger one is damaged and is not read.
+  static constexpr std::size_t max_file_bytes = 64u << 10;
   static constexpr int32_t max_difficulty = 5;
 
   // The chosen tier, kept within 0 and the highest open one (a hand-edited file cannot skip ahead).
@@ -59,8 +64,10 @@ struct game_settings {
 
   // persistent data folder + "/settings.json".
   static std::filesystem::path file_path();
-  // The stored options; the defaults (and one log line) when the file is missing or damaged. A key of
-  // the wrong type keeps its default (and is logged); keys this build does not know are skipped.
+  // The stored options; the defaults (and one log line) when the file is missing or damaged. A file
+  // that cannot be read at all (not JSON, nested too deep, too large, not a plain file) is moved
+  // aside whole to "settings.json.damaged" (numbered when that exists). A key of the wrong type keeps
+  // its default (and is logged); keys this build does not know are skipped.
   static game_settings load();
   // Replaces the file; save_error when it cannot be written (the old file stays whole).
   static void save(const game_settings& s);

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "platform/files.hpp"
+#include "platform/json_depth.hpp"
 #include "platform/log.hpp"
+#include "save/record_json.hpp"
 #include "save/safe_file.hpp"
 #include "save/save_error.hpp"
 
@@ -31,50 +33,50 @@ void to_json(nlohmann::ordered_json& j, const run_history_entry& e) {
                              {"coins", e.coins}};
 }
 
-// Every key must be there with its type: a run that is only half readable is not history.
-void from_json(const nlohmann::ordered_json& j, run_history_entry& e) {
-  // Rows written before battles were kept have no mode: they are survival runs.
-  e.mode = j.contains("mode") ? j.at("mode").get<std::string>() : run_history_entry::survival_mode;
-  if (e.is_defense()) {
-    j.at("date").get_to(e.date);
-    j.at("map").get_to(e.map);
-    j.at("hero").get_to(e.hero);
-    j.at("level").get_to(e.level);
-    j.at("result").get_to(e.result);
-    j.at("waves").get_to(e.waves);
-    j.at("kills").get_to(e.kills);
-    j.at("coins").get_to(e.coins);
-    return;
-  }
-  if (e.mode != run_history_entry::survival_mode) throw std::runtime_error("unknown mode '" + e.mode + "'");
-  j.at("date").get_to(e.date);
-  j.at("map").get_to(e.map);
-  j.at("character").get_to(e.character);
-  j.at("weapon").get_to(e.weapon);
-  j.at("difficulty").get_to(e.difficulty);
-  j.at("result").get_to(e.result);
-  j.at("time").get_to(e.time);
-  j.at("level").get_to(e.level);
-  j.at("kills").get_to(e.kills);
-  j.at("score").get_to(e.score);
-  j.at("coins").get_to(e.coins);
-}
-
 namespace {
 
-// "history.json.damaged", or the first free "history.json.damaged.N".
-std::filesystem::path aside_name(const std::filesystem::path& p) {
-  std::filesystem::path out = p;
-  out += ".damaged";
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(out, ec)) && n < 1000; ++n) {
-    out = p;
-    out += ".damaged." + std::to_string(n);
-  }
+// A whole number of the run; 12.5, 1e308 or a number past the int range is a damaged file.
+int32_t whole_number(const nlohmann::ordered_json& j, const char* key) {
+  int32_t out = 0;
+  record_json::read(j, key, out);
   return out;
 }
 
 }  // namespace
+
+// Every key must be there with its type: a run that is only half readable is not history.
+void from_json(const nlohmann::ordered_json& j, run_history_entry& e) {
+  record_json::require_object(j);
+  // Rows written before battles were kept have no mode: they are survival runs.
+  e.mode = j.contains("mode") ? j.at("mode").get<std::string>() : run_history_entry::survival_mode;
+  if (e.is_defense()) {
+    for (const char* key : {"map", "hero", "level", "waves", "kills", "coins"})
+      if (!j.contains(key)) throw std::runtime_error(std::string("key '") + key + "' is missing");
+    j.at("date").get_to(e.date);
+    e.map = whole_number(j, "map");
+    e.hero = whole_number(j, "hero");
+    e.level = whole_number(j, "level");
+    j.at("result").get_to(e.result);
+    e.waves = whole_number(j, "waves");
+    e.kills = whole_number(j, "kills");
+    e.coins = whole_number(j, "coins");
+    return;
+  }
+  if (e.mode != run_history_entry::survival_mode) throw std::runtime_error("unknown mode '" + e.mode + "'");
+  for (const char* key : {"map", "character", "weapon", "difficulty", "time", "level", "kills", "score", "coins"})
+    if (!j.contains(key)) throw std::runtime_error(std::string("key '") + key + "' is missing");
+  j.at("date").get_to(e.date);
+  e.map = whole_number(j, "map");
+  e.character = whole_number(j, "character");
+  e.weapon = whole_number(j, "weapon");
+  e.difficulty = whole_number(j, "difficulty");
+  j.at("result").get_to(e.result);
+  e.time = whole_number(j, "time");
+  e.level = whole_number(j, "level");
+  e.kills = whole_number(j, "kills");
+  e.score = whole_number(j, "score");
+  e.coins = whole_number(j, "coins");
+}
 
 std::filesystem::path run_history::file_path() { return platform::files::persistent_data_path() / file_name; }
 
@@ -84,14 +86,16 @@ run_history run_history::load() {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return h;
   try {
-    const auto j = nlohmann::ordered_json::parse(safe_file::read(p, max_file_bytes));
+    const std::string text = safe_file::read(p, max_file_bytes);
+    platform::json_depth::check(text);
+    const auto j = nlohmann::ordered_json::parse(text);
     const auto& list = j.at("runs");
     if (!list.is_array()) throw std::runtime_error("'runs' is not a list");
     for (const auto& r : list) h.add(r.get<run_history_entry>());
     return h;
   } catch (const std::exception& e) {
     h.runs.clear();
-    h.kept_aside = aside_name(p);
+    h.kept_aside = safe_file::aside_name(p);
     std::filesystem::rename(p, h.kept_aside, ec);
     if (ec) {
       platform::log::warning(p.string() + ": damaged run history (" + e.what() + "), and it cannot be moved aside (" +

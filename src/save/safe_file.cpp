@@ -71,6 +71,17 @@ void safe_file::replace(const std::filesystem::path& p, const std::string& bytes
   platform::files::data_written();
 }
 
+std::filesystem::path safe_file::aside_name(const std::filesystem::path& p) {
+  std::filesystem::path out = p;
+  out += ".damaged";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(out, ec)) && n < 1000; ++n) {
+    out = p;
+    out += ".damaged." + std::to_string(n);
+  }
+  return out;
+}
+
 bool safe_file::is_temp_of(const std::filesystem::path& p, const std::string& name) {
   const std::string base = p.filename().string() + ".tmp";
   if (name == base) return true;

@@ -22,6 +22,10 @@ class safe_file {
   // "<path>: cannot write: <reason>" is thrown.
   static void replace(const std::filesystem::path& p, const std::string& bytes);
 
+  // Where a damaged file of the game's own is kept aside: "<name>.damaged", or the first free
+  // "<name>.damaged.N".
+  static std::filesystem::path aside_name(const std::filesystem::path& p);
+
   // Whether `name` is a temporary file `replace` makes for `p` (or the fixed "<name>.tmp" older
   // versions of the game used).
   static bool is_temp_of(const std::filesystem::path& p, const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/json_depth.hpp"
 #include "platform/log.hpp"
 #include "save/safe_file.hpp"
 #include "save/save_error.hpp"
@@ -53,7 +54,8 @@ bool save_transaction::put_back(std::size_t count) const {
   bool all = true;
   for (std::size_t i = count; i-- > 0;) {
     try {
-      base_save::write_text(changes_[i].before, changes_[i].filename, base_save::backup::skip);
+      // The record put back is the last good save again, its backup with it.
+      base_save::write_text(changes_[i].before, changes_[i].filename);
     } catch (const save_error& e) {
       platform::log::error(std::string("cannot put the old record back: ") + e.what());
       all = false;
@@ -74,7 +76,9 @@ void save_transaction::recover() {
   std::vector<change> changes;
   try {
     if (!base_save::file_exists(journal_name)) return;
-    const json j = json::parse(base_save::read_text(journal_name));
+    const std::string text = base_save::read_text(journal_name);
+    platform::json_depth::check(text);
+    const json j = json::parse(text);
     for (const json& c : j.at("changes")) {
       change ch{c.at("file").get<std::string>(), c.at("before").get<std::string>(), c.at("after").get<std::string>()};
       if (!plain_name(ch.filename)) throw std::runtime_error("names a file outside the save folder");
@@ -96,7 +100,7 @@ void save_transaction::recover() {
     }
     if (current != c.after) continue;  // never written, or already put back
     try {
-      base_save::write_text(c.before, c.filename, base_save::backup::skip);
+      base_save::write_text(c.before, c.filename);
       platform::log::warning(base_save::file_path(c.filename).string() + ": unfinished save undone");
     } catch (const save_error& e) {
       platform::log::error(std::string("cannot undo the unfinished save: ") + e.what());

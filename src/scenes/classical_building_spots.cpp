@@ -8,6 +8,7 @@
 #include "platform/animator.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/focus_group.hpp"
 #include "platform/physics_world.hpp"
 #include "platform/rect_transform.hpp"
 #include "platform/sprite_renderer.hpp"
@@ -25,13 +26,17 @@ namespace {
 const vec2 spot_places[] = {{-5, 4}, {5, 4}, {-5, -4}, {5, -4}};
 
 constexpr float spot_size = 2.2f;
+// The buttons' colliders are part of the battle's physics (their proxies shape the broad phase), so
+// their sizes and places stay as the battle was balanced with.
 constexpr vec2 button_size{2.0f, 1.1f};
 constexpr vec2 button_gap{2.15f, 1.25f};  // the panel is a grid of two by two
-constexpr vec2 panel_up{0, 2.75f};        // the panel's place over its spot while raised
-constexpr vec2 panel_down{0, 0.4f};       // where it sinks to (and hides) when lowered
-constexpr int spot_order = -8;            // under the creatures
-constexpr int panel_order = 50;           // over them (and their bars)
-constexpr int label_order = 3;            // the labels' world canvas
+// What a button shows is a little taller than what takes the press, so a name over its price reads.
+constexpr vec2 button_look{2.1f, 1.4f};
+constexpr vec2 panel_up{0, 2.75f};   // the panel's place over its spot while raised
+constexpr vec2 panel_down{0, 0.4f};  // where it sinks to (and hides) when lowered
+constexpr int spot_order = -8;       // under the creatures
+constexpr int panel_order = 50;      // over them (and their bars)
+constexpr int label_order = 3;       // the labels' world canvas
 
 void no_collisions(physics_world& p, int layer) {
   for (int b = 0; b < 32; ++b) p.set_layer_collision(layer, b, false);
@@ -42,7 +47,11 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   b.layer = classical_building_spots::button_layer;
   const float column = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
   b.set_local_position({(column - 0.5f) * button_gap.x, (0.5f - row) * button_gap.y, 0});
-  sprite_parts::shape(b, sprite_shape::rect, {0.25f, 0.45f, 0.7f, 1}, button_size, panel_order + 1).outline = {
+  // Each button has its dark plate, so a button that offers nothing goes with its plate.
+  game_object& plate = e.create_object("back", &b);
+  sprite_parts::shape(plate, sprite_shape::rect, {0.1f, 0.11f, 0.13f, 0.92f}, button_look + vec2{0.16f, 0.12f},
+                      panel_order);
+  sprite_parts::shape(b, sprite_shape::rect, {0.25f, 0.45f, 0.7f, 1}, button_look, panel_order + 1).outline = {
       0.08f, 0.12f, 0.2f, 1};
   auto& box = b.add_component<box_collider2d>();
   box.size = button_size;
@@ -53,10 +62,12 @@ world_space_button& build_button(engine& e, game_object& panel, int i) {
   c.world_space = true;
   c.sort_order = label_order;
   game_object& t = e.create_object("text", &canvas);
-  t.add_component<rect_transform>().set_center_size({}, button_size);
+  t.add_component<rect_transform>().set_center_size({}, button_look);
   auto& text = t.add_component<ui_text>();
   text.font_size = 0.55f;
   text.outline = true;
+  text.best_fit = true;       // "Barracks" and its price stay whole on the small button
+  text.min_font_size = 0.2f;  // world units, as the font size
   return button;
 }
 
@@ -71,14 +82,13 @@ game_object& build_spot(engine& e, int index, vec2 at) {
   auto& box = s.add_component<box_collider2d>();
   box.size = {spot_size, spot_size};
   box.is_trigger = true;
+  s.add_component<world_space_button>();              // the focus reaches the spot; the spot gives it its action
+  s.add_component<focus_group>();                     // Tab goes from the spot to its panel's buttons
   s.add_component<animator>().set_bool("up", false);  // the panel's flag, lowered
   auto& space = s.add_component<buildings_space>();
 
   game_object& panel = e.create_object("select_plane", &s);
   panel.set_local_position({panel_down.x, panel_down.y, 0});
-  game_object& back = e.create_object("back", &panel);
-  sprite_parts::shape(back, sprite_shape::rect, {0.1f, 0.11f, 0.13f, 0.92f},
-                      {2 * button_gap.x + 0.25f, 2 * button_gap.y + 0.2f}, panel_order);
   for (int i = 0; i < 4; ++i) space.select_buttons[static_cast<size_t>(i)] = &build_button(e, panel, i);
   panel.set_active(false);
 

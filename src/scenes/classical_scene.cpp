@@ -11,6 +11,7 @@
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
+#include "platform/focus_group.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/light2d.hpp"
 #include "platform/physics_world.hpp"
@@ -24,6 +25,7 @@
 #include "platform/ui_text.hpp"
 #include "scenes/battle_controls.hpp"
 #include "scenes/battle_maps.hpp"
+#include "scenes/battle_overlays.hpp"
 #include "scenes/battle_result_panel.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/classical_building_spots.hpp"
@@ -99,7 +101,8 @@ void build_soldier_panel(engine& e, game_object& hud, defense_hud& h) {
       &hud_button(e, hud, "summon_soldier_plane_open_button", {-840, -490}, {200, 76}, 17, "召唤士兵", 32);
   const vec2 in{-690, -185}, out{-1250, -185};
   ui_image& panel = W::image(e, hud, "summon_soldier_plane", in, {510, 500}, panel_tint);
-  panel.raycast_target = true;  // a press on the panel never drags the view
+  panel.raycast_target = true;                 // a press on the panel never drags the view
+  panel.owner().add_component<focus_group>();  // Tab walks the entries one after another
   auto& slide = panel.owner().add_component<panel_slide>();
   slide.in_position = in;
   slide.out_position = out;
@@ -169,6 +172,7 @@ void build_hero_handles(engine& e, game_object& hud) {
 
 void build_hero_skills(engine& e, game_object& hud, game_manager& m, defense_hud& h) {
   auto& column = W::group(e, hud, "skill_buttons", {870, -440}, {130, 130});
+  column.add_component<focus_group>();
   for (int i = 0; i < skill_slot_count; ++i) build_skill_slot(e, column, h, i);
   build_hero_handles(e, hud);
   for (auto& t : T::get().heroes) m.hero_perfabs.push_back(&t);
@@ -183,28 +187,35 @@ void add_camera_follow(game_object& cam) {
 }
 
 // The talent choice after a wave: three cards, the description of the one tapped and the confirm.
-// It stands right of the soldier panel, under the retreat offer and above the wave button, which
-// stays free to press.
+// It stands on the right of the field, clear of the base in the middle, of the build spots round it,
+// of the wave button and of the skill slots below it. The tapped card turns pale green, a colour no
+// focus outline (yellow) takes.
 void build_soldier_deskill_panel(engine& e, game_object& hud, defense_hud& h) {
-  ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {150, -120}, {1020, 580}, panel_tint);
+  ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {600, 95}, {680, 560}, panel_tint);
   panel.raycast_target = true;  // presses on the panel never reach the field below
   game_object& p = panel.owner();
-  W::line_text(e, p, "title", {0, 250}, {900, 60}, 35, "选择天赋", 40);
-  auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 140}, {960, 140});
+  p.add_component<focus_group>();
+  W::line_text(e, p, "title", {0, 240}, {620, 60}, 35, "选择天赋", 40);
+  ui_text& waiting = W::text(e, p, "waiting_text", {235, 240}, {170, 40}, "", 24);
+  waiting.tint = {0.98f, 0.8f, 0.32f, 1};
+  waiting.best_fit = true;
+  h.soldier_deskill_waiting_text = &waiting;
+  auto& cards = W::group(e, p, "soldier_deskill_button_transform", {0, 135}, {650, 130});
   auto& row = cards.add_component<layout_group>();
   row.kind = layout_group::grid;
   row.columns = 3;
-  row.cell_size = {300, 130};
-  row.spacing = 24;
+  row.cell_size = {206, 120};
+  row.spacing = 12;
   h.soldier_deskill_button_transform = &cards;
   h.soldier_deskill_button_perfab = &T::get().soldier_deskill_card;
-  h.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.98f, 0.8f, 0.32f, 1}};
+  h.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.62f, 0.9f, 0.62f, 1}};
   // A light sheet under the description: the talent's name is written on it in dark grey.
-  W::image(e, p, "info_back", {0, -45}, {960, 210}, {0.86f, 0.84f, 0.78f, 1});
-  ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -45}, {920, 200}, "", 30);
+  W::image(e, p, "info_back", {0, -50}, {640, 210}, {0.86f, 0.84f, 0.78f, 1});
+  ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -50}, {610, 200}, "", 28);
   info.tint = {0.15f, 0.15f, 0.18f, 1};
+  info.best_fit = true;
   h.soldier_deskill_info_text = &info;
-  h.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -220},
+  h.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -215},
                                                          {260, 80}, {0.3f, 0.62f, 0.35f, 1}, 36, "确认", 38);
   h.soldier_deskill_plane = &p;
   p.set_active(false);
@@ -226,6 +237,7 @@ void build_hud(engine& e, game_manager& m, defense_hud& h) {
   build_hero_skills(e, hud, m, h);
   build_soldier_deskill_panel(e, hud, h);
   build_battle_controls(e, hud, h);
+  build_battle_overlays(e, hud, h);
   // Over everything else of the screen: the result of a victory or a defeat.
   h.result_panel = &build_battle_result_panel(e, hud, h.back_menu_button.get());
 }

@@ -34,6 +34,7 @@
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/sprite_parts.hpp"
 #include "scenes/zhanbei_screen.hpp"
+#include "session/local_text.hpp"
 #include "shell/widget_factory.hpp"
 
 using namespace platform;
@@ -433,7 +434,8 @@ game_object& build_soldier_entry(engine& e) {
   pic.raycast_target = false;
   b.arm_image = &pic;
   b.solider_name = &W::text(e, o, "solider_name", {0, -24}, {146, 30}, "", 22);  // child 1
-  auto& price = W::group(e, o, "price_p", {0, -48}, {146, 26});                  // child 2
+  b.solider_name->best_fit = true;                               // "Machine Gunner" on one line, clear of the price
+  auto& price = W::group(e, o, "price_p", {0, -48}, {146, 26});  // child 2
   ui_image& coin = W::image(e, price, "coin", {-30, 0}, {24, 24}, {1, 0.85f, 0.3f, 1});
   coin.shape = image_shape::icon;
   coin.icon = "two-coins";
@@ -442,8 +444,10 @@ game_object& build_soldier_entry(engine& e) {
   b.price_text = &W::text(e, price, "price_text", {12, 0}, {80, 26}, "", 22);
   price.set_active(false);                                            // shown by a sale entry
   b.hp_text = &W::text(e, o, "hp_text", {0, 52}, {146, 24}, "", 18);  // child 3
-  auto& confirm =
-      W::labelled_button(e, o, "confirm", {0, 0}, {130, 56}, {0.8f, 0.3f, 0.25f, 1}, "解雇", 28);  // child 4
+  auto& confirm = W::labelled_button(e, o, "confirm", {0, 0}, {130, 56}, {0.8f, 0.3f, 0.25f, 1}, "", 28);  // child 4
+  auto& dismiss = confirm.owner().child(0)->add_component<local_text>();
+  dismiss.zh = "解雇";
+  dismiss.en = "Dismiss";
   confirm.owner().set_active(false);
   b.return_button = &confirm;
   return o;
@@ -455,12 +459,13 @@ game_object& build_soldier_entry(engine& e) {
 game_object& build_soldier_deskill_card(engine& e) {
   using W = widget_factory;
   auto& o = e.create_object("soldier_deskill_card");
-  o.add_component<rect_transform>().set_center_size({}, {300, 130});
+  o.add_component<rect_transform>().set_center_size({}, {206, 120});
   auto& back = o.add_component<ui_image>();
   back.shape = image_shape::rounded;
   back.tint = {0.86f, 0.84f, 0.78f, 1};
   o.add_component<ui_button>();
-  ui_text& name = W::text(e, o, "name", {}, {280, 120}, "", 36);
+  ui_text& name = W::text(e, o, "name", {}, {190, 110}, "", 32);
+  name.best_fit = true;
   name.tint = {0.15f, 0.15f, 0.18f, 1};
   return o;
 }
@@ -507,6 +512,10 @@ classical_templates::classical_templates() {
   soldier_entry = make("soldier_entry", [](engine& e) -> game_object& { return build_soldier_entry(e); });
   soldier_deskill_card =
       make("soldier_deskill_card", [](engine& e) -> game_object& { return build_soldier_deskill_card(e); });
+}
+
+const char* classical_templates::enemy_icon(int id) {
+  return id >= 0 && id < enemy_count ? classical_templates_build::enemy_looks[id].icon : "";
 }
 
 const classical_templates& classical_templates::get() {

@@ -40,6 +40,8 @@ struct classical_templates {
   platform::object_template soldier_deskill_card;  // one talent card: a button with a text child
 
   static const classical_templates& get();
+  // The picture of enemy `id` (its template's), empty for an id without one.
+  static const char* enemy_icon(int id);
 
   // The lists the battle manager reads by id (null where a template is missing).
   std::vector<const platform::object_template*> arm_list() const;

@@ -23,6 +23,8 @@ constexpr color zb_item_tint{0.24f, 0.3f, 0.34f, 1};
 constexpr color zb_confirm_tint{0.3f, 0.56f, 0.38f, 1};
 constexpr color zb_unlock_tint{0.62f, 0.42f, 0.16f, 1};
 constexpr color zb_gold{0.98f, 0.8f, 0.32f, 1};
+// The highlight of the item chosen: a light blue frame, apart from the keyboard focus's yellow outline.
+constexpr color zb_highlight{0.45f, 0.82f, 1.0f, 1};
 constexpr color zb_label_grey{0.72f, 0.76f, 0.78f, 1};
 
 // Sizes of the items in each container (the grid gives every item its cell).
@@ -54,7 +56,7 @@ void edge_bar(engine& e, game_object& parent, const std::string& name, vec2 anch
   rt.size_delta = size;
   auto& img = o.add_component<ui_image>();
   img.shape = image_shape::rect;
-  img.tint = zb_gold;
+  img.tint = zb_highlight;
   img.raycast_target = false;
 }
 
@@ -194,7 +196,9 @@ const object_template& zhanbei_item_template() {
                                    // child 0: the label, inside the item's edges
                                    game_object& label = e.create_object("label", &o);
                                    inset_fill(label.add_component<rect_transform>(), 8);
-                                   label.add_component<ui_text>().font_size = 30;
+                                   auto& text = label.add_component<ui_text>();
+                                   text.font_size = 30;
+                                   text.best_fit = true;  // a long English name stays whole
                                    // child 1: the in-use mark in the top-right corner, above a one-line label
                                    game_object& mark = e.create_object("in_use", &o);
                                    auto& mrt = mark.add_component<rect_transform>();

@@ -20,10 +20,16 @@ void game_options::awake() {
   if (find() != this) return;
   const game_settings s = game_settings::load();
   apply(s, true);
-  if (!s.problems.empty())
+  if (!s.kept_aside.empty()) {
+    const std::string name = s.kept_aside.filename().string();
+    data_transform::global_tips(
+        local_manager::pick("设置文件无法读取，已备份为 " + name + " 并改用默认设置",
+                            "settings.json could not be read; it was kept as " + name + " and the defaults are used"));
+  } else if (!s.problems.empty()) {
     data_transform::global_tips(
         local_manager::pick("设置文件中有无效的设置，已改用默认值",
                             "Some settings in settings.json were not valid; the defaults are used"));
+  }
 }
 
 void game_options::apply_controls(input_state& in, const game_settings& s) {

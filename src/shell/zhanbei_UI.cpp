@@ -1,10 +1,12 @@
 #include "shell/zhanbei_UI.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "data/arm_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/my_create_function.hpp"
 #include "data/solider_textasset.hpp"
@@ -68,6 +70,29 @@ ui_text* label_of(game_object& o) {
   return o.child(0)->get_component<ui_text>();
 }
 
+// The weapon table of the language shown.
+std::vector<game_library::arm_textasset> arm_list() {
+  return game_library::parse_table<game_library::arm_textasset>(localization().arms_data_textassets, "arms_data");
+}
+
+// One figure of the weapons `ids` (their attack or their range): "12" when they agree, "8-15" from the
+// smallest to the largest otherwise, the dash of an empty field when none of them is in the table.
+std::string weapon_figure(const std::vector<int32_t>& ids, float game_library::arm_textasset::*field) {
+  const std::vector<game_library::arm_textasset> arms = arm_list();
+  bool any = false;
+  float low = 0, high = 0;
+  for (int32_t id : ids) {
+    if (id < 0 || static_cast<size_t>(id) >= arms.size()) continue;
+    const float v = arms[static_cast<size_t>(id)].*field;
+    low = any ? std::min(low, v) : v;
+    high = any ? std::max(high, v) : v;
+    any = true;
+  }
+  if (!any) return zhanbei_UI::no_figure;
+  if (low == high) return number_text::of(low);
+  return number_text::of(low) + "-" + number_text::of(high);
+}
+
 std::string replace_first(std::string s, const std::string& key, const std::string& value) {
   if (size_t at = s.find(key); at != std::string::npos) s.replace(at, key.size(), value);
   return s;
@@ -93,6 +118,18 @@ void zhanbei_UI::on_disable() {
 }
 
 void zhanbei_UI::hide() { owner().set_active(false); }
+
+std::string zhanbei_UI::small_label(const std::string& s) {
+  return my_create_function::process_small_button_string(s, local_manager::english());
+}
+
+void zhanbei_UI::show_stats(const std::string& hp, const std::string& attack, const std::string& range,
+                            const std::string& speed) {
+  set_text(data1, hp);
+  set_text(data2, attack);
+  set_text(data3, range);
+  set_text(data4, speed);
+}
 
 game_object& zhanbei_UI::add_item(game_object& box, const std::string& label) {
   if (!ordinary_select_item_perfab) throw std::runtime_error("the preparation screen has no item template");
@@ -212,7 +249,7 @@ void zhanbei_UI::select_hero(int32_t id) {
   if (game_object* skills = skill_transform.get()) {
     const std::string names[3] = {h.skill1_name, h.skill2_name, h.skill3_name};
     for (int32_t n = 1; n <= 3; ++n) {
-      game_object& item = add_item(*skills, my_create_function::process_small_button_string(names[n - 1]));
+      game_object& item = add_item(*skills, small_label(names[n - 1]));
       if (ui_text* t = label_of(item)) t->font_size = skill_label_size;
       item.get_component<ui_button>()->add_listener([self, id, n] {
         auto* s = self.get();
@@ -222,7 +259,10 @@ void zhanbei_UI::select_hero(int32_t id) {
       });
     }
   }
-  for (auto* t : {&data1, &data2, &data3, &data4}) set_text(*t, ui_line(placeholder_line));
+  // The hero in person and the weapon it fights with.
+  const std::vector<int32_t> weapon{h.arm_id};
+  show_stats(number_text::of(h.max_hp), weapon_figure(weapon, &game_library::arm_textasset::attack),
+             weapon_figure(weapon, &game_library::arm_textasset::attack_range), number_text::of(h.move_speed));
 
   clear(update_transform);
   if (game_object* ups = update_transform.get()) {
@@ -230,7 +270,7 @@ void zhanbei_UI::select_hero(int32_t id) {
     for (size_t i = 1; i < h.update_item.size(); ++i) {
       const std::string title = entry(h.update_item_name, i, h, "upgrade title");
       const std::string text = titled(title, h.update_item[i]);
-      game_object& item = add_item(*ups, my_create_function::process_small_button_string(title));
+      game_object& item = add_item(*ups, small_label(title));
       item.get_component<ui_button>()->add_listener([self, text] {
         if (auto* s = self.get()) set_text(s->info_text, text);
       });
@@ -254,10 +294,9 @@ void zhanbei_UI::select_solider(int32_t id) {
   const std::vector<solider_textasset> soldiers = solider_list();
   const solider_textasset& k = row(soldiers, id, "soldiers_data");
   clear(skill_transform);
-  set_text(data1, number_text::of(k.max_hp));
-  set_text(data4, number_text::of(k.move_speed));
-  set_text(data2, ui_line(placeholder_line));
-  set_text(data3, ui_line(placeholder_line));
+  // A soldier fights with one of its weapons: their attacks and ranges from the least to the most.
+  show_stats(number_text::of(k.max_hp), weapon_figure(k.use_arm, &game_library::arm_textasset::attack),
+             weapon_figure(k.use_arm, &game_library::arm_textasset::attack_range), number_text::of(k.move_speed));
 
   clear(update_transform);
   if (game_object* ups = update_transform.get()) {

@@ -22,8 +22,8 @@ class zhanbei_UI : public platform::behaviour {
   static constexpr int32_t list_length = 10;  // the list is filled with "未开放" items up to this
   static constexpr int32_t weapon_slots = 8;  // icon slots, the empty ones transparent
   static constexpr float skill_label_size = 44;
-  static constexpr int32_t placeholder_line = 18;  // UI line of an empty stat field
-  static constexpr int32_t confirm_line = 36;      // UI line of the confirm word
+  static constexpr const char* no_figure = "-";  // a stat the tables have no figure for
+  static constexpr int32_t confirm_line = 36;    // UI line of the confirm word
   static constexpr const char* not_open_label = "未开放";
   static constexpr const char* locked_text = "未解锁，需要{0}传奇碎片解锁";
   static constexpr const char* too_few_fragments_notice = "传奇碎片不足无法解锁";
@@ -97,6 +97,8 @@ class zhanbei_UI : public platform::behaviour {
                                 const game_library::hero_strength_textasset::at_level& to);
   // "<color=#ffffff><size=50>" title "</size></color>\n" text: the description area's frame.
   static std::string titled(const std::string& title, const std::string& text);
+  // A label of a small item (a skill, an upgrade) as the language shown breaks it.
+  static std::string small_label(const std::string& s);
 
  private:
   void build_hero_list();
@@ -108,6 +110,8 @@ class zhanbei_UI : public platform::behaviour {
   void mark_saved_item(int32_t index);
   void fill_icon_slots(const std::vector<int32_t>& arm_ids);
   void set_confirm(platform::ui_button::action a, const std::string& label);
+  // The four stat fields: health, attack, range and speed.
+  void show_stats(const std::string& hp, const std::string& attack, const std::string& range, const std::string& speed);
   std::string ui_line(int32_t line) const;
   // Ours: the upgrade panel and the map row as the save and the settings stand.
   bool progress_shown() const;

@@ -1,7 +1,7 @@
 #include "survivor_ui/draw_reward.hpp"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -77,10 +77,12 @@ void draw_reward::grant_and_tell(const w_data& bag_before, const w_data& bag, co
 // ---- the free draw's wait ----
 
 int64_t draw_reward::system_now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  // In whole seconds straight from the C clock: the system clock's nanoseconds wrap past 2262.
+  return static_cast<int64_t>(std::time(nullptr));
 }
 
 int64_t draw_reward::free_draw_wait(int64_t now, int64_t last) {
+  if (!clock_in_range(now)) return free_draw_wait_seconds;  // no clock to count from
   if (last <= 0) return 0;
   if (now < last) return free_draw_wait_seconds;  // the clock went back: a whole wait from now
   const int64_t since = now - last;
@@ -97,8 +99,9 @@ void draw_reward::free_draw_click() {
   const int64_t at = now();
   game_settings s = game_settings::load();
   last_free_draw_ = s.free_draw_time;
-  // Drawn "later" than now: the clock was set back. The wait restarts from now, not from then.
-  if (s.free_draw_time > at) keep_free_draw_time(s, at);
+  // Drawn "later" than now: the clock was set back. The wait restarts from now, not from then; a
+  // clock out of range keeps nothing (the file must hold a time it reads back).
+  if (s.free_draw_time > at && clock_in_range(at)) keep_free_draw_time(s, at);
   if (const int64_t wait = free_draw_wait(at, s.free_draw_time); wait > 0) {
     data_transform::global_tips(local_manager::pick("下次免费抽奖还需 ", "The next free draw is in ") +
                                 wait_text(wait));
@@ -113,6 +116,7 @@ void draw_reward::free_draw_click() {
 }
 
 void draw_reward::keep_free_draw_time(game_settings& s, int64_t at) {
+  if (!clock_in_range(at)) return;
   s.free_draw_time = at;
   try {
     game_settings::save(s);

@@ -58,12 +58,17 @@ class draw_reward : public platform::behaviour {
 
   // ---- the free draw's wait ----
   // One free draw every four hours of real time; the time of the last one is kept in the game's
-  // settings file. A clock set back behind that time starts the wait again from now.
+  // settings file. A clock set back behind that time starts the wait again from now. A clock before
+  // 1970 or past 2262-04-11 (the last second the system clock's nanoseconds can hold) is no clock to
+  // count from: it counts as set back, and no time is kept.
   static constexpr int64_t free_draw_wait_seconds = 4 * 3600;
+  static constexpr int64_t latest_clock = 9223372036;           // 2262-04-11T23:47:16Z, seconds since 1970
   platform::object_ref<platform::ui_text> timespace_wait_text;  // on the free button: "免费" or the countdown
   // The wall clock in seconds since 1970; tests put in a clock of their own.
   std::function<int64_t()> now = system_now;
   static int64_t system_now();
+  // Whether `t` (seconds since 1970) is a time the free draw can count from and keep.
+  static bool clock_in_range(int64_t t) { return t > 0 && t <= latest_clock; }
   // Seconds until the next free draw after one at `last` (0 = none yet), at `now`.
   static int64_t free_draw_wait(int64_t now, int64_t last);
   // "03:59:12".

@@ -211,6 +211,13 @@ class survivor_ui_manager : public survivor_hud_listener {
   bool reward_paid() const { return reward_paid_; }
 
  private:
+  // Small helpers shared by the HUD's files.
+  static bool contains(const std::vector<int32_t>& list, int32_t v);
+  static void remove_one(std::vector<int32_t>& list, int32_t v);
+  static std::string tr(const char* zh, const char* en);
+  // Monsters whose bodies lie within `radius` of `centre`, each once.
+  static std::vector<survivor_enemy*> monsters_around(platform::engine& e, platform::vec2 centre, float radius,
+                                                      uint32_t mask);
   int32_t draw_from_pool(const char* when_empty);
   void make_cards();
   platform::game_object* take_pain_num();

@@ -174,3 +174,41 @@ TEST(console_test, errors_name_the_line_and_the_console_goes_on) {
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
 }
+
+// `set PATH value V` on a slider or a drop-down moves it as the player would and says so.
+TEST(console_test, setting_a_slider_or_a_drop_down_moves_it_and_answers_ok) {
+  data_folder data("widget_value");
+  console_process c({"--data-dir", data.path.string()});
+  must(c, "scene main_menu");
+  must(c, "click Canvas/main_menu/tabs/settings_tab");
+  json r = must(c, "set Canvas/settings_panel/music_slider value 7");
+  EXPECT_EQ(r.value("widget", ""), "ui_slider");
+  r = must(c, "set Canvas/settings_panel/language_select value 1");
+  EXPECT_EQ(r.value("widget", ""), "ui_dropdown");
+  must(c, "click Canvas/main_menu/tabs/draw_tab");  // leaving the tab keeps the volumes
+  r = must(c, "save");
+  EXPECT_EQ(r["saves"]["playerdata"]["music_volume"], 7.0);
+  EXPECT_EQ(r["saves"]["playerdata"]["language"], 1);
+  r = c.send("set Canvas/settings_panel/language_select value 5");
+  EXPECT_FALSE(r.value("ok", true));
+  EXPECT_NE(r.value("error", "").find("the drop-down has 2 options"), std::string::npos) << r.dump();
+}
+
+// The engine keeps the game speed across loads; the console's scene starts at speed 1.
+TEST(console_test, a_scene_loads_at_speed_one_after_a_lost_battle) {
+  data_folder data("speed");
+  console_process c({"--data-dir", data.path.string(), "--defense-open"});
+  must(c, "scene classical_scene");
+  must(c, "set mainbase_0 hp 0");  // the battle is lost: the game stops
+  must(c, "frames 3");
+  json r = c.send("steps 1");
+  EXPECT_FALSE(r.value("ok", true)) << "a lost battle stops the game";
+  must(c, "scene classical_scene");
+  r = must(c, "steps 1");
+  EXPECT_GE(r.value("steps", 0), 1);
+  // The battle's speed takes x1 to x4 only; the console names the range.
+  r = c.send("set game_manager game_speed 1e-45");
+  EXPECT_FALSE(r.value("ok", true));
+  EXPECT_NE(r.value("error", "").find("1 to 4"), std::string::npos) << r.dump();
+  must(c, "steps 10");
+}

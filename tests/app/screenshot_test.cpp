@@ -98,6 +98,8 @@ class screen_image {
 
 bool light_text(const rgb& p) { return p.brightness() > 200; }
 bool dark_text(const rgb& p) { return p.brightness() < 90; }
+// The pale green of the talent card tapped (the focus outline is yellow).
+bool tapped_green(const rgb& p) { return p.g > 200 && p.r > 130 && p.r < 190 && p.b > 130 && p.b < 190; }
 // The zombies' light green (trees, bushes and the field are darker greens, spiders a lighter one).
 bool zombie(const rgb& p) { return std::abs(p.r - 140) <= 10 && std::abs(p.g - 204) <= 8 && std::abs(p.b - 103) <= 10; }
 
@@ -234,6 +236,15 @@ class screenshot_test : public ::testing::Test {
     EXPECT_EQ(img.h, 720);
     EXPECT_LT(fs::file_size(file), 300u * 1024) << file;
     EXPECT_GT(img.distinct_colours(), 100u) << name << " looks blank";
+    return img;
+  }
+
+  // The screen now, for a check only (not kept with the pictures).
+  screen_image peek(console_process& c) {
+    const fs::path file = base_ / "peek.png";
+    must(c, "screenshot " + file.string());
+    screen_image img;
+    EXPECT_TRUE(img.load(file)) << file << ": " << IMG_GetError();
     return img;
   }
 
@@ -601,7 +612,7 @@ TEST_F(screenshot_test, preparation_screen_heroes_and_soldiers_in_chinese_and_en
     for (const screen_image& img : *group) {
       EXPECT_GT(img.count(list, light_text), 3000) << "the names of the list";
       EXPECT_GT(img.count(info, light_text), 800) << "the description";
-      EXPECT_GT(img.count(stats, light_text), 600) << "the four stats";
+      EXPECT_GT(img.count(stats, light_text), 300) << "the four stats (figures)";
       EXPECT_GT(img.count(first_slot, light_text), 80) << "a weapon picture in the first slot";
     }
   for (const screen_image& img : heroes) {
@@ -793,13 +804,16 @@ TEST_F(screenshot_test, defense_battle_build_spots) {
   std::vector<std::string> labels;
   for (const json& t : texts)
     if (t.value("path", "").rfind("building_space_", 0) == 0) labels.push_back(t.value("text", ""));
-  EXPECT_EQ(labels, (std::vector<std::string>{"兵营", "暂无", "暂无", "暂无", "拆除", "不可用", "不可用", "不可用"}));
+  // The offer with its price; the built spot offers only demolish. Buttons with nothing to offer are
+  // not shown.
+  EXPECT_EQ(labels, (std::vector<std::string>{"兵营\n<color=#ffd24d>100</color>", "拆除"}));
   screen_image shot = shoot(*c, "battle_build_spots.png");
-  // 40 canvas pixels a world unit; the panels (two by two buttons) stand 2.75 units over their spots
-  // at (-5, 4) and (5, 4).
-  const canvas_rect offer{-200, 270, 180, 100}, demolish{200, 270, 180, 100};
-  EXPECT_GT(shot.count(offer, light_text), 120) << "the offer's four labels";
-  EXPECT_GT(shot.count(demolish, light_text), 120) << "demolish and three unavailable";
+  // 40 canvas pixels a world unit; a panel's button 0 (drawn 2.1 by 1.4 units) is the top left one of two by
+  // two, 2.75 units over its spot at (-5, 4) or (5, 4).
+  const canvas_rect offer{-243, 295, 84, 56}, demolish{157, 295, 84, 56};
+  EXPECT_GT(shot.count(offer, light_text), 30) << "the offer's name and price";
+  EXPECT_GT(shot.count(demolish, light_text), 25) << "demolish";
+  EXPECT_LT(shot.count({-157, 295, 80, 44}, light_text), 5) << "no button where nothing is offered";
 }
 
 // The special weapons in flight, a little closer in (the camera shows 24 units top to bottom, 45
@@ -966,7 +980,7 @@ TEST_F(screenshot_test, defense_battle_wave_10_with_talents_barracks_and_copy) {
     return canvas_rect{(p[0] - cam[0]) * 40, (p[1] - cam[1]) * 40, w, h};
   };
   auto blue = [](const rgb& p) { return p.b > p.r + 50 && p.b > p.g + 20; };
-  EXPECT_GT(shot.count(on_canvas({0, 0}, 100, 100), blue), 1000) << "the base, left of the cards";
+  EXPECT_GT(shot.count(on_canvas({0, 0}, 100, 100), blue), 1000) << "the base, clear of the cards";
   // The barracks' picture shows more of its light walls than the bare spot's crossed hammers.
   auto light = [](const rgb& p) { return p.brightness() > 200; };
   auto icon = [&](int spot) {
@@ -975,11 +989,11 @@ TEST_F(screenshot_test, defense_battle_wave_10_with_talents_barracks_and_copy) {
   const int bare = icon(2);
   EXPECT_GT(bare, 100) << "the south-west spot shows";
   for (int spot : {0, 1}) EXPECT_GT(icon(spot), bare * 13 / 10) << "barracks on spot " << spot;
-  const canvas_rect cards{150, 20, 960, 130};
+  // The choice on the right of the field: three cards in a row, the description under them.
+  const canvas_rect cards{600, 230, 650, 120};
   EXPECT_GT(shot.count(cards, dark_text), 400) << "the three names";
-  auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
-  EXPECT_GT(shot.count({-174, 20, 280, 110}, gold), 10000) << "the card tapped";
-  EXPECT_GT(shot.count({150, -165, 920, 185}, dark_text), 400) << "its description";
+  EXPECT_GT(shot.count({382, 230, 190, 100}, tapped_green), 6000) << "the card tapped";
+  EXPECT_GT(shot.count({600, 45, 610, 200}, dark_text), 400) << "its description";
   EXPECT_GT(shot.count({0, 470, 600, 120}, light_text), 300) << "the wave and its rest";
   // The bar under the slot shows the part of the cool-down that is left.
   const canvas_rect bar{870, -516, 124, 12};
@@ -991,8 +1005,8 @@ TEST_F(screenshot_test, defense_battle_wave_10_with_talents_barracks_and_copy) {
 // names in dark ink, the description of the card tapped on its light sheet, the title and the confirm.
 TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
   const std::string plane = "battle_hud/soldier_deskill_plane";
-  const canvas_rect cards{150, 20, 960, 130}, info{150, -165, 920, 185}, title{150, 130, 900, 60},
-      confirm{150, -340, 260, 80};
+  const canvas_rect cards{600, 230, 650, 120}, info{600, 45, 610, 200}, title{600, 335, 620, 60},
+      confirm{600, -120, 260, 80};
   screen_image shots[2];
   for (int language : {0, 1}) {
     change_save([&](player_data& p) { p.language = language; });
@@ -1015,9 +1029,9 @@ TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
     EXPECT_GT(shot.count(info, dark_text), 600) << "the description of the card tapped";
     EXPECT_GT(shot.count(title, light_text), 150) << "the title";
     EXPECT_GT(shot.count(confirm, light_text), 100) << "the confirm's label";
-    auto gold = [](const rgb& p) { return p.r > 220 && p.g > 170 && p.b < 120; };
-    EXPECT_GT(shot.count({150, 20, 280, 110}, gold), 10000) << "the card tapped stands out";
-    EXPECT_EQ(shot.count({-174, 20, 280, 110}, gold) + shot.count({474, 20, 280, 110}, gold), 0) << "the others do not";
+    EXPECT_GT(shot.count({600, 230, 190, 100}, tapped_green), 6000) << "the card tapped stands out";
+    EXPECT_EQ(shot.count({382, 230, 190, 100}, tapped_green) + shot.count({818, 230, 190, 100}, tapped_green), 0)
+        << "the others do not";
     // The panel's words are the language's own.
     int drawn = 0;
     for (const json& t : c->send("texts").value("texts", json::array())) {
@@ -1033,6 +1047,101 @@ TEST_F(screenshot_test, defense_talent_choice_in_chinese_and_english) {
     EXPECT_FALSE(must(*c, "dump " + plane).value("active", true));
   }
   EXPECT_GT(shots[0].differing(shots[1], cards), 500) << "other words on the cards";
+}
+
+// The battle's own pictures in both languages: the preview of wave 20 (the slime king and what it
+// splits into) over the wave button, a build spot with the barracks and its price (the keyboard's
+// focus on it), the pause overlay with the talents taken and the coins leaving pays, and damage
+// numbers over the room's dummy. Every text drawn is in the language chosen.
+TEST_F(screenshot_test, defense_overlays_in_chinese_and_english) {
+  for (int language : {0, 1}) {
+    const std::string l = language == 0 ? "zh" : "en";
+    change_save([&](player_data& p) {
+      p.language = language;
+      p.now_select_hero = 2;
+      p.hero_level[2] = 6;
+    });
+    auto c = open_console();
+    enter_menu(*c);
+    must(*c, "scene classical_scene");
+    must(*c, "frames 2");
+    must(*c, "click battle_hud/four_speed_plane/cancel");
+    auto no_chinese = [&](const std::string& step) {
+      for (const json& t : c->send("texts").value("texts", json::array())) {
+        bool cjk = false;
+        for (char32_t ch : code_points(t.value("text", ""))) cjk = cjk || is_cjk(ch);
+        if (language == 1) EXPECT_FALSE(cjk) << step << ": '" << t.value("text", "") << "' at " << t.value("path", "");
+      }
+    };
+    // The preview of the twentieth wave.
+    must(*c, "set game_manager wave 19");
+    must(*c, "frames 2");
+    const json p = behaviour_of(must(*c, "dump battle_hud/wave_preview"), "wave_preview");
+    EXPECT_EQ(p.value("wave", 0), 20);
+    EXPECT_EQ(p.value("boss", -1), 9);
+    EXPECT_EQ(p.value("kinds", std::vector<int>{}), (std::vector<int>{5, 6, 7, 8}));
+    screen_image preview = shoot(*c, "battle_preview_" + l + ".png");
+    EXPECT_GT(preview.count({0, -362, 800, 90}, light_text), 400) << "the preview's pictures and names";
+    no_chinese("preview");
+    // A build spot raised from the keyboard: Tab to the spot, Enter, Tab to its price.
+    must(*c, "set game_manager glod_coin 500");
+    std::string focus;
+    for (int i = 0; i < 40 && focus != "building_space_0"; ++i) {
+      must(*c, "key tab");
+      const json f = must(*c, "focus");
+      focus = f["focus"].is_string() ? f["focus"].get<std::string>() : "";
+    }
+    ASSERT_EQ(focus, "building_space_0");
+    must(*c, "key return");
+    must(*c, "frames 15");
+    must(*c, "key tab");
+    EXPECT_EQ(must(*c, "focus").value("focus", ""), "building_space_0/select_plane/select_button_0");
+    screen_image spot = shoot(*c, "battle_build_spot_" + l + ".png");
+    auto yellow = [](const rgb& x) { return x.r > 220 && x.g > 180 && x.b < 90; };
+    EXPECT_GT(spot.count({-243, 295, 110, 80}, yellow), 60) << "the focus outline round the offer";
+    no_chinese("spot");
+    // Two talents taken at two wave ends, then the pause overlay.
+    for (int i = 0; i < 2; ++i) {
+      must(*c, "set game_manager is_start_wave true");
+      must(*c, "set game_manager wave_end_check true");
+      must(*c, "steps 60");
+      must(*c, "click battle_hud/soldier_deskill_plane/soldier_deskill_button_transform/" + std::to_string(i));
+      must(*c, "click battle_hud/soldier_deskill_plane/sure_select_soldier_deskill_button");
+    }
+    EXPECT_EQ(behaviour_of(must(*c, "dump game_manager"), "game_manager")
+                  .value("player_select_soldier_deskill", std::vector<int>{})
+                  .size(),
+              2u);
+    must(*c, "set game_manager glod_coin 1234");
+    must(*c, "key escape");
+    screen_image paused = shoot(*c, "battle_pause_" + l + ".png");
+    EXPECT_GT(paused.count({0, 40, 1100, 230}, light_text), 200) << "the talents taken";
+    EXPECT_GT(paused.count({0, -130, 1100, 60}, light_text), 300) << "the coins leaving pays";
+    EXPECT_LT(paused.mean_brightness({-760, -300, 200, 200}), 60) << "the field dimmed";
+    no_chinese("pause");
+    // Damage numbers: six soldiers hold the base against the third wave; the numbers float over the
+    // attackers they hit.
+    must(*c, "key escape");
+    must(*c, "set game_manager max_man_num 6");
+    must(*c, "set game_manager glod_coin 2000");
+    for (int i = 0; i < 6; ++i)
+      must(*c, "click battle_hud/summon_soldier_plane/soldiers_transform/" + std::to_string(i));
+    must(*c, "click battle_hud/summon_soldier_plane_open_button");  // the panel slides away
+    must(*c, "set game_manager wave 2");
+    must(*c, "click battle_hud/wave_button");
+    int shown_numbers = 0;
+    for (int i = 0; i < 30 && shown_numbers < 4; ++i) {
+      must(*c, "steps 25");
+      shown_numbers = 0;
+      for (const std::string& n : must(*c, "find battle_pain_num").value("paths", std::vector<std::string>{}))
+        if (must(*c, "dump " + n).value("active", false)) ++shown_numbers;
+    }
+    EXPECT_GE(shown_numbers, 4) << "numbers over several attackers";
+    screen_image numbers = shoot(*c, "battle_numbers_" + l + ".png");
+    auto red_or_white = [](const rgb& x) { return (x.r > 220 && x.g < 80 && x.b < 80) || x.brightness() > 230; };
+    EXPECT_GT(numbers.count({0, 0, 1920, 1080}, red_or_white), 200) << "the numbers";
+    no_chinese("numbers");
+  }
 }
 
 // The battle's questions: the four-speed coupon asked at the start (a fresh save holds two), then,
@@ -1057,16 +1166,20 @@ TEST_F(screenshot_test, defense_battle_coupon_question_and_retreat_offer) {
   must(*c, "set game_manager is_start_wave true");
   must(*c, "set game_manager wave_end_check true");
   must(*c, "steps 60");
-  must(*c, "click battle_hud/stop_button");
-  const json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  json m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
   EXPECT_EQ(m.value("game_speed", 0.0), 4.0);
-  EXPECT_TRUE(m.value("is_stop_time", false));
   EXPECT_EQ(m.value("fall_back_glod_coin", 0), 123);
   screen_image offer = shoot(*c, "battle_retreat_offer.png");
   EXPECT_GT(offer.count(question, light_text), 1000) << "the offer";
   EXPECT_GT(offer.differing(asked, question), 500) << "another text than the question";
   EXPECT_GT(offer.differing(asked, speed_label), 30) << "x4 instead of x1";
-  EXPECT_GT(offer.differing(asked, {520, 450, 50, 50}), 30) << "the pause button shows the play picture";
+  // Paused, the overlay dims the field and the button shows the play picture.
+  must(*c, "click battle_hud/stop_button");
+  m = behaviour_of(must(*c, "dump game_manager"), "game_manager");
+  EXPECT_TRUE(m.value("is_stop_time", false));
+  screen_image paused = peek(*c);
+  EXPECT_LT(paused.mean_brightness(question), offer.mean_brightness(question)) << "the overlay dims the offer";
+  EXPECT_GT(paused.differing(offer, {520, 450, 50, 50}), 30) << "the pause button shows the play picture";
 }
 
 // The damage-test room: six soldiers bought with the room's gold shoot the dummy; its report of

@@ -60,11 +60,16 @@
 #include "defense/battle_progress.hpp"
 #include "defense/defense_hud_listener.hpp"
 #include "defense/game_manager.hpp"
+#include "defense_ui/battle_pain_num.hpp"
+#include "defense_ui/battle_pain_nums.hpp"
+#include "defense_ui/battle_pause.hpp"
 #include "defense_ui/battle_result.hpp"
 #include "defense_ui/buildings_space.hpp"
 #include "defense_ui/defense_hud.hpp"
+#include "defense_ui/enemy_info_card.hpp"
 #include "defense_ui/skill_button.hpp"
 #include "defense_ui/summon_solider_button.hpp"
+#include "defense_ui/wave_preview.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
@@ -297,6 +302,11 @@ const std::vector<listed_class>& listed_classes() {
       // Hero skill slots.
       LISTED(skill_button),
       LISTED(buildings_space),
+      LISTED(wave_preview),
+      LISTED(battle_pause),
+      LISTED(enemy_info_card),
+      LISTED(battle_pain_num),
+      LISTED(battle_pain_nums),
       // Scene helpers of the defense battle.
       LISTED(battlefield_nav),
       LISTED(panel_slide),

@@ -289,6 +289,48 @@ TEST(SmallButtonString, SplitsFourToSixCharacters) {
   for (const auto& c : cases) EXPECT_EQ(my_create_function::process_small_button_string(c.in), c.out) << c.in;
 }
 
+TEST(SmallButtonString, EnglishBreaksOnlyAtTheSpaceNearestTheMiddle) {
+  struct split_case {
+    const char* in;
+    const char* out;
+  };
+  const split_case cases[] = {
+      {"Thrift", "Thrift"},      // one word stays whole (the text shrinks instead)
+      {"Barracks", "Barracks"},  // eight letters: the Chinese rule would not cut it, nor does this one
+      {"Shield Wall", "Shield\nWall"},
+      {"Hold the Line", "Hold the\nLine"},  // the space nearest the middle
+      {"Harold's Projection", "Harold's\nProjection"},
+      {"Ammo Belt", "Ammo\nBelt"},
+      {" Lead", " Lead"},            // a space at an end is no place to break
+      {"Two\nLines", "Two\nLines"},  // a label broken already is left as it is
+      {"一二三四", "一二三四"},      // in English a Chinese label is not cut either
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(my_create_function::process_small_button_string(c.in, true), c.out) << c.in;
+}
+
+// Every label of the English tables that the small buttons show: a line break only where a space was.
+TEST(SmallButtonString, NoEnglishLabelIsBrokenInsideAWord) {
+  std::vector<std::string> labels;
+  for (const auto& h : hero_textasset::get_hero_list(table_files::defense_table(1, "hero"))) {
+    for (const std::string* n : {&h.skill1_name, &h.skill2_name, &h.skill3_name}) labels.push_back(*n);
+    for (const auto& n : h.update_item_name) labels.push_back(n);
+  }
+  for (const auto& b : parse_table<building_textasset>(table_files::defense_table(1, "building"), "building"))
+    labels.push_back(b.name);
+  for (const auto& k : parse_table<solider_textasset>(table_files::defense_table(1, "soldiers_data"), "soldiers_data"))
+    labels.push_back(k.name);
+  ASSERT_GT(labels.size(), 40u);
+  for (const std::string& label : labels) {
+    const std::string shown = my_create_function::process_small_button_string(label, true);
+    ASSERT_EQ(shown.size(), label.size()) << label;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == label[i]) continue;
+      EXPECT_TRUE(shown[i] == '\n' && label[i] == ' ') << "'" << label << "' became '" << shown << "'";
+    }
+  }
+}
+
 TEST(RecordLists, TalentListsParseTheirTables) {
   const auto survivor_talents = survivor_deskill::get_deskill_list(table_files::survivor_table("deskill"));
   ASSERT_EQ(survivor_talents.size(), 49u);

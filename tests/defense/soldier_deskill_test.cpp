@@ -90,15 +90,54 @@ TEST_F(soldier_deskill_test, a_wave_end_opens_the_choice_and_leaves_the_wave_but
   EXPECT_EQ(cards().size(), 3u);
   EXPECT_TRUE(hud().wave_button->owner().active_self()) << "the choice does not hold back the next wave";
   EXPECT_EQ(speed(), speed_before) << "the battle goes on during the choice";
-  // The next wave can start with the choice still open, a card tapped; its own end draws three new
-  // cards, none of them tapped yet.
+  // The next wave can start with the choice still open, a card tapped; its own end waits behind the
+  // open choice, which keeps its cards and the card tapped.
   ASSERT_TRUE(world->ui().simulate_click(*cards()[0]));
+  const int32_t tapped = m.now_select_soldier_deskill_id;
+  const std::vector<game_object*> first = cards();
+  const std::string description = hud().soldier_deskill_info_text->text;
   m.wave = 3;
   fight_an_empty_wave();
   EXPECT_EQ(m.wave, 4);
-  EXPECT_EQ(cards().size(), 3u) << "the old cards are gone";
-  EXPECT_EQ(m.now_select_soldier_deskill_id, -1);
-  EXPECT_EQ(hud().soldier_deskill_info_text->text, "") << "no description of a card that is gone";
+  EXPECT_EQ(cards(), first) << "the open choice keeps its cards";
+  EXPECT_EQ(m.now_select_soldier_deskill_id, tapped);
+  EXPECT_EQ(hud().soldier_deskill_info_text->text, description);
+  EXPECT_EQ(m.waiting_soldier_deskill.size(), 1u);
+  EXPECT_EQ(hud().soldier_deskill_waiting_text->text, "还有1次选择");
+}
+
+// Two wave ends left unanswered give two picks, one confirm each, in the order the waves ended; a
+// confirm with no card tapped still closes one choice and gives nothing.
+TEST_F(soldier_deskill_test, unanswered_wave_ends_wait_in_turn_and_each_confirm_takes_one_pick) {
+  start_battle();
+  game_manager& m = manager();
+  fight_an_empty_wave();                          // wave 1
+  const std::vector<int32_t> first = card_ids();  // the last card tapped is the last one
+  m.wave = 3;
+  fight_an_empty_wave();  // wave 4
+  m.wave = 6;
+  fight_an_empty_wave();  // wave 7
+  ASSERT_EQ(m.waiting_soldier_deskill.size(), 2u);
+  const std::vector<int32_t> second = m.waiting_soldier_deskill[0], third = m.waiting_soldier_deskill[1];
+  EXPECT_EQ(hud().soldier_deskill_waiting_text->text, "还有2次选择");
+  confirm();
+  EXPECT_EQ(m.player_select_soldier_deskill, std::vector<int32_t>{first.back()});
+  EXPECT_TRUE(panel_shown()) << "the next choice opens at once";
+  EXPECT_EQ(m.now_select_soldier_deskill_id, -1) << "with no card tapped";
+  EXPECT_EQ(card_ids(), second) << "wave 4's cards, as they were drawn at its end";
+  EXPECT_EQ(hud().soldier_deskill_waiting_text->text, "还有1次选择");
+  m.now_select_soldier_deskill_id = -1;
+  confirm();  // nothing tapped: a pick given up
+  EXPECT_EQ(m.player_select_soldier_deskill.size(), 1u);
+  ASSERT_TRUE(panel_shown());
+  EXPECT_EQ(hud().soldier_deskill_waiting_text->text, "");
+  const std::vector<int32_t> last = card_ids();
+  EXPECT_EQ(last, third);
+  confirm();
+  EXPECT_EQ(m.player_select_soldier_deskill, (std::vector<int32_t>{first.back(), last.back()}));
+  EXPECT_FALSE(panel_shown());
+  EXPECT_FALSE(m.soldier_deskill_open);
+  EXPECT_TRUE(m.waiting_soldier_deskill.empty());
 }
 
 // After waves 10, 20, 30 the cards come from the boss pool, after every other wave from the ordinary
@@ -131,6 +170,8 @@ TEST_F(soldier_deskill_test, each_choice_shows_three_different_talents_of_the_wa
         EXPECT_EQ((r.boss ? boss : ordinary).count(id), 1u) << "wave " << r.wave << " offered talent " << id;
         seen[r.boss].insert(id);
       }
+      m.now_select_soldier_deskill_id = -1;
+      m.sure_select_soldier_deskill();  // taken nothing: the next choice is drawn afresh
     }
   EXPECT_EQ(seen[false], ordinary);
   EXPECT_EQ(seen[true], boss);
@@ -355,6 +396,8 @@ TEST_F(soldier_deskill_test, a_rarity_with_fewer_than_three_talents_shows_what_i
     EXPECT_EQ(ids.size(), r.shown.size()) << "wave " << r.wave;
     ASSERT_EQ(errors.size(), 1u) << "wave " << r.wave;
     EXPECT_NE(errors[0].find(r.rarity), std::string::npos) << errors[0];
+    m.now_select_soldier_deskill_id = -1;
+    confirm();
   }
   // No talent of a rarity at all: an empty choice, still closed by the confirm.
   local_manager::instance->soldiers_deskill_textasset = R"([{"id": 0, "rare": 0, "name": "a", "info": "first"}])";

@@ -12,6 +12,7 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "scenes/pain_room_scene.hpp"
+#include "session/game_options.hpp"
 
 using namespace platform;
 
@@ -115,6 +116,46 @@ TEST_F(speed_retreat_test, the_room_runs_at_four_fold_speed_without_asking_for_a
   EXPECT_EQ(speed(), 4.0f);
   EXPECT_EQ(player_data::load().four_speed_paper, 2);
   world->time().time_scale = 1;
+}
+
+// The game-speed factor outlives a scene: whatever an earlier scene left it at, the battle and the
+// room start at the speed their button shows, and the label follows every press.
+TEST_F(speed_retreat_test, the_battle_and_the_room_run_at_the_speed_their_button_shows) {
+  for (bool room : {false, true}) {
+    start_with_coupons(0, room);
+    for (float left : {4.0f, 0.0f, 2.0f}) {
+      world->time().time_scale = left;
+      world->load_scene_now(room ? "pain_room" : "classical_scene");
+      frames(1);
+      EXPECT_EQ(speed(), 1.0f) << (room ? "room" : "battle") << " entered at " << left;
+      EXPECT_EQ(speed_label(), "x1");
+    }
+    for (int press = 0; press < 4; ++press) {
+      click("battle_hud/game_speed_button");
+      const std::string shown_speed = std::to_string(static_cast<int>(speed()));
+      EXPECT_EQ(speed_label(), std::string("x").append(shown_speed)) << "press " << press;
+    }
+  }
+  world->time().time_scale = 1;
+}
+
+// The battle's frame counter shows only while the settings' frame-rate option is on (off by default).
+TEST_F(speed_retreat_test, the_frame_counter_follows_its_option) {
+  start_battle();
+  game_options* o = game_options::find();
+  ASSERT_NE(o, nullptr);
+  EXPECT_FALSE(o->show_fps) << "off by default";
+  EXPECT_FALSE(shown("battle_hud/fps_text"));
+  seconds(1.1f);
+  EXPECT_FALSE(shown("battle_hud/fps_text")) << "the once-a-second display does not bring it back";
+  o->show_fps = true;
+  frames(1);
+  EXPECT_TRUE(shown("battle_hud/fps_text"));
+  seconds(1.1f);
+  EXPECT_EQ(shown_text("battle_hud/fps_text").rfind("FPS:", 0), 0u);
+  o->show_fps = false;
+  frames(1);
+  EXPECT_FALSE(shown("battle_hud/fps_text"));
 }
 
 TEST_F(speed_retreat_test, a_pause_keeps_the_factor_at_zero_while_the_speed_changes) {

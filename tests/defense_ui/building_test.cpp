@@ -102,27 +102,42 @@ class building_test : public battle_fixture {
   }
 };
 
-TEST_F(building_test, only_hero_2_is_offered_building_0_the_others_see_placeholders) {
-  for (int hero : {0, 1, 2, 3}) {
-    start_battle(hero);
+// Only hero 2 is offered building 0, its button labelled with the name over the price; buttons
+// with nothing to offer are not shown at all (no placeholder).
+TEST_F(building_test, only_hero_2_is_offered_building_0_with_its_price_and_empty_buttons_are_not_shown) {
+  struct row {
+    int hero, level;
+    std::vector<std::string> labels;
+  };
+  const std::string barracks = buildings_space::price_label("兵营", 150);
+  const row rows[] = {
+      {0, 0, {"", "", "", ""}},
+      {1, 0, {"", "", "", ""}},
+      {2, 0, {barracks, "", "", ""}},
+      {2, 6, {buildings_space::price_label("兵营", 100), "", "", ""}},  // the price it is sold at
+      {3, 0, {"", "", "", ""}},
+  };
+  EXPECT_EQ(barracks, "兵营\n<color=#ffd24d>150</color>");
+  for (const row& r : rows) {
+    start_battle(r.hero, r.level);
     const auto all = spots();
     ASSERT_EQ(all.size(), 4u);
-    const std::string none = line(18);
-    const std::vector<std::string> offer = hero == 2 ? std::vector<std::string>{"兵营", none, none, none}
-                                                     : std::vector<std::string>{none, none, none, none};
     for (buildings_space* s : all) {
-      EXPECT_EQ(s->can_build_id, hero == 2 ? std::vector<int32_t>{0} : std::vector<int32_t>{}) << "hero " << hero;
-      EXPECT_EQ(labels(*s), offer) << "hero " << hero;
+      EXPECT_EQ(s->can_build_id, r.hero == 2 ? std::vector<int32_t>{0} : std::vector<int32_t>{}) << "hero " << r.hero;
+      EXPECT_EQ(labels(*s), r.labels) << "hero " << r.hero;
+      for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(buildings_space::is_shown(button(*s, i)), !r.labels[i].empty())
+            << "hero " << r.hero << " button " << i;
       EXPECT_EQ(s->now_able_id, -1);
       EXPECT_EQ(picture(*s), manager().default_sprite);
     }
-    // A hero that cannot build presses a button that does nothing.
-    if (hero != 2) {
+    // A hero that cannot build has no button to press.
+    if (r.hero != 2) {
       manager().glod_coin = 1000;
       raise(spot(0));
-      EXPECT_TRUE(world->ui().simulate_click(button(spot(0), 0).owner()));
-      EXPECT_EQ(spot(0).now_able_id, -1) << "hero " << hero;
-      EXPECT_EQ(manager().glod_coin, 1000) << "hero " << hero;
+      EXPECT_FALSE(world->ui().simulate_click(button(spot(0), 0).owner()));
+      EXPECT_EQ(spot(0).now_able_id, -1) << "hero " << r.hero;
+      EXPECT_EQ(manager().glod_coin, 1000) << "hero " << r.hero;
     }
   }
 }
@@ -156,19 +171,19 @@ TEST_F(building_test, a_built_spot_offers_only_demolish_which_refunds_nothing) {
   raise(s);
   ASSERT_TRUE(world->ui().simulate_click(button(s, 0).owner()));
   ASSERT_EQ(s.now_able_id, 0);
-  EXPECT_EQ(labels(s), (std::vector<std::string>{"拆除", "不可用", "不可用", "不可用"}));
+  EXPECT_EQ(labels(s), (std::vector<std::string>{"拆除", "", "", ""}));
   for (size_t i = 1; i < 4; ++i) {
     EXPECT_TRUE(button(s, i).onClick.empty()) << "button " << i;
-    world->ui().simulate_click(button(s, i).owner());
+    EXPECT_FALSE(buildings_space::is_shown(button(s, i))) << "button " << i << " offers nothing and is not shown";
+    EXPECT_FALSE(world->ui().simulate_click(button(s, i).owner()));
   }
-  EXPECT_EQ(s.now_able_id, 0) << "the unavailable buttons do nothing";
+  EXPECT_EQ(s.now_able_id, 0);
   const int32_t gold = manager().glod_coin;
   ASSERT_TRUE(world->ui().simulate_click(button(s, 0).owner()));
   EXPECT_EQ(s.now_able_id, -1);
   EXPECT_EQ(manager().glod_coin, gold) << "no refund";
   EXPECT_EQ(picture(s), manager().default_sprite);
-  const std::string none = line(18);
-  EXPECT_EQ(labels(s), (std::vector<std::string>{"兵营", none, none, none}));
+  EXPECT_EQ(labels(s), (std::vector<std::string>{buildings_space::price_label("兵营", 150), "", "", ""}));
   for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(button(s, i).onClick.empty()) << "no action after a demolish";
   ASSERT_TRUE(world->ui().simulate_click(button(s, 0).owner()));
   EXPECT_EQ(s.now_able_id, 0) << "the offer is back";

@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "../common/battle_fixture.hpp"
+#include "combat/hero.hpp"
+#include "combat/mainbase.hpp"
 #include "combat/player.hpp"
+#include "combat/player_summon.hpp"
 #include "defense_ui/summon_solider_button.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_text.hpp"
+#include "session/local_manager.hpp"
 
 using namespace platform;
 
@@ -119,6 +124,29 @@ TEST_F(soldier_panel_test, summoning_spends_gold_and_stops_at_the_population_cap
   EXPECT_EQ(hud().now_man_num_text->text, local_manager::instance->line(15) + ":0");
 }
 
+// The population text follows the counts: a soldier that dies gives its place back and the text says
+// so at once, as it does when the cap grows or the counts are set from the console.
+TEST_F(soldier_panel_test, the_population_text_follows_a_death_and_the_cap) {
+  start_battle(2);
+  game_manager& m = manager();
+  m.glod_coin = 1000;
+  summon_solider_button* e = entry_for(24);
+  ASSERT_NE(e, nullptr);
+  tap(*e);
+  tap(*e);
+  frames(1);
+  const std::string label = local_manager::instance->line(15) + ":";
+  ASSERT_EQ(hud().now_man_num_text->text, label + "0");
+  ASSERT_EQ(soldiers().size(), 2u);
+  soldiers()[0]->hp = -1;
+  frames(2);
+  EXPECT_EQ(m.now_man_num, 1) << "the death gave the place back";
+  EXPECT_EQ(hud().now_man_num_text->text, label + "1") << "and the panel says so";
+  m.max_man_num = 4;
+  frames(1);
+  EXPECT_EQ(hud().now_man_num_text->text, label + "3");
+}
+
 TEST_F(soldier_panel_test, summoning_without_the_gold_spends_nothing) {
   start_battle(0);
   game_manager& m = manager();
@@ -130,7 +158,10 @@ TEST_F(soldier_panel_test, summoning_without_the_gold_spends_nothing) {
   EXPECT_EQ(notice(), local_manager::instance->line(16));
   EXPECT_EQ(m.now_man_num, 0);
   EXPECT_EQ(m.glod_coin, 19);
-  tap(*entries().back());  // an empty slot does nothing
+  // An empty slot takes no press (nor the focus) and does nothing.
+  summon_solider_button& empty = *entries().back();
+  EXPECT_FALSE(world->ui().simulate_click(empty.owner()));
+  EXPECT_FALSE(empty.owner().get_component<ui_button>()->interactable);
   EXPECT_EQ(m.glod_coin, 19);
 }
 
@@ -169,6 +200,54 @@ TEST_F(soldier_panel_test, a_dismiss_refunds_by_health_and_frees_the_place_at_on
   press_switch();  // back to the summon list
   tap(*entry_for(24));
   EXPECT_EQ(m.now_man_num, 2);
+}
+
+// Summoned units cost nothing and come again: they are not sold. The hero is listed by its role and
+// cannot be sent away.
+TEST_F(soldier_panel_test, the_dismiss_list_leaves_out_summoned_units_and_names_the_hero_by_its_role) {
+  start_battle(3);
+  game_manager& m = manager();
+  m.glod_coin = 10000;
+  m.max_man_num = 20;
+  for (summon_solider_button* e : entries())
+    if (e->type_id == 1 && e->this_info.y != 0) tap(*e);  // hero 3's summoner among them
+  // The hero in person, as its skill brings it to the field.
+  hero* h = world->instantiate(*m.hero_perfabs[3], {}, 0)->get_component<hero>();
+  ASSERT_NE(h, nullptr);
+  h->public_zengyi = &m.player_zengyi;
+  h->id = 3;
+  seconds(20);  // the summoner makes its spirits, target or none
+  std::vector<creature*> summons, others;
+  for (auto& r : m.players)
+    if (creature* c = r.get()) (world->as<player_summon>(*c) ? summons : others).push_back(c);
+  ASSERT_FALSE(summons.empty()) << "no summoned unit to leave out";
+  show_dismiss_list();
+  int heroes = 0;
+  for (summon_solider_button* e : entries()) {
+    const creature* c = e->solider_c.get();
+    if (!c) continue;
+    EXPECT_EQ(world->as<player_summon>(*c), nullptr) << c->owner().path() << " is for sale";
+    EXPECT_EQ(world->as<mainbase>(*c), nullptr);
+    if (world->as<hero>(*c)) {
+      ++heroes;
+      EXPECT_EQ(e->solider_name->text, "英雄");
+    }
+  }
+  EXPECT_EQ(heroes, 1);
+  EXPECT_EQ(entries().size(), 9u);
+  // Nothing a summon could be sold for: the gold stays as it is.
+  const int32_t gold = m.glod_coin;
+  for (summon_solider_button* e : entries())  // the empty places take no tap at all
+    if (e->solider_c) tap(*e);
+  EXPECT_EQ(m.glod_coin, gold);
+  // In English the role reads "Hero".
+  local_manager::instance->change_langage(local_manager::language::english);
+  press_switch();
+  show_dismiss_list();
+  bool named = false;
+  for (summon_solider_button* e : entries())
+    if (const creature* c = e->solider_c.get(); c && world->as<hero>(*c)) named = e->solider_name->text == "Hero";
+  EXPECT_TRUE(named);
 }
 
 TEST_F(soldier_panel_test, dismissing_an_uncounted_soldier_keeps_the_count) {

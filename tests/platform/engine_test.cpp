@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine_fixture.hpp"
+#include "platform/headless/automation_console.hpp"
 #include "platform/log.hpp"
 #include "platform/object_ref.hpp"
 
@@ -347,4 +349,25 @@ TEST_F(engine_fixture, after_step_work_runs_after_each_fixed_step_and_after_the_
   frames(2);
   EXPECT_EQ(calls, at_destroy) << "a destroyed reader's work does not run";
   EXPECT_EQ(other.seen.size(), 6u) << "the other reader reads on";
+}
+
+// A game speed too small for a step to come gives an answer at once, not a console that never ends;
+// the speed back at 1, the steps run.
+TEST(console_steps, steps_give_up_on_a_speed_too_small_to_advance) {
+  platform::engine world(1);
+  platform::automation_console c(world);
+  for (const float speed : {1e-45f, 1e-6f}) {
+    world.time().time_scale = speed;
+    const auto started = std::chrono::steady_clock::now();
+    const auto r = c.run_line("steps 10", 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_FALSE(r.value("ok", true)) << r.dump();
+    EXPECT_NE(r.value("error", "").find("too small"), std::string::npos) << r.dump();
+  }
+  world.time().time_scale = 0.01f;  // slow, but a step every hundred frames
+  EXPECT_TRUE(c.run_line("steps 3", 2).value("ok", false));
+  world.time().time_scale = 1;
+  const auto r = c.run_line("steps 10", 3);
+  EXPECT_TRUE(r.value("ok", false)) << r.dump();
+  EXPECT_GE(r.value("steps", 0), 13);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -345,4 +348,86 @@ TEST(nav_determinism, the_same_run_twice_ends_in_the_same_places) {
     ASSERT_EQ(first.size(), 50u);
     EXPECT_EQ(first, second) << "avoidance " << static_cast<int>(avoidance);
   }
+}
+
+// Far off the field, the snap searches a box of the field's size from its edge: a spawn a billion
+// units away joins the crowd at once, and so does a destination there.
+TEST_F(engine_fixture, agents_and_goals_far_off_the_field_snap_to_its_edge_at_once) {
+  world.physics().set_layer_collision(walker_layer, obstacle_layer, false);
+  ASSERT_TRUE(world.nav().build(field({-20, -10}, {20, 10})));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct far_case {
+    vec2 at;
+    vec2 edge;  // the nearest corner or side of the field
+  };
+  const far_case cases[] = {
+      {{-1e9f, -1e9f}, {-20, -10}}, {{1e6f, 0}, {20, 0}}, {{0, -1e6f}, {0, -10}}, {{3e38f, 3e38f}, {20, 10}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::optional<vec2> p = world.nav().nearest_point(c.at);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_LT(distance(*p, c.edge), 2 * radius + 0.2f);
+    nav_agent& a = make_walker(world, "far", c.at);
+    a.set_destination(c.at);
+    frames(200);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_EQ(a.state(), nav_agent_state::walking);
+    EXPECT_LT(distance(body_at(a), c.edge), 2 * radius + 0.2f);
+    world.destroy(a.owner());
+    frames(1);
+  }
+  // A point that is no number snaps to the field's middle.
+  const std::optional<vec2> middle = world.nav().nearest_point({nan, nan});
+  ASSERT_TRUE(middle.has_value());
+  EXPECT_LT(distance(*middle, {0, 0}), 0.2f);
+}
+
+// A shape past any field, or a density or damping Box2D cannot take, is refused with its range; one
+// inside is set.
+TEST_F(engine_fixture, the_console_sets_a_collider_and_a_body_only_within_their_ranges) {
+  auto& o = world.create_object("ball");
+  auto& body = o.add_component<rigidbody2d>();
+  auto& c = o.add_component<circle_collider2d>();
+  auto& box = world.create_object("box").add_component<box_collider2d>();
+  frames(1);
+  struct range_case {
+    component* target;
+    const char* field;
+    const char* value;
+    bool taken;
+  };
+  const range_case cases[] = {
+      {&c, "radius", "1e9", false},
+      {&c, "radius", "-1", false},
+      {&c, "radius", "3", true},
+      {&c, "density", "-1", false},
+      {&c, "density", "1e30", false},
+      {&c, "density", "2", true},
+      {&c, "friction", "-0.5", false},
+      {&c, "offset[0]", "1e9", false},
+      {&c, "offset[1]", "0.5", true},
+      {&box, "size[0]", "1e9", false},
+      {&box, "size[1]", "4", true},
+      {&body, "linear_damping", "-1", false},
+      {&body, "mass", "-2147483648", false},
+      {&body, "velocity[0]", "1e30", false},
+      {&body, "linear_damping", "0.5", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.field) + " " + k.value);
+    field_setter set(k.field, k.value);
+    k.target->reflect(set);
+    EXPECT_TRUE(set.found);
+    EXPECT_EQ(set.error.empty(), k.taken) << set.error;
+    if (!k.taken) {
+      EXPECT_NE(set.error.find(" to "), std::string::npos) << "the answer names the range: " << set.error;
+    }
+  }
+  EXPECT_EQ(c.radius, 3);
+  EXPECT_EQ(c.density, 2);
+  EXPECT_EQ(c.offset.y, 0.5f);
+  EXPECT_EQ(box.size.y, 4);
+  EXPECT_EQ(body.linear_damping, 0.5f);
+  EXPECT_NO_THROW(frames(2));
 }

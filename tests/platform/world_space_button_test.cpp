@@ -9,6 +9,7 @@
 #include "engine_fixture.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
+#include "platform/focus_group.hpp"
 #include "platform/log.hpp"
 #include "platform/rect_transform.hpp"
 #include "platform/ui_button.hpp"
@@ -149,6 +150,86 @@ TEST_F(world_space_button_test, an_action_may_replace_the_list_and_a_failing_one
   b.onClick = {[] { throw std::runtime_error("broken"); }};
   EXPECT_TRUE(b.press());
   EXPECT_EQ(log::error_count(), errors + 1);
+}
+
+// The keyboard's and the gamepad's focus reaches world-space buttons as it reaches screen buttons:
+// Tab in reading order, the arrows by direction, Enter presses. One a screen widget covers, one
+// switched off or without an action, and one off the screen take no focus.
+TEST_F(world_space_button_test, the_focus_reaches_world_buttons_that_a_pointer_could_press) {
+  world_space_button& left = make_button({-1, 1, 0});
+  left.owner().name = "left";
+  world_space_button& right = make_button({5, 1, 0});
+  right.owner().name = "right";
+  world_space_button& covered = make_button({2, -3, 0});
+  covered.owner().name = "covered";
+  cover("panel", cam.world_to_screen({2, -3, 0}), {200, 120});
+  world_space_button& off = make_button({2, -3, 0});
+  off.owner().name = "off";
+  off.set_enabled(false);
+  world_space_button& idle = make_button({2, 2.5f, 0});
+  idle.owner().name = "idle";
+  idle.onClick.clear();
+  world_space_button& away = make_button({40, 1, 0});
+  away.owner().name = "away";
+  frames(1);
+  ui_system& ui = world.ui();
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(ui.step_focus(false));
+    order.push_back(ui.focused() ? ui.focused()->name : "none");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"left", "right", "left", "right"})) << "only the two in sight";
+  // Where it stands: the screen box of its collider (2 by 1 units, 54 canvas pixels a unit).
+  rect r;
+  ASSERT_TRUE(ui.focus_rect(right.owner(), r));
+  const float ppu = canvas_height / 10;
+  EXPECT_NEAR(r.w, 2 * ppu, 0.5f);
+  EXPECT_NEAR(r.h, 1 * ppu, 0.5f);
+  const vec2 centre = cam.world_to_screen({5, 1, 0});
+  EXPECT_NEAR(r.center().x, centre.x, 0.5f);
+  EXPECT_NEAR(r.center().y, centre.y, 0.5f);
+  // The arrows, then Enter, from the keyboard.
+  ui.set_focus(&right.owner());
+  world.input().keys_down.insert("left");
+  frames(1);
+  EXPECT_EQ(ui.focused(), &left.owner());
+  presses = 0;
+  world.input().keys_down.insert("return");
+  frames(1);
+  EXPECT_EQ(presses, 1);
+  // A button that goes out of reach loses the focus.
+  left.set_enabled(false);
+  EXPECT_EQ(ui.focused(), nullptr);
+}
+
+// Controls inside a focus group follow one another in Tab's order, at the group's place: the group
+// first when it takes the focus itself, then its members in reading order.
+TEST_F(world_space_button_test, tab_walks_a_focus_group_as_one) {
+  auto button_at = [&](game_object& parent, const std::string& name, vec2 centre) -> game_object& {
+    auto& o = world.create_object(name, &parent);
+    o.add_component<rect_transform>().set_center_size(centre, {80, 60});
+    o.add_component<ui_image>();
+    o.add_component<ui_button>().add_listener([] {});
+    return o;
+  };
+  // A panel on the left with two rows; beside it, on the rows between, two loose buttons.
+  auto& panel = world.create_object("panel", &canvas);
+  panel.add_component<rect_transform>().set_center_size({-500, 0}, {400, 400});
+  panel.add_component<focus_group>();
+  button_at(panel, "p1", {-60, 100});
+  button_at(panel, "p2", {60, 100});
+  button_at(panel, "p3", {-60, -100});
+  button_at(canvas, "top", {300, 300});
+  button_at(canvas, "middle", {300, -50});
+  button_at(canvas, "low", {300, -300});
+  frames(1);
+  std::vector<std::string> order;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(world.ui().step_focus(false));
+    order.push_back(world.ui().focused()->name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"top", "p1", "p2", "p3", "middle", "low"}))
+      << "the panel (centred at 0) reads after the top button and before the middle one; alone, p3 would follow it";
 }
 
 }  // namespace

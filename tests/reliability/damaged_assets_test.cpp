@@ -50,6 +50,14 @@ void huge_magazine(const fs::path& p) {
   test_files::write_bytes(p, text);
 }
 
+void nested_deep(const fs::path& p) {
+  test_files::write_bytes(p, "[{\"move_speed\":" + std::string(200000, '[') + std::string(200000, ']') + "}]");
+}
+void link_to_dev_zero(const fs::path& p) {
+  fs::remove(p);
+  fs::create_symlink("/dev/zero", p);
+}
+
 const damage_case damage_cases[] = {
     {"missing Chinese text", "text/zh.txt", remove_file, "cannot read"},
     {"missing English text", "text/en.txt", remove_file, "cannot read"},
@@ -60,6 +68,9 @@ const damage_case damage_cases[] = {
     {"defense table cut in half", "tables/en/summon.json", cut_in_half, "bad JSON"},
     {"missing survivor table", "tables/survivor/enemy_data.json", remove_file, "cannot read"},
     {"survivor table cut in half", "tables/survivor/deskill.json", cut_in_half, "bad JSON"},
+    {"a defense table nested 200000 levels deep", "tables/en/hero.json", nested_deep, "nested deeper than 64 levels"},
+    {"a survivor table that is a link to /dev/zero", "tables/survivor/arm_data.json", link_to_dev_zero,
+     "not a plain file"},
     {"a magazine past any int", "tables/survivor/arm_data.json", huge_magazine,
      "row 0: field max_bullet_num: 2147483647 is out of range"},
 };

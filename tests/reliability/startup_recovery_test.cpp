@@ -56,7 +56,7 @@ TEST_F(startup_recovery_test, a_damaged_save_is_restored_from_the_last_good_one_
   p.glod_coin = 4000;
   player_data::save(p);
   p.glod_coin = 4100;
-  player_data::save(p);  // 4000 coins are the backup now
+  player_data::save(p);  // the backup is the last save: 4100 coins
   damage(player_file());
   const game_process r = game_process::run("--headless --autoplay --seed 1 " + data_dir_arg());
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -68,7 +68,7 @@ TEST_F(startup_recovery_test, a_damaged_save_is_restored_from_the_last_good_one_
   EXPECT_EQ(read_bytes(game_data() / backups[0]), damaged_bytes);
   const auto lines = json_lines(r.out);
   ASSERT_FALSE(lines.empty()) << r.out;
-  EXPECT_EQ(player_data::load().glod_coin, 4000 + lines[0]["coins_granted"].get<int32_t>());
+  EXPECT_EQ(player_data::load().glod_coin, 4100 + lines[0]["coins_granted"].get<int32_t>());
 }
 
 TEST_F(startup_recovery_test, autoplay_leaves_a_readable_folder_alone) {

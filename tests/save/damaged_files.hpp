@@ -57,5 +57,9 @@ inline std::vector<damaged_file> damaged_player_files() {
       {"map as a list", envelope("{\"hero_level\":[0,0,0]}"), {"not a player record: key \"hero_level\""}},
       {"bad date", envelope("{\"ad_time\":\"yesterday\"}"), {"not a player record: key \"ad_time\""}},
       {"date as a number", envelope("{\"ad_time\":20261223}"), {"not a player record: key \"ad_time\""}},
+      {"nested 100000 deep",
+       envelope("{\"hero_level\":" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+       {"not a player record: nested deeper than 64 levels"}},
+      {"1e308 for an int", envelope("{\"glod_coin\":1e308}"), {"not a player record: key \"glod_coin\""}},
   };
 }

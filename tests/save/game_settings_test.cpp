@@ -181,6 +181,10 @@ TEST_F(game_settings_test, an_absurd_option_falls_back_to_its_default_and_is_rep
       {R"({"controls": {"move_left": "aaaaaaaaaaaaaaaaaaaaaaaaa"}})", "move_left"},
       {"{\"controls\": {\"move_left\": \"\\u0007\"}}", "move_left"},  // a control character
       {R"({"controls": {"reload": "w"}})", "controls"},               // two controls on one key: all defaults
+      {R"({"controls": {"move_up": "zzzz"}})", "move_up"},            // no key is called that
+      {R"({"controls": {"fire": "f25"}})", "fire"},
+      {R"({"controls": {"auto_aim": "keypad 10"}})", "auto_aim"},
+      {R"({"controls": {"reload": "left shift "}})", "reload"},
       {R"({"free_draw_time": -5})", "free_draw_time"},
       {R"({"free_draw_time": 1.5})", "free_draw_time"},
       {R"({"free_draw_time": 18446744073709551615})", "free_draw_time"},
@@ -204,6 +208,15 @@ TEST_F(game_settings_test, an_absurd_option_falls_back_to_its_default_and_is_rep
     EXPECT_NE(s.problems[0].find(c.option), std::string::npos) << s.problems[0];
     EXPECT_TRUE(logged_about_file(platform::log_type::warning)) << c.file;
   }
+  // Names of real keys are kept, words and numbered ones included.
+  test_files::write_bytes(
+      file(), R"({"controls": {"fire": "left shift", "reload": "f12", "auto_aim": "keypad 7", "move_up": ";"}})");
+  const game_settings named = game_settings::load();
+  EXPECT_TRUE(named.problems.empty());
+  EXPECT_EQ(named.controls[game_settings::fire], "left shift");
+  EXPECT_EQ(named.controls[game_settings::reload], "f12");
+  EXPECT_EQ(named.controls[game_settings::auto_aim], "keypad 7");
+  EXPECT_EQ(named.controls[game_settings::move_up], ";");
   // A good key beside a bad one is kept.
   test_files::write_bytes(file(), R"({"controls": {"fire": "space", "reload": "escape"}, "show_fps": true})");
   const game_settings mixed = game_settings::load();

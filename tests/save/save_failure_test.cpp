@@ -44,7 +44,7 @@ class save_failure_test : public save_test_folder {
  protected:
   std::filesystem::path backup_file() const { return game_data() / "playerdata.bin.bak"; }
 
-  // A save folder with a record of 111 coins whose backup holds 100 coins.
+  // A save folder with a record of 111 coins, its backup the same save.
   void two_saves_made() {
     std::filesystem::remove_all(game_data());
     player_data::save(with_coins(100));
@@ -56,35 +56,36 @@ class save_failure_test : public save_test_folder {
   }
 };
 
-TEST_F(save_failure_test, a_save_keeps_the_old_file_as_the_backup_then_takes_the_temporary_file_route) {
+TEST_F(save_failure_test, a_save_takes_the_temporary_file_route_then_keeps_itself_as_the_backup) {
   const auto first = steps_of_a_save(with_coins(111));
-  EXPECT_TRUE(is_one_replacement(first)) << "no backup without an old file";
-  const std::string old_bytes = read_bytes(player_file());
+  EXPECT_TRUE(is_one_replacement(first)) << "no backup of a first save";
   const auto steps = steps_of_a_save(with_coins(222));
   const std::size_t split = first_rename(steps) + 1;
   ASSERT_LT(split, steps.size());
   EXPECT_TRUE(is_one_replacement({steps.begin(), steps.begin() + static_cast<long>(split)}));
   EXPECT_TRUE(is_one_replacement({steps.begin() + static_cast<long>(split), steps.end()}));
-  EXPECT_EQ(read_bytes(backup_file()), old_bytes);
+  // The backup is the save just made, never the one before it.
+  EXPECT_EQ(read_bytes(backup_file()), read_bytes(player_file()));
   EXPECT_EQ(coins_in(player_file()), 222);
 }
 
 TEST_F(save_failure_test, a_failure_at_any_step_keeps_the_old_file_whole) {
   two_saves_made();
   const auto steps = steps_of_a_save(with_coins(222));
-  const std::size_t backup_steps = first_rename(steps) + 1;
+  const std::size_t save_steps = first_rename(steps) + 1;
   for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
     SCOPED_TRACE("failing call " + std::to_string(k) + " (" + steps[static_cast<std::size_t>(k)] + ")");
     two_saves_made();
     failing_save_io io;
     io.fail_at = k;
     save_io::set_instance(&io);
-    if (static_cast<std::size_t>(k) < backup_steps) {
-      // A backup that cannot be kept is logged; the save itself goes through and the earlier backup stays.
+    const bool saved = static_cast<std::size_t>(k) >= save_steps;
+    if (saved) {
+      // A backup that cannot be kept is logged; the save itself stands and the earlier backup stays.
       EXPECT_NO_THROW(player_data::save(with_coins(222)));
       save_io::set_instance(nullptr);
       EXPECT_EQ(coins_in(player_file()), 222);
-      EXPECT_EQ(coins_in(backup_file()), 100);
+      EXPECT_EQ(coins_in(backup_file()), 111);
     } else {
       try {
         player_data::save(with_coins(222));
@@ -97,7 +98,7 @@ TEST_F(save_failure_test, a_failure_at_any_step_keeps_the_old_file_whole) {
       EXPECT_EQ(coins_in(player_file()), 111);
       EXPECT_EQ(coins_in(backup_file()), 111);
     }
-    EXPECT_EQ(player_data::load().glod_coin, static_cast<std::size_t>(k) < backup_steps ? 222 : 111);
+    EXPECT_EQ(player_data::load().glod_coin, saved ? 222 : 111);
     EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin", "playerdata.bin.bak"}));
   }
 }
@@ -105,6 +106,7 @@ TEST_F(save_failure_test, a_failure_at_any_step_keeps_the_old_file_whole) {
 TEST_F(save_failure_test, a_power_cut_at_any_step_leaves_the_old_or_the_new_record) {
   two_saves_made();
   const auto steps = steps_of_a_save(with_coins(222));
+  const std::size_t save_steps = first_rename(steps) + 1;
   for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
     SCOPED_TRACE("power cut at call " + std::to_string(k));
     two_saves_made();
@@ -116,9 +118,11 @@ TEST_F(save_failure_test, a_power_cut_at_any_step_leaves_the_old_or_the_new_reco
       EXPECT_THROW(player_data::save(with_coins(222)), failing_save_io::power_cut);
       save_io::set_instance(nullptr);
     }
-    EXPECT_EQ(player_data::load().glod_coin, 111);  // the rename is the last step, so the old one
+    // The rename ends the save; the backup's own replacement comes after it.
+    const bool saved = static_cast<std::size_t>(k) >= save_steps;
+    EXPECT_EQ(player_data::load().glod_coin, saved ? 222 : 111);
     const int32_t backup = coins_in(backup_file());
-    EXPECT_TRUE(backup == 100 || backup == 111) << backup;
+    EXPECT_TRUE(backup == 111 || (saved && backup == 222)) << backup;
     // The next start-up clears the unfinished temporary files and finds nothing to move aside.
     EXPECT_TRUE(save_recovery::check_at_startup().empty());
     EXPECT_EQ(listing(), (std::vector<std::string>{"playerdata.bin", "playerdata.bin.bak"}));

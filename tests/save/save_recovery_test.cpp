@@ -44,7 +44,7 @@ TEST_F(save_recovery_test, a_damaged_file_is_restored_from_its_backup_and_the_pl
   p.glod_coin = 10;
   player_data::save(p);
   p.glod_coin = 20;
-  player_data::save(p);  // the backup now holds 10 coins
+  player_data::save(p);  // the backup is this save: 20 coins
   w_data w;
   w.coin_draw_pool = {10005};
   w_data::save(w);
@@ -59,8 +59,8 @@ TEST_F(save_recovery_test, a_damaged_file_is_restored_from_its_backup_and_the_pl
             (std::vector<std::string>{
                 "存档无法读取，已恢复上一次的存档（损坏的文件已备份为 playerdata.bin.damaged-20260314-091502）",
                 "存档无法读取，已恢复上一次的存档（损坏的文件已备份为 wdata.bin.damaged-20260314-091502）"}));
-  EXPECT_EQ(player_data::load().glod_coin, 10);
-  EXPECT_EQ(w_data::load().coin_draw_pool, std::vector<int32_t>{10005});
+  EXPECT_EQ(player_data::load().glod_coin, 20);
+  EXPECT_EQ(w_data::load().coin_draw_pool, (std::vector<int32_t>{10005, 20001}));
   EXPECT_EQ(read_bytes(game_data() / "playerdata.bin.damaged-20260314-091502"), "damaged player");
   EXPECT_EQ(read_bytes(game_data() / "wdata.bin.damaged-20260314-091502"), "damaged bag");
 }
@@ -71,14 +71,14 @@ TEST_F(save_recovery_test, a_damaged_backup_is_not_used_and_never_replaces_a_goo
   player_data::save(p);
   p.glod_coin = 20;
   player_data::save(p);
-  // A damaged file is not kept as the backup by the next save: the last good one stays.
+  // A file damaged after a save does not reach the backup: only what a save wrote does.
   write_bytes(player_file(), "damaged");
   p.glod_coin = 30;
   player_data::save(p);
   write_bytes(player_file(), "damaged again");
   auto notices = save_recovery::check_at_startup(start_time);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(player_data::load().glod_coin, 10);
+  EXPECT_EQ(player_data::load().glod_coin, 30);
 
   // Main file and backup both damaged: a fresh start, as without a backup.
   write_bytes(player_file(), "damaged");

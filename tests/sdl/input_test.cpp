@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo_scene.hpp"
+#include "platform/key_names.hpp"
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "sdl_fixture.hpp"
@@ -38,6 +39,33 @@ TEST(letterbox, maps_output_pixels_to_canvas_pixels_with_origin_bottom_left) {
   letterbox wide = letterbox::fit(2000, 1000);
   EXPECT_NEAR(wide.x, (2000 - 1000 * 1920.0f / 1080) / 2, 0.01f);
   EXPECT_FLOAT_EQ(wide.y, 0);
+}
+
+// The settings accept a control's key only by a name the keyboard gives; every key a player would
+// bind must have one.
+TEST(input_mapper, every_key_of_a_keyboard_has_a_name_the_settings_know) {
+  std::vector<SDL_Keycode> keys;
+  for (SDL_Keycode k = SDLK_a; k <= SDLK_z; ++k) keys.push_back(k);
+  for (SDL_Keycode k = SDLK_0; k <= SDLK_9; ++k) keys.push_back(k);
+  for (SDL_Keycode k = SDLK_F1; k <= SDLK_F12; ++k) keys.push_back(k);
+  for (SDL_Keycode k = SDLK_F13; k <= SDLK_F24; ++k) keys.push_back(k);
+  for (SDL_Keycode k = SDLK_KP_1; k <= SDLK_KP_PERIOD; ++k) keys.push_back(k);
+  for (SDL_Keycode k :
+       {SDLK_SPACE,       SDLK_BACKSPACE, SDLK_TAB,         SDLK_RETURN,       SDLK_ESCAPE,       SDLK_DELETE,
+        SDLK_INSERT,      SDLK_HOME,      SDLK_END,         SDLK_PAGEUP,       SDLK_PAGEDOWN,     SDLK_UP,
+        SDLK_DOWN,        SDLK_LEFT,      SDLK_RIGHT,       SDLK_CAPSLOCK,     SDLK_NUMLOCKCLEAR, SDLK_SCROLLLOCK,
+        SDLK_PRINTSCREEN, SDLK_PAUSE,     SDLK_LSHIFT,      SDLK_RSHIFT,       SDLK_LCTRL,        SDLK_RCTRL,
+        SDLK_LALT,        SDLK_RALT,      SDLK_LGUI,        SDLK_RGUI,         SDLK_KP_DIVIDE,    SDLK_KP_MULTIPLY,
+        SDLK_KP_MINUS,    SDLK_KP_PLUS,   SDLK_KP_ENTER,    SDLK_MENU,         SDLK_APPLICATION,  SDLK_BACKQUOTE,
+        SDLK_MINUS,       SDLK_EQUALS,    SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET, SDLK_BACKSLASH,    SDLK_SEMICOLON,
+        SDLK_QUOTE,       SDLK_COMMA,     SDLK_PERIOD,      SDLK_SLASH})
+    keys.push_back(k);
+  for (SDL_Keycode k : keys)
+    EXPECT_TRUE(platform::key_names::known(platform::sdl::input_mapper::key_name(k)))
+        << "'" << platform::sdl::input_mapper::key_name(k) << "'";
+  EXPECT_FALSE(platform::key_names::known("zzzz"));
+  EXPECT_FALSE(platform::key_names::known("f0"));
+  EXPECT_FALSE(platform::key_names::known("keypad 01"));
 }
 
 TEST(input_mapper, sticks_have_a_dead_zone_and_y_up) {

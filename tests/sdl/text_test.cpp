@@ -134,6 +134,49 @@ TEST_F(text_layout_test, lines_break_at_newlines_spaces_and_between_chinese_char
   EXPECT_EQ(cjk.glyphs.size(), 22u) << "no character lost at a break";
 }
 
+// Whether a layout of `text` starts a line inside a word: a new line whose first glyph follows a
+// letter (not a space nor a Chinese character) in the text.
+static bool cuts_a_word(const text_renderer::layout_result& l, const std::u32string& text) {
+  size_t k = 0;
+  for (size_t i = 0; i < l.glyphs.size(); ++i) {
+    while (k < text.size() && text[k] != l.glyphs[i].code) ++k;
+    const bool new_line = i > 0 && std::fabs(l.glyphs[i].baseline - l.glyphs[i - 1].baseline) > 0.5f;
+    if (new_line && k > 0 && text[k - 1] != U' ' && text[k - 1] != U'\n' && text[k] < 0x2E80 && text[k - 1] < 0x2E80)
+      return true;
+    ++k;
+  }
+  return false;
+}
+
+// A small button's label: a word wider than the button is cut without shrinking, and set smaller
+// (never cut) with it; two lines taller than the button shrink until they fit its height.
+TEST_F(text_layout_test, a_shrinking_label_keeps_its_words_whole_and_fits_its_rectangle) {
+  text_style st;
+  st.size = 40;
+  const rect small{0, 0, 120, 60};
+  struct row {
+    const char* text;
+    std::u32string codes;
+    bool cut_without_shrinking;
+  };
+  const row rows[] = {{"Barracks", U"Barracks", true},
+                      {"Machine Gunner", U"Machine Gunner", true},
+                      {"Frenzy", U"Frenzy", false},
+                      {"兵营\n150", U"兵营\n150", false}};
+  for (const row& r : rows) {
+    st.min_size = 0;
+    EXPECT_EQ(cuts_a_word(text->fitted_layout(r.text, small, st), r.codes), r.cut_without_shrinking) << r.text;
+    st.min_size = 8;
+    auto fit = text->fitted_layout(r.text, small, st);
+    EXPECT_FALSE(cuts_a_word(fit, r.codes)) << r.text;
+    EXPECT_LE(fit.height, small.h + 0.5f) << r.text;
+    EXPECT_LE(right_edge(fit, glyphs), small.x + small.w + 0.5f) << r.text;
+  }
+  // What fits keeps its size.
+  auto roomy = text->fitted_layout("Frenzy", {0, 0, 600, 200}, st);
+  EXPECT_NEAR(static_cast<float>(roomy.glyphs[0].bucket) * roomy.glyphs[0].scale, 40, 1e-3f);
+}
+
 TEST_F(text_layout_test, alignment_and_size_markup_place_the_glyphs) {
   rect r{200, 100, 800, 200};
   text_style st;

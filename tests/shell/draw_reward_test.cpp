@@ -374,6 +374,66 @@ TEST_F(free_draw_test, a_clock_set_back_gives_no_extra_draw_and_restarts_the_wai
   EXPECT_EQ(bag_size(), 994u);
 }
 
+// A clock before 1970 or past what the system clock holds gives no draw and keeps no time; the
+// settings file keeps the last good one, which its loader reads back.
+TEST_F(free_draw_test, a_clock_outside_1970_to_2262_counts_as_set_back_and_writes_nothing) {
+  const int64_t clocks[] = {
+      -14399, 0, -9223372036854775807 - 1, draw_reward::latest_clock + 1, 253402300799, 9223372036854775807};
+  for (const int64_t wrong : clocks) {
+    SCOPED_TRACE(wrong);
+    for (const bool drawn_before : {false, true}) {
+      game_settings s;
+      s.free_draw_time = drawn_before ? 1766577600 - 5 * 3600 : 0;
+      game_settings::save(s);
+      const std::string settings_before = read_bytes(game_settings::file_path());
+      const std::vector<int32_t> bag_before = w_data::load().timespace_draw_pool;
+      clock = wrong;
+      frames(1);
+      EXPECT_EQ(wait_text->text, "04:00:00");
+      button->invoke();
+      button->invoke();
+      EXPECT_EQ(w_data::load().timespace_draw_pool, bag_before);
+      EXPECT_EQ(notice(), "下次免费抽奖还需 04:00:00");
+      EXPECT_EQ(read_bytes(game_settings::file_path()), settings_before);
+      EXPECT_TRUE(game_settings::load().problems.empty());
+      clock = 1766577600;  // the clock put right: the draw is there again
+      button->invoke();
+      EXPECT_NE(w_data::load().timespace_draw_pool, bag_before);
+      EXPECT_EQ(game_settings::load().free_draw_time, clock);
+    }
+  }
+}
+
+// The backup of each save file is the last save made: a file damaged after a draw comes back with
+// the draw's prizes, in step with the bag that was drawn from.
+TEST_F(free_draw_test, a_save_damaged_after_a_draw_comes_back_with_the_draws_prizes) {
+  set_coins(5);
+  draw->coin_draw();
+  button->invoke();
+  draw->coin_draw();
+  for (const bool damage_player : {true, false}) {
+    SCOPED_TRACE(damage_player ? "playerdata.bin damaged" : "wdata.bin damaged");
+    draw->coin_draw();  // the draw the damage comes after
+    const player_data player = player_data::load();
+    const w_data bags = w_data::load();
+    test_files::write_bytes(damage_player ? player_file() : wdata_file(), "damaged by a disk error");
+    const std::vector<std::string> notices = save_recovery::check_at_startup();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("已恢复上一次的存档"), std::string::npos) << notices[0];
+    const player_data back = player_data::load();
+    EXPECT_EQ(back.glod_coin, player.glod_coin);
+    EXPECT_EQ(back.four_speed_paper, player.four_speed_paper);
+    EXPECT_EQ(back.legend_fragment, player.legend_fragment);
+    EXPECT_EQ(w_data::load().timespace_draw_pool, bags.timespace_draw_pool);
+    EXPECT_EQ(w_data::load().coin_draw_pool, bags.coin_draw_pool);
+    // The next draw keeps a backup again.
+    set_coins(3);
+    draw->coin_draw();
+    EXPECT_EQ(read_bytes(player_file()), read_bytes(player_file().string() + ".bak"));
+    EXPECT_EQ(read_bytes(wdata_file()), read_bytes(wdata_file().string() + ".bak"));
+  }
+}
+
 TEST_F(free_draw_test, a_refused_save_does_not_start_the_wait_and_english_shows_the_wait) {
   failing_save_io io;
   io.fail_at = 0;

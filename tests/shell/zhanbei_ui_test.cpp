@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/arm_textasset.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
@@ -14,6 +15,7 @@
 #include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "session/local_manager.hpp"
+#include "session/number_text.hpp"
 #include "shell/gamemainmenu.hpp"
 #include "shell/zhanbei_UI.hpp"
 #include "shell_fixture.hpp"
@@ -221,9 +223,43 @@ TEST_F(zhanbei_ui_test, skills_and_upgrades_are_split_labels_and_fill_the_descri
   EXPECT_EQ(labels("update_transform"), (std::vector<std::string>{"坚毅", "弹链\n升级", "n3", "n4"}));
   tap("update_transform", 1);
   EXPECT_EQ(screen->info_text->text, "<color=#ffffff><size=50>弹链升级</size></color>\nu2");
-  for (auto* d : {&screen->data1, &screen->data2, &screen->data3, &screen->data4}) EXPECT_EQ((*d)->text, "暂无");
   tap("select_item_transform", 1);
   EXPECT_TRUE(labels("update_transform").empty()) << "a hero with only its start has nothing to list";
+}
+
+// The four stat fields show what the tables hold: a hero's health and speed and its weapon's attack
+// and range; a soldier's health and speed and the attacks and ranges of its weapons, least to most;
+// a dash where the weapon is not in the table.
+TEST_F(zhanbei_ui_test, the_stats_show_the_figures_of_the_tables) {
+  open_menu();
+  open_heroes();
+  struct row {
+    int hero;
+    std::vector<std::string> stats;  // health, attack, range, speed
+  };
+  // Hero 0: 300 health, speed 100, weapon 24; hero 3: 220, 90, weapon 23.
+  const auto arms = game_library::parse_table<game_library::arm_textasset>(
+      local_manager::instance->arms_data_textassets, "arms_data");
+  auto figure = [](float v) { return number_text::of(v); };
+  const row rows[] = {
+      {0, {"300", figure(arms[24].attack), figure(arms[24].attack_range), "100"}},
+      {3, {"220", figure(arms[23].attack), figure(arms[23].attack_range), "90"}},
+  };
+  for (const row& r : rows) {
+    tap("select_item_transform", r.hero);
+    EXPECT_EQ(
+        (std::vector<std::string>{screen->data1->text, screen->data2->text, screen->data3->text, screen->data4->text}),
+        r.stats)
+        << "hero " << r.hero;
+  }
+  use_tables(
+      R"([{"id":0,"name":"甲","max_hp":5,"move_speed":2,"arm_id":99,"update_item":["u"],"update_item_name":["n"]}])",
+      "");
+  screen->select_hero(0);
+  EXPECT_EQ(
+      (std::vector<std::string>{screen->data1->text, screen->data2->text, screen->data3->text, screen->data4->text}),
+      (std::vector<std::string>{"5", "-", "-", "2"}))
+      << "a weapon not in the table has no figures";
 }
 
 TEST_F(zhanbei_ui_test, weapon_slots_follow_the_pairs_in_order_and_fill_up_to_eight) {
@@ -285,8 +321,9 @@ TEST_F(zhanbei_ui_test, soldier_mode_lists_every_soldier_with_its_numbers_and_go
   EXPECT_FALSE(marked(0));
   EXPECT_EQ(screen->data1->text, "100");
   EXPECT_EQ(screen->data4->text, "50");
-  EXPECT_EQ(screen->data2->text, "暂无");
-  EXPECT_EQ(screen->data3->text, "暂无");
+  // The rifleman carries weapons 0 (attack 12, range 9) and 24 (attack 10, range 10).
+  EXPECT_EQ(screen->data2->text, "10-12");
+  EXPECT_EQ(screen->data3->text, "9-10");
   EXPECT_EQ(confirm_text(), "返回");
   EXPECT_FALSE(unlock_shown());
   EXPECT_EQ(box("skill_transform").child_count(), 0);
@@ -333,7 +370,7 @@ TEST_F(zhanbei_ui_test, a_soldier_with_five_levels_lists_them_by_number_and_prin
   EXPECT_EQ(slots.child(2)->child(0)->get_component<platform::ui_image>()->tint.a, 0);
 }
 
-TEST_F(zhanbei_ui_test, in_english_labels_are_split_by_characters) {
+TEST_F(zhanbei_ui_test, in_english_labels_break_at_a_space_only) {
   open_menu();
   local_manager::instance->change_langage(local_manager::language::english);
   open_heroes();
@@ -342,12 +379,14 @@ TEST_F(zhanbei_ui_test, in_english_labels_are_split_by_characters) {
   EXPECT_EQ(labels("select_item_transform")[0], "Commander Ryan");
   EXPECT_EQ(labels("select_item_transform")[4], "Not open");
   EXPECT_EQ(screen->info_text->text, table[0].info);
-  EXPECT_EQ(screen->data1->text, "None");
+  EXPECT_EQ(screen->data1->text, "300");
   EXPECT_EQ(confirm_text(), "Confirm");
-  // "Thrift" (6) and "Leech" (5) split by letters; "Heavy Fire" (10) stays.
-  EXPECT_EQ(labels("skill_transform"), (std::vector<std::string>{"Hold the Line", "Heavy Fire", "Thr\nift"}));
+  // Two words or more break at the space nearest the middle; "Thrift" and "Leech" stay whole (their
+  // texts shrink to fit instead).
+  EXPECT_EQ(labels("skill_transform"), (std::vector<std::string>{"Hold the\nLine", "Heavy\nFire", "Thrift"}));
+  EXPECT_TRUE(item("skill_transform", 2).child(0)->get_component<ui_text>()->best_fit);
   tap("select_item_transform", 2);
-  EXPECT_EQ(labels("update_transform")[1], "Lee\nch");
+  EXPECT_EQ(labels("update_transform")[1], "Leech");
   tap("select_item_transform", 3);
   EXPECT_EQ(unlock_text(), "Locked: 30 legend fragments unlock it");
   // Four Chinese characters are twelve bytes: counted as characters they split 2 + 2.

@@ -172,6 +172,15 @@ automation_console::result automation_console::run_line(const std::string& line,
   return r;
 }
 
+void automation_console::too_slow_to_step() const {
+  const time_info& t = engine_.time();
+  if (t.time_scale <= 0 || static_cast<double>(frame_time) * t.time_scale * max_frames_per_step >= t.fixed_delta_time)
+    return;
+  throw console_error("the game speed " + std::to_string(t.time_scale) + " is too small: a step would take more than " +
+                      std::to_string(max_frames_per_step) + " frames (" + std::to_string(t.fixed_step_count) +
+                      " steps so far)");
+}
+
 void automation_console::frames(int n) {
   for (int i = 0; i < n; ++i) {
     input_state& in = engine_.input();
@@ -250,7 +259,11 @@ automation_console::result automation_console::dispatch(const std::string& name,
   input_state& in = engine_.input();
   if (name == "scene") {
     need(a, 1, "scene NAME|INDEX");
-    engine_.load_scene_now(scene_named(engine_, a[0]));
+    // The engine keeps the game speed across loads; the console starts a scene at speed 1, as the
+    // game's own ways out of a paused or lost battle do.
+    const std::string scene = scene_named(engine_, a[0]);
+    engine_.time().time_scale = 1;
+    engine_.load_scene_now(scene);
     engine_.frame(0);  // the new scene's starts run (buttons get their actions), no time passes
     r["scene"] = engine_.active_scene_name();
   } else if (name == "frames") {
@@ -261,8 +274,15 @@ automation_console::result automation_console::dispatch(const std::string& name,
     need(a, 1, "steps N");
     int n = to_int(a[0]);
     if (n > 0 && engine_.time().time_scale <= 0) throw console_error("the game is paused (game speed 0): no steps run");
+    too_slow_to_step();
     int64_t target = engine_.time().fixed_step_count + n;
-    while (engine_.time().fixed_step_count < target && engine_.time().time_scale > 0) frames(1);
+    int idle = 0;  // frames in a row that ran no step: the speed may change under the steps
+    while (engine_.time().fixed_step_count < target && engine_.time().time_scale > 0) {
+      const int64_t before = engine_.time().fixed_step_count;
+      frames(1);
+      idle = engine_.time().fixed_step_count == before ? idle + 1 : 0;
+      if (idle > max_frames_per_step) too_slow_to_step();
+    }
     r["steps"] = engine_.time().fixed_step_count;
     r["game_time"] = engine_.time().time;
   } else if (name == "click") {
@@ -308,6 +328,7 @@ automation_console::result automation_console::dispatch(const std::string& name,
     for (int pass = 0; pass < 2 && !done; ++pass) {
       if (pass == 1 && set_widget_value(o, a[1], value)) {
         r["widget"] = o.get_component<ui_slider>() ? "ui_slider" : "ui_dropdown";
+        done = true;
         break;
       }
       for (auto& c : o.components()) {

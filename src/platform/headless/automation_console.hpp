@@ -28,6 +28,8 @@ class automation_console {
   // Runs one line (1-based number for messages) and returns its result object.
   result run_line(const std::string& line, int number);
   float frame_time = 0.02f;
+  // `steps` gives up on a game speed so small that one step would take more frames than this.
+  static constexpr int max_frames_per_step = 10000;
   // The scene a word names: a scene's name, or its index ("1" is the main menu). Throws
   // std::invalid_argument listing the scenes for any other word.
   static std::string scene_named(const engine& e, const std::string& word);
@@ -35,6 +37,8 @@ class automation_console {
  private:
   result dispatch(const std::string& name, const std::vector<std::string>& args);
   void frames(int n);
+  // Throws when the game speed is too small for a step to come within max_frames_per_step frames.
+  void too_slow_to_step() const;
   result dump(const std::string& path);
   result drawn_texts() const;
   engine& engine_;

@@ -20,7 +20,9 @@ bool is_space(char32_t c) { return c == ' ' || c == 0x3000; }
 int text_renderer::bucket_of(float size) const { return glyph_cache::bucket_for(size * batch_.transform().scale); }
 
 std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<styled_char>& chars,
-                                                            const std::vector<float>& adv, float max_w) const {
+                                                            const std::vector<float>& adv, float max_w,
+                                                            bool& cut_word) const {
+  cut_word = false;
   std::vector<line> lines;
   size_t start = 0, last_space = std::string::npos;
   float w = 0;
@@ -50,6 +52,7 @@ std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<st
         w = 0;
         for (size_t k = start; k < i; ++k) w += adv[k];
       } else {
+        if (!breaks_anywhere(c) && !breaks_anywhere(chars[i - 1].code) && !is_space(chars[i - 1].code)) cut_word = true;
         close(i, i);
       }
     }
@@ -60,7 +63,8 @@ std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<st
   return lines;
 }
 
-text_renderer::layout_result text_renderer::layout(const std::string& text, const rect& r, const text_style& st) {
+text_renderer::layout_result text_renderer::layout(const std::string& text, const rect& r, const text_style& st,
+                                                   bool* cut_word) {
   layout_result out;
   std::vector<styled_char> chars = rich_text::parse(text, st.tint, st.size);
   std::vector<float> adv(chars.size(), 0);
@@ -70,7 +74,9 @@ text_renderer::layout_result text_renderer::layout(const std::string& text, cons
     adv[i] = glyphs_.advance(chars[i].code, b) * chars[i].size / static_cast<float>(b);
   }
   float max_w = st.wrap && r.w > 0 ? r.w : std::numeric_limits<float>::infinity();
-  std::vector<line> lines = break_lines(chars, adv, max_w);
+  bool cut = false;
+  std::vector<line> lines = break_lines(chars, adv, max_w, cut);
+  if (cut_word) *cut_word = cut;
   for (auto& ln : lines) {
     float size = ln.begin < ln.end ? 0 : st.size;
     for (size_t k = ln.begin; k < ln.end; ++k) size = std::max(size, chars[k].size);
@@ -132,9 +138,22 @@ void text_renderer::emit(const placed& p, vec2 offset, color tint) {
   batch_.quad_rect(atlas_.texture(), SDL_BLENDMODE_BLEND, box, g.src, to_sdl(tint));
 }
 
+text_renderer::layout_result text_renderer::fitted_layout(const std::string& text, const rect& r,
+                                                          const text_style& st) {
+  bool cut = false;
+  layout_result lay = layout(text, r, st, &cut);
+  if (st.min_size <= 0 || !st.wrap) return lay;
+  text_style smaller = st;
+  while ((lay.height > r.h || cut) && smaller.size > st.min_size) {
+    smaller.size = std::max(st.min_size, smaller.size * 0.92f);
+    lay = layout(text, r, smaller, &cut);
+  }
+  return lay;
+}
+
 void text_renderer::draw(const std::string& text, const rect& r, const text_style& st) {
   if (text.empty() || !glyphs_.is_open()) return;
-  layout_result lay = layout(text, r, st);
+  layout_result lay = fitted_layout(text, r, st);
   if (st.outline) {
     const float d = std::max(1.5f, st.size * 0.07f);
     static constexpr vec2 rim[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};

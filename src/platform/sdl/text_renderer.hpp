@@ -22,6 +22,7 @@ struct text_style {
   bool wrap = true;
   bool shadow = false;
   bool outline = false;  // a dark rim: the glyphs drawn dark at eight offsets first
+  float min_size = 0;    // above 0: a text taller than its rectangle (or with a word wider) shrinks towards this size
 };
 
 // Lays out marked-up text in canvas pixels (lines broken at '\n' and at the rectangle's width,
@@ -43,7 +44,11 @@ class text_renderer {
   text_renderer(glyph_cache& g, runtime_atlas& a, draw_batch& b) : glyphs_(g), atlas_(a), batch_(b) {}
   // Glyphs shown at their bucket's own size then draw as tinted images of `c`.
   void use_images(sprite_cache* c) { images_ = c; }
-  layout_result layout(const std::string& text, const rect& r, const text_style& st);
+  // `cut_word` (when given) tells whether a word had to be cut: it was wider than the rectangle.
+  layout_result layout(const std::string& text, const rect& r, const text_style& st, bool* cut_word = nullptr);
+  // The layout at the style's size, or, for a style with a minimum size, at the largest size down to
+  // it whose lines fit the rectangle's height and keep every word whole.
+  layout_result fitted_layout(const std::string& text, const rect& r, const text_style& st);
   void draw(const std::string& text, const rect& r, const text_style& st);
 
  private:
@@ -51,8 +56,11 @@ class text_renderer {
     size_t begin = 0, end = 0;
     float width = 0, ascent = 0, height = 0;
   };
-  std::vector<line> break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv,
-                                float max_w) const;
+  // Lines of `chars` within `max_w`; `cut_word` tells whether a word had to be cut (no space to
+  // break at, in a script that breaks only at spaces).
+  std::vector<line> break_lines(const std::vector<styled_char>& chars, const std::vector<float>& adv, float max_w,
+                                bool& cut_word) const;
+
   void emit(const placed& p, vec2 offset, color tint);
   int bucket_of(float size) const;
   glyph_cache& glyphs_;

@@ -58,8 +58,8 @@ void ui_renderer::draw_screen(engine& e) {
     auto* d = o->get_component<ui_dropdown>();
     draw_dropdown_list(*d, o->get_component<rect_transform>()->screen_rect(), 1);
   }
-  if (game_object* f = e.ui().focused())
-    frame(inset(f->get_component<rect_transform>()->screen_rect(), -6), 5, focus_color);
+  rect focus;
+  if (game_object* f = e.ui().focused(); f && e.ui().focus_rect(*f, focus)) frame(inset(focus, -6), 5, focus_color);
 }
 
 void ui_renderer::draw_world(engine& e, const camera& cam) {
@@ -252,7 +252,13 @@ void ui_renderer::draw_joystick(const ui_joystick& j, const rect& r) {
 }
 
 void ui_renderer::draw_text(const ui_text& t, const rect& r, const space& sp) {
-  text_style st{t.font_size * sp.scale, t.tint, t.align, true, sp.world, t.outline};
+  text_style st{t.font_size * sp.scale,
+                t.tint,
+                t.align,
+                true,
+                sp.world,
+                t.outline,
+                t.best_fit ? std::min(t.min_font_size, t.font_size) * sp.scale : 0};
   text_.draw(t.text, r, st);
 }
 
