@@ -142,7 +142,8 @@ xplay_shot_wait=0
 shot() { xplay_shot "$1"; }
 blue='b > r + 60 and b > g + 30'            # the battle screen's buttons
 orange='r > 130 and g > 80 and b < 80'       # the upgrade button
-gold='r > 200 and g > 160 and b < 120'       # a frame or a title in gold
+gold='r > 200 and g > 160 and b < 120'       # a title in gold
+chosen='b > 200 and g > 170 and r < 160'     # the light blue frame of the item chosen
 
 sleep 1.5 # the start-up gate hands over to the main menu
 shot menu
@@ -158,11 +159,11 @@ check "hero 0's level after the upgrade" "$(save_field "p['hero_level']['0']")" 
 check "the coins the upgrade took" "$(save_field "p['glod_coin']")" "$((coins_before - price))"
 click map_1
 check "the canyon chosen" "$(settings_map)" 1
-expect "the canyon's frame" map_1 196 150 "$gold" 300
+expect "the canyon's frame" map_1 196 150 "$chosen" 300
 click map_0
 shot map_0
 check "the open field chosen" "$(settings_map)" 0
-expect "the open field's frame" map_0 196 150 "$gold" 300
+expect "the open field's frame" map_0 196 150 "$chosen" 300
 click confirm_hero
 check "hero 0 leads the next battle" "$(save_field "p['now_select_hero']")" 0
 click survivor_tab
