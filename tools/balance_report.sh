@@ -4,10 +4,11 @@
 #       survival: RUNS autoplay runs (default 10) for each character 0-2 and weapon 0-12 on map MAP
 #       (default 0), in parallel; prints win rate and mean game time per pair, then each character's
 #       best weapon.
-#   tools/balance_report.sh --mode defense [--hero H] [--waves N] [--runs K] [--seed S]
+#   tools/balance_report.sh --mode defense [--hero H] [--hero-level L] [--map M] [--waves N] [--runs K] [--seed S]
 #       defense: K battles (default 10, seeds S to S+K-1, S default 1) of up to N waves (default 20) for
-#       hero H (default: each of 0-3), in parallel; prints how the battles ended and the waves cleared
-#       per hero. JOBS=n limits the parallel battles.
+#       hero H (default: each of 0-3) at level L (default 0; "top" for each hero's top level) on battle
+#       map M (default 0), in parallel; prints how the battles ended, the waves cleared and the coins
+#       credited per hero. JOBS=n limits the parallel battles.
 # RINGFALL_BUILD picks the build folder (default build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,33 +21,45 @@ if [ "${1:-}" = "--mode" ]; then
   mode="${2:-}"
   shift 2
   if [ "$mode" != "defense" ]; then echo "balance_report: --mode takes defense (survival is the default)" >&2; exit 2; fi
-  heroes="0 1 2 3"; waves=20; runs=10; seed=1
+  heroes="0 1 2 3"; waves=20; runs=10; seed=1; level=0; map=0
   while [ $# -gt 0 ]; do
     case "$1" in
       --hero) heroes="$2"; shift 2 ;;
+      --hero-level) level="$2"; shift 2 ;;
+      --map) map="$2"; shift 2 ;;
       --waves) waves="$2"; shift 2 ;;
       --runs) runs="$2"; shift 2 ;;
       --seed) seed="$2"; shift 2 ;;
       *) echo "balance_report: unknown option $1" >&2; exit 2 ;;
     esac
   done
+  # Each hero's top level is the last index of its upgrade texts in the hero table.
+  level_of() {
+    if [ "$level" = "top" ]; then
+      python3 -c "import json,sys; h=json.load(open('$root/assets/tables/zh/hero.json')); print(len(h[int(sys.argv[1])]['update_item']) - 1)" "$1"
+    else echo "$level"; fi
+  }
   # One job per battle, so the battles of a hero run side by side.
-  for h in $heroes; do for i in $(seq 0 $((runs - 1))); do echo "$h $((seed + i))"; done; done |
-    xargs -P "${JOBS:-$(nproc)}" -n 2 sh -c "d=\$(mktemp -d); '$build/ringfall' --headless --autoplay --mode defense --hero \$0 --waves $waves --runs 1 --seed \$1 --data-dir \$d > '$out/'\$0_\$1.jsonl 2>/dev/null; rm -rf \$d; true"
-  python3 - "$out" "$heroes" "$waves" <<'PY'
+  for h in $heroes; do l=$(level_of "$h"); for i in $(seq 0 $((runs - 1))); do echo "$h $((seed + i)) $l"; done; done |
+    xargs -P "${JOBS:-$(nproc)}" -n 3 sh -c "d=\$(mktemp -d); '$build/ringfall' --headless --autoplay --mode defense --hero \$0 --hero-level \$2 --map $map --waves $waves --runs 1 --seed \$1 --data-dir \$d > '$out/'\$0_\$1.jsonl 2>/dev/null; rm -rf \$d; true"
+  python3 - "$out" "$heroes" "$waves" "$map" <<'PY'
 import glob, json, os, sys
-d, heroes, waves = sys.argv[1], sys.argv[2].split(), int(sys.argv[3])
-print(f"{'hero':>4} {'battles':>7} {'left':>5} {'retreat':>7} {'defeat':>6} {'other':>5} {'waves_cleared':>13} {'min':>4} {'max':>4}  (of {waves})")
+d, heroes, waves, map_id = sys.argv[1], sys.argv[2].split(), int(sys.argv[3]), sys.argv[4]
+print(f"map {map_id}, up to {waves} waves")
+print(f"{'hero':>4} {'level':>5} {'battles':>7} {'victory':>7} {'left':>5} {'retreat':>7} {'defeat':>6} {'other':>5} "
+      f"{'waves_cleared':>13} {'min':>4} {'max':>4} {'coins':>6}")
 for h in heroes:
     rows = []
     for f in sorted(glob.glob(os.path.join(d, f"{h}_*.jsonl"))):
         rows += [json.loads(l) for l in open(f) if '"seed"' in l]
     n = len(rows)
     count = lambda k: sum(r["result"] == k for r in rows)
-    bad = sum(r["result"] not in ("left", "retreat", "defeat") or r["invariants"] != "ok" for r in rows)
+    bad = sum(r["result"] not in ("victory", "left", "retreat", "defeat") or r["invariants"] != "ok" for r in rows)
     cleared = [r["waves_cleared"] for r in rows] or [0]
-    print(f"{h:>4} {n:>7} {count('left'):>5} {count('retreat'):>7} {count('defeat'):>6} {bad:>5} "
-          f"{sum(cleared) / max(1, n):>13.1f} {min(cleared):>4} {max(cleared):>4}")
+    coins = sum(r["coins_credited"] for r in rows) / max(1, n)
+    level = rows[0]["hero_level"] if rows else "?"
+    print(f"{h:>4} {level:>5} {n:>7} {count('victory'):>7} {count('left'):>5} {count('retreat'):>7} {count('defeat'):>6} "
+          f"{bad:>5} {sum(cleared) / max(1, n):>13.1f} {min(cleared):>4} {max(cleared):>4} {coins:>6.1f}")
 PY
   exit 0
 fi

@@ -8,8 +8,11 @@
 
 #include "data/arm_textasset.hpp"
 #include "data/building_textasset.hpp"
+#include "data/defense_map_textasset.hpp"
 #include "data/enemy_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "data/hero_textasset.hpp"
+#include "data/hero_upgrade_textasset.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/summon_textasset.hpp"
@@ -64,6 +67,14 @@ std::vector<asset_file> defense_tables(const std::string& language) {
           table<soldiers_deskill>(d / "soldiers_deskill.json")};
 }
 
+// The progression tables of the defense mode (one for both languages).
+std::vector<asset_file> ours_tables() {
+  const fs::path d = fs::path("tables") / "defense";
+  return {table<hero_upgrade_textasset>(d / "hero_upgrade.json"),
+          table<hero_strength_textasset>(d / "hero_strength.json"),
+          table<defense_map_textasset>(d / "defense_maps.json")};
+}
+
 // A table error reads "table NAME: row 3: ..."; the line names the file instead.
 std::string without_table_name(const table_error& e) {
   const std::string prefix = "table " + e.table_name() + ": ";
@@ -83,7 +94,32 @@ std::vector<asset_file> all_files(std::string (&ui_texts)[2]) {
   for (auto& f : survivor_tables()) all.push_back(std::move(f));
   for (const char* l : {"zh", "en"})
     for (auto& f : defense_tables(l)) all.push_back(std::move(f));
+  for (auto& f : ours_tables()) all.push_back(std::move(f));
   return all;
+}
+
+// What one table asks of another: a price for every hero level the hero tables list, and at least
+// one battle map. Run once every file reads on its own.
+std::string cross_problem() {
+  const fs::path root = platform::files::assets_path();
+  const auto prices = hero_upgrade_textasset::load();
+  const auto strength = hero_strength_textasset::load();
+  for (const char* l : {"zh", "en"}) {
+    const auto heroes = hero_textasset::get_hero_list(table_files::read(fs::path("tables") / l / "hero.json"));
+    if (strength.size() < heroes.size())
+      return (root / "tables" / "defense" / "hero_strength.json").string() + ": no row for hero " +
+             std::to_string(strength.size()) + " (" + std::to_string(heroes.size()) + " heroes)";
+    for (const auto& h : heroes) {
+      const size_t top = h.update_item.empty() ? 0 : h.update_item.size() - 1;
+      if (top >= prices.size())
+        return (root / "tables" / "defense" / "hero_upgrade.json").string() + ": no price for level " +
+               std::to_string(top) + " of hero " + std::to_string(h.id) + " (" + std::to_string(prices.size()) +
+               " rows)";
+    }
+  }
+  if (defense_map_textasset::load().empty())
+    return (root / "tables" / "defense" / "defense_maps.json").string() + ": no battle map";
+  return {};
 }
 
 }  // namespace
@@ -109,6 +145,9 @@ std::string asset_check::first_problem() {
       return e.what();  // the reader names the file ("cannot read ...")
     }
   }
+  try {
+    if (std::string p = cross_problem(); !p.empty()) return p;
+  } catch (const std::exception& e) { return e.what(); }
   try {
     ui_text_check::check_same_lines("text/zh.txt", ui_texts[0], "text/en.txt", ui_texts[1]);
   } catch (const table_error& e) { return (root / e.table_name()).string() + ": " + without_table_name(e); }

@@ -19,8 +19,10 @@ usage:
       open the game in a window (F11 toggles full screen)
   ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--data-dir DIR]
       the bot plays K survival runs without a window and prints one JSON line per run
-  ringfall --headless --autoplay --mode defense [--hero H] [--waves N] [--runs K] [--seed S]
-      the bot fights K defense battles of N waves with hero H (0 to 3), one JSON line per battle
+  ringfall --headless --autoplay --mode defense [--hero H] [--hero-level L] [--map M] [--waves N] [--runs K]
+           [--seed S]
+      the bot fights K defense battles of N waves with hero H (0 to 3) at level L (default: the save's) on
+      battle map M (default 0), one JSON line per battle
   ringfall --headless --script FILE|-
       automation console: one command per line, one JSON result per line (see README)
   ringfall --screenshot FILE.png [--frames N] [--scene NAME]
@@ -44,6 +46,7 @@ options:
 command_line command_line::parse(const std::vector<std::string>& args) {
   command_line c;
   bool autoplay = false, script = false, screenshot = false;
+  std::string map_text;
   auto fail = [&](const std::string& e) {
     if (c.error.empty()) c.error = e;
   };
@@ -56,12 +59,14 @@ command_line command_line::parse(const std::vector<std::string>& args) {
       }
       return args[++i];
     };
-    auto number = [&](const char* what, long long lo, long long hi) -> long long {
-      std::string v = value(what);
+    auto number_of = [&](const std::string& v, const char* what, long long lo, long long hi) -> long long {
       long long n = 0;
       if (v.empty()) return lo;
       if (!to_int(v, n) || n < lo || n > hi) fail(a + ": '" + v + "' is not " + what);
       return n;
+    };
+    auto number = [&](const char* what, long long lo, long long hi) -> long long {
+      return number_of(value(what), what, lo, hi);
     };
     if (a == "--help" || a == "-h") c.run = mode::help;
     else if (a == "save" && i + 1 < args.size() && args[i + 1] == "dump") c.run = mode::save_dump, ++i;
@@ -81,7 +86,8 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else if (a == "--runs") c.runs = static_cast<int>(number("a number of runs from 1 to 100000", 1, 100000));
     else if (a == "--character") c.character = static_cast<int>(number("a character 0 to 2", 0, 2));
     else if (a == "--weapon") c.weapon = static_cast<int>(number("a weapon 0 to 12", 0, 12));
-    else if (a == "--map") c.map = static_cast<int>(number("a map 0 or 1", 0, 1));
+    else if (a == "--map") map_text = value("a map"), c.map = static_cast<int>(number_of(map_text, "a map", 0, 1000));
+    else if (a == "--hero-level") c.hero_level = static_cast<int>(number("a hero level of 0 or more", 0, 1000));
     else if (a == "--mode") {
       std::string m = value("survivor or defense");
       if (m == "defense") c.play_mode = game::defense;
@@ -95,6 +101,9 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else if (a == "--scene") c.scene = value("a scene name");
     else fail("unknown option '" + a + "' (see --help)");
   }
+  // The survival has two maps; a battle map is checked against the map table when the battle starts.
+  if (c.play_mode == game::survivor && c.map > 1) fail("--map: '" + map_text + "' is not a map 0 or 1");
+  if (c.play_mode == game::survivor && c.hero_level >= 0) fail("--hero-level is for --mode defense");
   if (c.run == mode::help || c.run == mode::save_dump) return c;
   // A screenshot with --autoplay is taken from the first run at frame --frames.
   if (script) c.run = mode::script;

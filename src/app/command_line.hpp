@@ -19,9 +19,10 @@ struct command_line {
   int runs = 1;
   int character = 0;
   int weapon = 0;
-  int map = 0;
+  int map = 0;  // survival: map 0 or 1; defense: a battle map of the map table (checked when the battle starts)
   enum class game { survivor, defense } play_mode = game::survivor;  // --mode: what the autoplay bot plays
   int hero = 0;                                                      // defense: the hero of the battle
+  int hero_level = -1;      // defense: the hero's level for the battle; -1 the save's level
   int waves = 5;            // defense: waves the bot fights before it leaves by the return button
   std::string script_file;  // "-" for stdin
   std::string screenshot_file;

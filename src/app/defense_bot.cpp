@@ -9,7 +9,9 @@
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
+#include "data/defense_map_textasset.hpp"
 #include "data/talent.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/game_manager.hpp"
 #include "defense_ui/buildings_space.hpp"
 #include "defense_ui/defense_hud.hpp"
@@ -81,11 +83,6 @@ int32_t bot_talent_rank(int32_t id) {
   return it == order.end() ? 1000 : static_cast<int32_t>(it - order.begin());
 }
 
-// What the panel asks for a weapon's soldier (the dismiss entry's price is the same).
-int32_t summon_price_of(const game_manager& m, int32_t weapon) {
-  return summon_solider_button::summon_price(arm::set_base_value(weapon).price, m.select_hero, m.hero_level);
-}
-
 bool button_shown(const object_ref<ui_button>& b) { return b && b->owner().active_in_hierarchy(); }
 
 // The battle screen on the manager's object.
@@ -125,15 +122,18 @@ bool defense_bot::before_frame() {
   switch (stage_) {
     case stage::boot: break;  // the gate lets the player in by itself
     case stage::menu:
-      // The menu's battle buttons only show a notice: the battle is reached by its name.
+      // The battle is reached by its scene's name, the map's scene (the menu's battle button opens
+      // it only with the defense entries on).
       if (wait_++ < 2) break;
       wait_ = 0;
       errors_before_ = log::error_count();
-      world_.load_scene("classical_scene");
+      scene_ =
+          game_library::defense_map_textasset::row(game_library::defense_map_textasset::load(), options_.map).scene;
+      world_.load_scene(scene_);
       stage_ = stage::battle;
       break;
     case stage::battle:
-      if (scene == "classical_scene" && game_manager::instance) in_battle(*game_manager::instance);
+      if (scene == scene_ && game_manager::instance) in_battle(*game_manager::instance);
       break;
     case stage::left: return false;
   }
@@ -141,9 +141,24 @@ bool defense_bot::before_frame() {
 }
 
 void defense_bot::in_battle(game_manager& m) {
-  if (steps_before_ == 0) steps_before_ = world_.time().fixed_step_count;
+  if (steps_before_ == 0) {
+    steps_before_ = world_.time().fixed_step_count;
+    coins_before_ = player_data::load().glod_coin;  // what the battle credits, a victory included
+    result_.hero_level = m.hero_level;
+  }
   result_.steps = world_.time().fixed_step_count - steps_before_;
   if (result_.frames % 50 == 0) check_invariants(m);
+  // A victory's panel: leave with it once the waves asked for are cleared, else the waves go on.
+  if (battle_progress* p = battle_progress::of(m); p && p->choosing) {
+    if (m.wave >= options_.waves) {
+      leave(m, "victory");
+      return;
+    }
+    ui_button* go_on = screen_of(m).result_panel ? screen_of(m).result_panel->continue_button.get() : nullptr;
+    if (!go_on || !button_shown(go_on) || !world_.ui().simulate_click(go_on->owner()))
+      fail("the victory's continue button cannot be clicked");
+    return;
+  }
   if (button_shown(screen_of(m).back_menu_button) && world_.time().time_scale == 0) {
     leave(m, "defeat");
     return;
@@ -223,7 +238,8 @@ bool defense_bot::upgrade_soldiers(game_manager& m) {
     creature* worst = weakest_soldier(m);
     if (!worst) return false;
     const int32_t rank = bot_rank_of(options_.hero, worst->arm_id);
-    const int32_t price = worst->arm_id >= 0 ? summon_price_of(m, worst->arm_id) : 0;
+    // The refund takes the weapon's own price: it applies the hero's discount itself.
+    const int32_t price = worst->arm_id >= 0 ? arm::set_base_value(worst->arm_id).price : 0;
     const float health = worst->final_maxhp() > 0 ? worst->hp / worst->final_maxhp() : 0;
     const int32_t refund = summon_solider_button::dismiss_refund(price, m.select_hero, m.hero_level, health);
     summon_solider_button* better = best_summon_entry(m, m.glod_coin + refund);
@@ -374,19 +390,34 @@ void defense_bot::choose_talent(game_manager& m) {
   if (plane->active_self()) fail("the talent choice stayed open after the confirm");
 }
 
+// Leaves by `how`: "retreat" (the offer), "defeat" and "victory" (the back-to-menu button on the
+// result panel) or "left" (the return button). A battle won on the way is a victory whatever ends it.
 void defense_bot::leave(game_manager& m, const char* how) {
-  result_.result = how;
+  const battle_progress* progress = battle_progress::of(m);
+  const bool won = progress && progress->won;
+  result_.result = won ? "victory" : how;
   result_.gold_left = m.glod_coin;
   result_.waves_cleared = m.is_start_wave ? m.wave - 1 : m.wave;
   check_invariants(m);
   let_go_of_copy();
-  coins_before_ = player_data::load().glod_coin;
-  const bool retreat = result_.result == "retreat";
-  const int32_t expected =
-      retreat ? m.fall_back_glod_coin : static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);
-  auto& button = retreat                      ? screen_of(m).fall_back_button
-                 : result_.result == "defeat" ? screen_of(m).back_menu_button
-                                              : screen_of(m).return_menu_button;
+  if (progress) {
+    result_.gold_earned = progress->report.gold_earned;
+    result_.kills_by_kind = progress->report.kills_by_kind;
+    for (const auto& [kind, d] : progress->report.damage_by_soldier)
+      result_.damage_by_soldier[kind] = std::round(static_cast<double>(d) * 100) / 100;
+  }
+  const std::string by = how;
+  const bool retreat = by == "retreat";
+  const int32_t banked = retreat ? m.fall_back_glod_coin : m.back_menu_coins();
+  // In the mode a battle pays, in all, the largest of the way it is left, its victory (when won) and
+  // the map's coins for each wave cleared.
+  const int32_t expected = progress && progress->mode_on
+                               ? std::max({won ? progress->victory_coins : 0, banked,
+                                           result_.waves_cleared * progress->rules.coins_per_wave})
+                               : banked;
+  auto& button = retreat                             ? screen_of(m).fall_back_button
+                 : by == "defeat" || by == "victory" ? screen_of(m).back_menu_button
+                                                     : screen_of(m).return_menu_button;
   if (!button_shown(button) || !world_.ui().simulate_click(button->owner())) fail("the leave button cannot be clicked");
   result_.coins_credited = player_data::load().glod_coin - coins_before_;
   if (result_.coins_credited != expected)

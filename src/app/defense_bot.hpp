@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,16 @@ class summon_solider_button;
 // What the defense bot is asked to play.
 struct defense_options {
   int32_t hero = 0;
+  int32_t map = 0;              // the battle map (its scene is loaded by name)
   int32_t waves = 5;            // waves to clear before leaving by the return button
   int64_t frame_limit = 90000;  // frames of one battle before the bot gives up (a hang guard)
 };
 
 // How a battle ended.
-struct battle_result {
-  std::string result = "unfinished";  // "left", "retreat", "defeat" or "unfinished"
+struct bot_battle_result {
+  // "victory" (wave 20 cleared, on the battle's goal), "left", "retreat", "defeat" or "unfinished"
+  std::string result = "unfinished";
+  int32_t hero_level = 0;  // the battle's hero level
   int32_t waves_cleared = 0;
   int32_t gold_left = 0;
   int32_t coins_credited = 0;  // read back from the save after leaving
@@ -31,6 +35,9 @@ struct battle_result {
   int32_t talents_taken = 0;       // soldier talents chosen after the waves
   int64_t steps = 0;
   int64_t frames = 0;
+  int32_t gold_earned = 0;                      // gold the battle brought in (the battle's own count)
+  std::map<int32_t, int32_t> kills_by_kind;     // enemy id -> attackers slain
+  std::map<int32_t, double> damage_by_soldier;  // soldier id (-1 the hero in person) -> damage, to 0.01
   // Bookkeeping checked during and at the end of the battle; empty when everything agrees.
   std::vector<std::string> invariant_failures;
 };
@@ -44,7 +51,7 @@ class defense_bot {
   defense_bot(platform::engine& world, const defense_options& o) : world_(world), options_(o) {}
   // Drives one frame of clicks; false once the battle is left (or given up).
   bool before_frame();
-  const battle_result& result() const { return result_; }
+  const bot_battle_result& result() const { return result_; }
 
  private:
   enum class stage { boot, menu, battle, left };
@@ -66,8 +73,9 @@ class defense_bot {
 
   platform::engine& world_;
   defense_options options_;
-  battle_result result_;
+  bot_battle_result result_;
   stage stage_ = stage::boot;
+  std::string scene_;  // the battle map's scene
   int wait_ = 0;
   int32_t coins_before_ = 0;
   int errors_before_ = 0;

@@ -91,7 +91,10 @@ class battle_port {
   virtual game_library::zengyi& player_side_zengyi() { return unused_zengyi_; }  // the player's side's shared one
   virtual battle_leader leader() const { return {}; }
   virtual uint32_t beam_layer() const { return 0; }  // layer mask beam weapons cast against
-  virtual void base_fallen() {}                      // the player's base is destroyed: the battle is lost
+  // Ours: the obstacles a creature must see its target past before it stands to fight (it walks on
+  // round them otherwise); 0: it stands once the target is in reach.
+  virtual uint32_t clear_line_layer() const { return 0; }
+  virtual void base_fallen() {}  // the player's base is destroyed: the battle is lost
 
  private:
   game_library::zengyi unused_zengyi_;  // what summons outside a battle share

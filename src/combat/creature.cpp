@@ -22,6 +22,7 @@
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/nav_agent.hpp"
+#include "platform/physics_world.hpp"
 #include "platform/reflector.hpp"
 #include "platform/rigidbody2d.hpp"
 #include "platform/sprite_renderer.hpp"
@@ -213,12 +214,21 @@ void creature::move() {
   const float d = distance(planar(*this), there);
   if (!is_repel) {
     const arm* a = now_arm.get();
-    const bool in_range = a && d < a->attack_range;
+    const bool in_range = a && d < a->attack_range && line_clear_to(there, d);
     if (this_n) this_n->can_move = !in_range;
     if (in_range && this_r) this_r->set_velocity({});
   }
   if (this_n) this_n->max_speed = final_movespeed() / 20;
   if (hides_until_near(team, id)) stealth_rule(d);
+}
+
+// Whether nothing of the battle's clear-line layer stands between the creature and `there`, `d` away:
+// a shooter that stood in reach behind a rock would only ever hit the rock, and a wave would never end.
+bool creature::line_clear_to(vec2 there, float d) const {
+  const uint32_t mask = battle_port::current().clear_line_layer();
+  if (mask == 0 || d <= 0) return true;
+  const vec2 here = planar(*this);
+  return !world().physics().raycast(here, (there - here) / d, d, mask).has_value();
 }
 
 void creature::stealth_rule(float d) {

@@ -160,4 +160,6 @@ class creature : public platform::behaviour {
   platform::sequence animation_bool_false(std::string s, float timer);
   void bar_position(platform::game_object& bar, float r);
   void stealth_rule(float d);
+  // Ours: no obstacle of the battle's clear-line layer between the creature and `there` (`d` away).
+  bool line_clear_to(platform::vec2 there, float d) const;
 };

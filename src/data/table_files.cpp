@@ -18,6 +18,10 @@ std::string table_files::defense_table(int32_t language, const std::string& name
   return read(std::filesystem::path("tables") / language_folder(language) / (name + ".json"));
 }
 
+std::string table_files::ours_table(const std::string& name) {
+  return read(std::filesystem::path("tables") / "defense" / (name + ".json"));
+}
+
 std::string table_files::ui_text(int32_t language) {
   return read(std::filesystem::path("text") / (language_folder(language) + ".txt"));
 }

@@ -9,6 +9,7 @@ namespace game_library {
 // Reads the shipped table files from the assets folder:
 //   tables/survivor/<name>.json   the survivor tables (one language)
 //   tables/zh|en/<name>.json      the defense tables per language (0 chinese, 1 english)
+//   tables/defense/<name>.json    the defense mode's progression tables (one for both languages)
 //   text/zh|en.txt                the UI text tables per language
 // A file that cannot be read throws std::runtime_error naming it; a language other than 0 or 1
 // throws std::out_of_range.
@@ -26,6 +27,10 @@ class table_files {
   static std::string survivor_table(const std::string& name);
   // Text of tables/<zh|en>/<name>.json.
   static std::string defense_table(int32_t language, const std::string& name);
+  // The progression tables of the defense mode: hero level prices, what a hero's levels give, the maps.
+  static constexpr std::array<const char*, 3> ours_tables{"hero_upgrade", "hero_strength", "defense_maps"};
+  // Text of tables/defense/<name>.json.
+  static std::string ours_table(const std::string& name);
   // Text of text/<zh|en>.txt.
   static std::string ui_text(int32_t language);
   // "zh" for 0, "en" for 1.

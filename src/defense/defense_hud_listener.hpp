@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "session/battle_report.hpp"
 #include "session/hit_event.hpp"
 
 class game_manager;
@@ -60,4 +61,9 @@ class defense_hud_listener : public platform::behaviour {
   // The build spots: what each offers, and a press this frame that may raise one's panel.
   virtual void building_start(const std::vector<int32_t>& /*can_build_id*/) {}
   virtual void building_update() {}
+
+  // Ours: the result of a victory (which may go on, `can_continue`) or of a defeat; and its closing
+  // when the waves go on.
+  virtual void show_battle_result(const battle_report& /*r*/, bool /*can_continue*/) {}
+  virtual void close_battle_result() {}
 };

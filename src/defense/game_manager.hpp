@@ -184,7 +184,13 @@ class game_manager : public platform::behaviour, public battle_port {
   // the damage-test room).
   int32_t back_menu_coins() const;
   void fall_back_button_click();  // retreats with the gold the offer announced
-  void drag_screen();             // a press on the background drags the view
+  // Ours: what the back-to-menu buttons would add to the save now (the battle's goal counted).
+  int32_t coins_leaving_pays() const;
+  // Ours: leaves as the back-to-menu button does, then the same battle starts afresh.
+  void play_again();
+  // Ours: after a victory the waves go on.
+  void go_on();
+  void drag_screen();  // a press on the background drags the view
 
   // Buildings (not built yet).
   void building_start();
@@ -247,13 +253,15 @@ class game_manager : public platform::behaviour, public battle_port {
   game_library::zengyi& player_side_zengyi() override { return player_zengyi; }
   battle_leader leader() const override { return {select_hero, hero_level, hero_values[0]}; }
   uint32_t beam_layer() const override { return laser_check_layer; }
+  uint32_t clear_line_layer() const override;
   void base_fallen() override;
 
  private:
   hit_buffer hits_;  // this step's hits
-  // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room),
-  // even when the save fails (the player is told).
-  void leave_battle(int32_t banked);
+  // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room;
+  // after a victory what its progression says), left by `how` ("retreat" or "left"), even when the save
+  // fails (the player is told); with `next_scene` that scene instead of the menu.
+  void leave_battle(int32_t banked, const std::string& how, const std::string& next_scene = {});
   // Adds `banked` (never less than nothing) to the saved coins; a save error is logged and told.
   void bank_coins(int32_t banked);
   // The tables of the current language; throws when the scene has no localization manager.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/creature.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/defense_hud_listener.hpp"
 #include "defense/gold_amount.hpp"
 #include "platform/game_object.hpp"
@@ -94,8 +95,10 @@ bool game_manager::has_soldier_deskill(int32_t id) const {
 
 void game_manager::read_hits() {
   if (hits_.empty()) return;
+  battle_progress* progress = battle_progress::of(*this);
   defense_hud_listener* h = hud();
   for (const hit_event& e : hits_.take()) {
+    if (progress) progress->count_hit(e);
     if (e.kind == battle_hit::kill_reward) {
       add_glod_coin(gold_amount::from_float(e.amount));
       continue;
@@ -106,7 +109,15 @@ void game_manager::read_hits() {
   }
 }
 
+// In the mode a player comes back to, a creature walks round an obstacle that stands between it and
+// its target instead of firing into it from behind (the battle as it was has no such rule).
+uint32_t game_manager::clear_line_layer() const {
+  const battle_progress* p = owner().get_component<battle_progress>();
+  return p && p->mode_on ? p->obstacle_layer : 0;
+}
+
 void game_manager::base_fallen() {
   game_over = true;
   if (defense_hud_listener* h = hud()) h->show_back_menu_button();
+  if (battle_progress* p = battle_progress::of(*this)) p->on_defeat(*this);
 }

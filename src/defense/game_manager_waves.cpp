@@ -1,3 +1,4 @@
+#include "defense/battle_progress.hpp"
 #include "defense/game_manager.hpp"
 #include "defense/gold_amount.hpp"
 
@@ -55,6 +56,7 @@ void game_manager::start_wave() {
     ++max_man_num;
     refresh_now_man_num_text();
   }
+  if (battle_progress* p = battle_progress::of(*this)) p->on_wave_start(*this);
   if (wave % 10 == 0) {
     creat_boss();
     if (max_position <= 3) ++max_position;
@@ -159,6 +161,7 @@ void game_manager::second_function() {
       if (creature* k = players[i].get()) k->add_shield(shield);
   }
   if (enemys.empty() && wave_end_check && is_start_wave) {
+    if (battle_progress* p = battle_progress::of(*this)) p->wave_ending(*this);
     if (defense_hud_listener* h = hud()) h->show_wave_button(true);
     open_soldier_deskill_plane();
     if (wave % 20 == 0) offer_fall_back();
@@ -172,6 +175,7 @@ void game_manager::second_function() {
     if (wave_timer <= 29) glod_coin = gold_amount::sum(glod_coin, 2);
     if (get_gold_coin_wave_end != 0)
       glod_coin = gold_amount::from_float(static_cast<float>(glod_coin) * (1 + get_gold_coin_wave_end));
+    if (battle_progress* p = battle_progress::of(*this)) p->on_wave_end(*this);
   }
   for (size_t i = 0; i < players.size(); ++i)
     if (creature* k = players[i].get()) k->add_hp(k->final_recovery());

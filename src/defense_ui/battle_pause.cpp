@@ -88,7 +88,7 @@ void battle_pause::show(bool on) {
                local_manager::instance->soldiers_deskill_textasset))
         names.push_back(t.name);
     pause_text(held_deskill_text, held_deskill_list(m->player_select_soldier_deskill, names));
-    const int32_t coins = m->back_menu_coins();
+    const int32_t coins = m->coins_leaving_pays();
     pause_text(leave_text, m->is_pain_room()
                                ? local_manager::pick("伤害测试不带走金币", "The damage-test room pays no coins")
                                : pause_count(local_manager::pick("现在返回主菜单可带走{0}金币",
@@ -108,7 +108,7 @@ void battle_pause::ask_leave() {
                                ? local_manager::pick("返回主菜单？", "Leave for the main menu?")
                                : pause_count(local_manager::pick("返回主菜单？本局带走{0}金币。",
                                                                  "Leave for the main menu? You take {0} coins."),
-                                             m->back_menu_coins()));
+                                             m->coins_leaving_pays()));
   if (game_object* q = confirm_plane.get()) q->set_active(true);
   if (ui_button* b = cancel_button.get()) world().ui().set_focus(&b->owner());
 }

@@ -72,6 +72,20 @@ void defense_hud::hud_start(game_manager& m) {
   if (auto* k = stop_button.get()) k->add_listener([b] { b->stop_time(); });
   if (auto* k = fall_back_button.get()) k->add_listener([b] { b->fall_back_button_click(); });
   if (auto* k = four_speed_button.get()) k->add_listener([b] { b->four_speed_button_click(); });
+  if (auto* r = result_panel.get()) {
+    r->on_again = [b] { b->play_again(); };
+    r->on_continue = [b] { b->go_on(); };
+  }
+}
+
+// ---- the result of the battle ----
+
+void defense_hud::show_battle_result(const battle_report& r, bool can_continue) {
+  if (auto* p = result_panel.get()) p->show(r, can_continue);
+}
+
+void defense_hud::close_battle_result() {
+  if (auto* p = result_panel.get()) p->hide();
 }
 
 // ---- texts ----
@@ -330,6 +344,7 @@ void defense_hud::reflect(reflector& r) {
   r.field("stop_button_image", stop_button_image);
   r.field("four_speed_button", four_speed_button);
   r.field("back_menu_button", back_menu_button);
+  r.field("result_panel", result_panel);
   r.field("return_menu_button", return_menu_button);
   r.field("fall_back_plane", fall_back_plane);
   r.field("fall_back_button", fall_back_button);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "defense/defense_hud_listener.hpp"
+#include "defense_ui/battle_result.hpp"
 #include "platform/animator.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
@@ -61,6 +62,9 @@ class defense_hud : public defense_hud_listener {
   std::vector<platform::object_ref<platform::ui_button>> skill_button_list;
   std::vector<platform::object_ref<platform::game_object>> all_building_spaces;
 
+  // Ours: the result panel of a victory or a defeat.
+  platform::object_ref<battle_result> result_panel;
+
   const char* type_name() const override { return "defense_hud"; }
   void update() override;  // the frame rate shows only while the settings' option is on
   void on_destroy() override;
@@ -84,6 +88,8 @@ class defense_hud : public defense_hud_listener {
   bool build_soldier_list(bool dismiss_list) override;
   void open_soldier_deskill_cards(const std::vector<game_library::soldiers_deskill>& cards) override;
   void close_soldier_deskill_plane() override;
+  void show_battle_result(const battle_report& r, bool can_continue) override;
+  void close_battle_result() override;
   void display_soldier_deskill_waiting(int32_t waiting) override;
   void show_hit(const hit_event& e) override;
   void building_start(const std::vector<int32_t>& can_build_id) override;

@@ -105,6 +105,7 @@ void to_json(nlohmann::ordered_json& j, const game_settings& s) {
   j["free_draw_time"] = s.free_draw_time;
   j["difficulty"] = s.difficulty;
   j["difficulty_unlocked"] = s.difficulty_unlocked;
+  j["defense_map"] = s.defense_map;
 }
 
 void from_json(const nlohmann::ordered_json& j, game_settings& s) {
@@ -120,6 +121,11 @@ void from_json(const nlohmann::ordered_json& j, game_settings& s) {
   }
   read_option(j, "difficulty", s.difficulty);
   read_option(j, "difficulty_unlocked", s.difficulty_unlocked);
+  if (auto it = j.find("defense_map"); it != j.end()) {
+    if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 1000)
+      s.defense_map = static_cast<int32_t>(it->get<int64_t>());
+    else note_default(s, "option 'defense_map' is not a map");
+  }
 }
 
 std::filesystem::path game_settings::file_path() { return platform::files::persistent_data_path() / file_name; }

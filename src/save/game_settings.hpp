@@ -16,6 +16,9 @@ struct game_settings {
   // (a victory on a tier opens the next).
   int32_t difficulty = 0;
   int32_t difficulty_unlocked = 0;
+  // The defense battle's map chosen on the preparation screen (the save's classical_map_lock says
+  // which maps are open).
+  int32_t defense_map = 0;
 
   // ---- options of the settings tab, the free draw's clock ----
   // The keyboard controls the player may choose, in this order (the keys of "controls" in the file).

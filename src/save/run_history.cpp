@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "platform/files.hpp"
@@ -14,6 +15,12 @@
 #include "save/save_error.hpp"
 
 void to_json(nlohmann::ordered_json& j, const run_history_entry& e) {
+  if (e.is_defense()) {
+    j = nlohmann::ordered_json{{"date", e.date},   {"mode", e.mode},   {"map", e.map},
+                               {"hero", e.hero},   {"level", e.level}, {"result", e.result},
+                               {"waves", e.waves}, {"kills", e.kills}, {"coins", e.coins}};
+    return;
+  }
   j = nlohmann::ordered_json{{"date", e.date},
                              {"map", e.map},
                              {"character", e.character},
@@ -41,6 +48,22 @@ int32_t whole_number(const nlohmann::ordered_json& j, const char* key) {
 // Every key must be there with its type: a run that is only half readable is not history.
 void from_json(const nlohmann::ordered_json& j, run_history_entry& e) {
   record_json::require_object(j);
+  // Rows written before battles were kept have no mode: they are survival runs.
+  e.mode = j.contains("mode") ? j.at("mode").get<std::string>() : run_history_entry::survival_mode;
+  if (e.is_defense()) {
+    for (const char* key : {"map", "hero", "level", "waves", "kills", "coins"})
+      if (!j.contains(key)) throw std::runtime_error(std::string("key '") + key + "' is missing");
+    j.at("date").get_to(e.date);
+    e.map = whole_number(j, "map");
+    e.hero = whole_number(j, "hero");
+    e.level = whole_number(j, "level");
+    j.at("result").get_to(e.result);
+    e.waves = whole_number(j, "waves");
+    e.kills = whole_number(j, "kills");
+    e.coins = whole_number(j, "coins");
+    return;
+  }
+  if (e.mode != run_history_entry::survival_mode) throw std::runtime_error("unknown mode '" + e.mode + "'");
   for (const char* key : {"map", "character", "weapon", "difficulty", "time", "level", "kills", "score", "coins"})
     if (!j.contains(key)) throw std::runtime_error(std::string("key '") + key + "' is missing");
   j.at("date").get_to(e.date);
@@ -97,13 +120,42 @@ void run_history::save(const run_history& h) {
 
 void run_history::add(const run_history_entry& e) {
   runs.push_back(e);
-  if (runs.size() > max_runs) runs.erase(runs.begin(), runs.end() - static_cast<std::ptrdiff_t>(max_runs));
+  std::size_t same = 0;
+  for (const run_history_entry& r : runs) same += r.mode == e.mode ? 1u : 0u;
+  for (auto it = runs.begin(); same > max_runs && it != runs.end();) {
+    if (it->mode != e.mode) {
+      ++it;
+      continue;
+    }
+    it = runs.erase(it);
+    --same;
+  }
+}
+
+std::vector<run_history_entry> run_history::of_mode(const std::string& mode) const {
+  std::vector<run_history_entry> out;
+  for (const run_history_entry& r : runs)
+    if (r.mode == mode) out.push_back(r);
+  return out;
+}
+
+std::vector<run_history_entry> run_history::best_battles() const {
+  std::map<std::pair<int32_t, int32_t>, const run_history_entry*> best;
+  auto key = [](const run_history_entry& r) { return std::tuple(r.result == "victory", r.waves, r.coins); };
+  for (const run_history_entry& r : runs) {
+    if (!r.is_defense()) continue;
+    const run_history_entry*& b = best[{r.map, r.hero}];
+    if (!b || key(r) > key(*b)) b = &r;
+  }
+  std::vector<run_history_entry> out;
+  for (auto& [k, r] : best) out.push_back(*r);
+  return out;
 }
 
 std::vector<run_history_entry> run_history::best_runs() const {
   std::map<std::pair<int32_t, int32_t>, const run_history_entry*> best;
   for (const run_history_entry& r : runs) {
-    if (r.result == "abandoned") continue;  // a run left half-way is nobody's best
+    if (r.is_defense() || r.result == "abandoned") continue;  // a run left half-way is nobody's best
     const run_history_entry*& b = best[{r.map, r.character}];
     if (!b || r.score > b->score || (r.score == b->score && r.time > b->time)) b = &r;
   }

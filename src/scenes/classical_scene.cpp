@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/ordinary_bullet_object_pool.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/game_manager.hpp"
 #include "defense_ui/defense_hud.hpp"
 #include "defense_ui/skill_button.hpp"
@@ -23,7 +24,9 @@
 #include "platform/ui_slider.hpp"
 #include "platform/ui_text.hpp"
 #include "scenes/battle_controls.hpp"
+#include "scenes/battle_maps.hpp"
 #include "scenes/battle_overlays.hpp"
+#include "scenes/battle_result_panel.hpp"
 #include "scenes/battlefield_nav.hpp"
 #include "scenes/classical_building_spots.hpp"
 #include "scenes/classical_special_templates.hpp"
@@ -43,24 +46,6 @@ constexpr color hud_button_tint{0.25f, 0.45f, 0.7f, 1};
 constexpr color panel_tint{0.1f, 0.11f, 0.13f, 0.92f};
 constexpr int hud_sort_order = 10;
 
-// The spawn rectangles (x min, x max, y min, y max): east, west, north, south, north-east. Ordinary
-// waves use the first ones first; bosses always come from the east.
-const spawn_rect spawn_areas[] = {
-    {19, 22, -3, 3}, {-22, -19, -3, 3}, {-4, 4, 10, 12}, {-4, 4, -12, -10}, {16, 20, 8, 11},
-};
-
-struct obstacle {
-  vec2 centre;
-  vec2 size;
-};
-// Rocks and walls off the straight ways from the spawns to the base (a shooter and its target on
-// either side of one would only hit the rock), and the border round the field.
-const obstacle obstacles[] = {
-    {{-9, 6}, {2, 2}},      {{-10, -6}, {3, 1.2f}},    {{9, -6}, {1.5f, 3}},  {{13, 4}, {1.2f, 2}},
-    {{-15, 10}, {2, 1.5f}}, {{15, -10}, {2.5f, 1.5f}}, {{0, 14.5f}, {50, 1}}, {{0, -14.5f}, {50, 1}},
-    {{24.5f, 0}, {1, 30}},  {{-24.5f, 0}, {1, 30}},
-};
-
 // Creatures of the two sides meet each other and the obstacles; the crowd keeps each side's own
 // apart. Shots, flames, swings and blasts touch creatures, and shots stop at obstacles.
 void set_layer_matrix(physics_world& p) {
@@ -74,16 +59,17 @@ void set_layer_matrix(physics_world& p) {
   for (auto [a, b] : pairs) p.set_layer_collision(a, b, true);
 }
 
-void build_field(engine& e) {
+void build_field(engine& e, const battle_map_layout& map) {
   auto& ground = e.create_object("ground");
+  ground.set_local_position({(map.field_min.x + map.field_max.x) / 2, (map.field_min.y + map.field_max.y) / 2, 0});
   auto& g = ground.add_component<sprite_renderer>();
   g.shape = sprite_shape::rect;
-  g.tint = {0.24f, 0.3f, 0.22f, 1};
+  g.tint = map.ground;
   g.outline = {0, 0, 0, 0};
-  g.size = {48, 27};
+  g.size = map.field_max - map.field_min;
   g.sorting_order = -100;
   int i = 0;
-  for (const obstacle& ob : obstacles) {
+  for (const battle_obstacle& ob : map.obstacles) {
     auto& o = e.create_object("obstacle_" + std::to_string(i++));
     o.layer = T::obstacle_layer;
     o.set_local_position({ob.centre.x, ob.centre.y, 0});
@@ -97,8 +83,8 @@ void build_field(engine& e) {
   }
   auto& nav = e.create_object("battlefield_nav");
   auto& n = nav.add_component<battlefield_nav>();
-  n.field_min = {-24, -13.5f};
-  n.field_max = {24, 13.5f};
+  n.field_min = map.field_min;
+  n.field_max = map.field_max;
   n.agent_radius = 0.4f;
   n.obstacle_layer = T::obstacle_layer;
   n.max_agents = 512;
@@ -252,14 +238,19 @@ void build_hud(engine& e, game_manager& m, defense_hud& h) {
   build_soldier_deskill_panel(e, hud, h);
   build_battle_controls(e, hud, h);
   build_battle_overlays(e, hud, h);
+  // Over everything else of the screen: the result of a victory or a defeat.
+  h.result_panel = &build_battle_result_panel(e, hud, h.back_menu_button.get());
 }
 
-void build_manager(engine& e) {
+void build_manager(engine& e, int32_t map_id, const battle_map_layout& map) {
   const T& t = T::get();
   auto& o = e.create_object("game_manager");
   auto& m = o.add_component<game_manager>();
   auto& h = o.add_component<defense_hud>();  // the battle screen, which the manager tells what to show
-  m.creat_enemy_area.assign(std::begin(spawn_areas), std::end(spawn_areas));
+  auto& progress = o.add_component<battle_progress>();
+  progress.map_id = map_id;
+  progress.obstacle_layer = 1u << T::obstacle_layer;
+  m.creat_enemy_area = map.spawns;
   for (auto& s : t.soldiers) m.player_gameobjects.push_back(&s);
   for (auto& k : t.enemies) m.enemy_gameobjects.push_back(&k);
   m.arm_gameobjects = t.arm_list();
@@ -282,21 +273,24 @@ void build_pool(engine& e) {
 }
 }  // namespace classical_scene_build
 
-void build_classical_scene(engine& e) {
+void build_classical_scene(engine& e) { build_classical_map_scene(e, 0); }
+
+void build_classical_map_scene(engine& e, int32_t map_id) {
   using namespace classical_scene_build;
+  const battle_map_layout& map = battle_maps::layout(map_id);
   set_layer_matrix(e.physics());
   auto& light = e.create_object("Global Light 2D");
   auto& global = light.add_component<light2d>();
   global.kind = light2d::global;
   global.intensity = 1.0f;
   auto& cam_o = e.create_object("Main Camera");
-  cam_o.set_local_position({0, 0, -10});
+  cam_o.set_local_position({map.camera_start.x, map.camera_start.y, -10});
   auto& cam = cam_o.add_component<camera>();
   cam.orthographic_size = 13.5f;
   cam.background = {0.13f, 0.15f, 0.12f, 1};
   e.set_main_camera(&cam);
   add_camera_follow(cam_o);
-  build_field(e);
+  build_field(e, map);
   build_pool(e);
-  build_manager(e);
+  build_manager(e, map_id, map);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui_dropdown.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_slider.hpp"
+#include "scenes/battle_result_panel.hpp"
 #include "scenes/session_objects.hpp"
 #include "scenes/zhanbei_screen.hpp"
 #include "session/local_text.hpp"
@@ -293,9 +294,11 @@ game_object& build_history_panel(engine& e, game_object& canvas) {
   game_object& p = box.owner();
   auto& h = p.add_component<run_history_panel>();
   pair_text(e, p, "title", {0, 320}, {900, 80}, "战绩", "History", 56);
-  pair_text(e, p, "best_title", {-620, 250}, {400, 50}, "最佳战绩", "Best runs", 36, text_align::left);
+  h.best_title = &wf::text(e, p, "best_title", {-620, 250}, {400, 50}, "最佳战绩", 36, text_align::left);
+  // Survival runs or defense battles: the switch in the top right corner shows which.
+  h.mode_button = &wf::labelled_button(e, p, "mode_button", {650, 320}, {280, 70}, button_tint, "生存模式", 32);
   h.best_rows = &wf::group(e, p, "best_rows", {0, 205}, {1700, 40});
-  pair_text(e, p, "recent_title", {-620, -70}, {400, 50}, "最近战绩", "Recent runs", 36, text_align::left);
+  h.recent_title = &wf::text(e, p, "recent_title", {-620, -70}, {400, 50}, "最近战绩", 36, text_align::left);
   h.previous_button = &wf::labelled_button(e, p, "previous_button", {450, -70}, {80, 60}, button_tint, "<", 40);
   h.page_text = &wf::text(e, p, "page_text", {580, -70}, {160, 60}, "1 / 1", 32);
   h.next_button = &wf::labelled_button(e, p, "next_button", {710, -70}, {80, 60}, button_tint, ">", 40);
@@ -339,5 +342,10 @@ void build_main_menu_scene(engine& e) {
                               &build_hero_panel(e, canvas, m),     &build_shop_panel(e, canvas, m),
                               &build_settings_panel(e, canvas, m), &build_history_panel(e, canvas)};
   for (size_t i = 1; i < m.buttonopen_gameobjects.size(); ++i) m.buttonopen_gameobjects[i]->set_active(false);
-  m.zhanbei_ui = &build_zhanbei_screen(e, canvas);
+  zhanbei_UI& z = build_zhanbei_screen(e, canvas);
+  m.zhanbei_ui = &z;
+  m.coin_refresh_buttons.push_back(z.upgrade_button);  // an upgrade spends coins
+  // The result of the battle just left by a retreat or the return button, over the whole menu.
+  game_object& top = wf::canvas(e, "result_canvas", 5);
+  build_battle_result_panel(e, top, nullptr);
 }

@@ -119,6 +119,49 @@ void build_details(engine& e, game_object& screen, zhanbei_UI& z) {
   for (const char* icon : zhanbei_arm_icons) z.arm_small_sprites.emplace_back(icon);
 }
 
+// The next hero level and its price, where the unlock offer stands for a locked hero.
+void build_upgrade(engine& e, game_object& screen, zhanbei_UI& z) {
+  game_object& plane = wf::image(e, screen, "upgrade_plane", {140, -470}, {800, 110}, zb_box_tint).owner();
+  z.upgrade_text = &wf::text(e, plane, "upgrade_text", {-125, 0}, {520, 104}, "", 22, text_align::left);
+  z.upgrade_button = &wf::labelled_button(e, plane, "upgrade_button", {265, 0}, {250, 86}, zb_unlock_tint, "", 30);
+  plane.set_active(false);
+  z.upgrade_plane = &plane;
+}
+
+// The battle maps under the hero list: the chosen one framed, a locked one behind a padlock with
+// what opens it. Shown in hero mode while the defense entries are open.
+void build_maps(engine& e, game_object& screen, zhanbei_UI& z) {
+  game_object& row = wf::group(e, screen, "map_row", {-620, -330}, {620, 160});
+  const char* icons[] = {"high-grass", "mountain-road", "crossroad"};
+  for (int i = 0; i < 3; ++i) {
+    ui_button& b = wf::button(e, row, "map_" + std::to_string(i), {-205.0f + 205.0f * static_cast<float>(i), 0},
+                              {196, 150}, zb_item_tint);
+    // The picture, over it the frame of the chosen map and the padlock of a locked one with what
+    // opens it, and the name on top.
+    ui_image& pic = wf::image(e, b.owner(), "icon", {0, 18}, {80, 80}, {1, 1, 1, 1});
+    pic.shape = image_shape::icon;
+    pic.icon = icons[i];
+    pic.raycast_target = false;
+    game_object& frame = wf::group(e, b.owner(), "chosen", {}, {196, 150});
+    edge_bar(e, frame, "top", {0, 1}, {1, 1}, {0, 6});
+    edge_bar(e, frame, "bottom", {0, 0}, {1, 0}, {0, 6});
+    edge_bar(e, frame, "left", {0, 0}, {0, 1}, {6, 0});
+    edge_bar(e, frame, "right", {1, 0}, {1, 1}, {6, 0});
+    frame.set_active(false);
+    game_object& lock = wf::image(e, b.owner(), "lock", {}, {184, 138}, {0.07f, 0.08f, 0.09f, 0.95f}).owner();
+    lock.get_component<ui_image>()->shape = image_shape::rounded;
+    ui_image& pad = wf::image(e, lock, "padlock", {0, 44}, {40, 40}, {0.9f, 0.9f, 0.92f, 1});
+    pad.shape = image_shape::icon;
+    pad.icon = "padlock";
+    wf::text(e, lock, "condition", {0, -2}, {184, 52}, "", 20).tint = zb_gold;
+    lock.set_active(false);
+    wf::text(e, b.owner(), "label", {0, -50}, {190, 44}, "", 30);
+    z.map_buttons.emplace_back(&b);
+  }
+  row.set_active(false);
+  z.map_row = &row;
+}
+
 void build_buttons(engine& e, game_object& screen, zhanbei_UI& z) {
   game_object& plane = wf::image(e, screen, "unlock_plane", {140, -470}, {800, 110}, zb_box_tint).owner();
   ui_image& lock = wf::image(e, plane, "lock", {-345, 0}, {70, 70}, zb_gold);
@@ -210,6 +253,8 @@ zhanbei_UI& build_zhanbei_screen(engine& e, game_object& canvas) {
   build_list(e, screen, z);
   build_details(e, screen, z);
   build_buttons(e, screen, z);
+  build_upgrade(e, screen, z);
+  build_maps(e, screen, z);
   screen.set_active(false);
   return z;
 }

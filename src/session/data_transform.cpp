@@ -139,5 +139,7 @@ void data_transform::reflect(platform::reflector& r) {
   r.field("theme_bgm", theme_bgm);
   r.field("bug_text_ui", bug_text_ui);
   r.field("is_debug", is_debug);
+  r.field("last_battle", last_battle);
+  r.field("show_last_battle", show_last_battle);
   r.shown("notice", tips_text());  // the notice on screen; empty while none shows
 }

@@ -7,6 +7,7 @@
 #include "platform/behaviour.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/ui_text.hpp"
+#include "session/battle_report.hpp"
 
 class save_error;
 
@@ -29,6 +30,10 @@ class data_transform : public platform::behaviour {
   std::string theme_bgm = "theme_bgm";                     // menu music clip (editor)
   platform::object_ref<platform::ui_text> bug_text_ui;     // on-screen error display (editor)
   bool is_debug = false;                                   // enables the error display (editor)
+  // Ours: the defense battle last ended, and whether the menu still has to show its result panel
+  // (a retreat or a leave goes to the menu at once).
+  battle_report last_battle;
+  bool show_last_battle = false;
 
   const char* type_name() const override { return "data_transform"; }
   void awake() override;

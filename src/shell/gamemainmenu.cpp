@@ -4,11 +4,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "data/defense_map_textasset.hpp"
 #include "platform/audio_mixer.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/reflector.hpp"
 #include "platform/ui_image.hpp"
+#include "save/defense_progress.hpp"
 #include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
@@ -143,7 +145,10 @@ void gamemainmenu::UI_start() {
       else notice(m);
     };
   };
-  wire(classical_room_button, battle_room("classical_scene"));
+  wire(classical_room_button, [notice](gamemainmenu& m) {
+    if (game_settings::defense_is_open()) m.start_battle();
+    else notice(m);
+  });
   wire(classical_room_test_button, battle_room("pain_room"));
   wire(shop_button, notice);
   wire(survivour_room_button, [](gamemainmenu& m) { m.survivour_room_button_click(); });
@@ -183,6 +188,13 @@ void gamemainmenu::show_map_state() {
       lock->set_active(std::find(open.begin(), open.end(), static_cast<int32_t>(i)) == open.end());
   const int32_t chosen = session().map_id;
   if (chosen >= 0 && chosen < static_cast<int32_t>(map_buttons.size())) map_button_click(chosen);
+}
+
+void gamemainmenu::start_battle() {
+  const auto maps = game_library::defense_map_textasset::load();
+  const player_data p = shown_record();
+  const int32_t map = defense_progress::chosen_map(p, static_cast<int32_t>(maps.size()));
+  world().load_scene(game_library::defense_map_textasset::row(maps, map).scene);
 }
 
 void gamemainmenu::hero_button_click() { show_zhanbei(zhanbei_UI::hero_mode); }

@@ -64,6 +64,8 @@ class gamemainmenu : public platform::behaviour {
 
   void UI_start();
   void hero_button_click();
+  // The defense battle on the map the preparation screen chose (map 0 when that one is not open).
+  void start_battle();
   // Soldier mode of the preparation screen while the defense entries are open, else the notice.
   void solider_button_click();
   // Flips the saved switch of the defense entries (kept in the game's settings file).

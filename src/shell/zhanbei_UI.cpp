@@ -107,6 +107,7 @@ std::string zhanbei_UI::ui_line(int32_t line) const { return localization().line
 void zhanbei_UI::on_enable() {
   if (now_type == hero_mode) build_hero_list();
   else if (now_type == solider_mode) build_solider_list();
+  show_maps();
 }
 
 void zhanbei_UI::on_disable() {
@@ -277,6 +278,8 @@ void zhanbei_UI::select_hero(int32_t id) {
   std::vector<int32_t> arms;
   for (const auto& [arm, solider] : h.add_solider) arms.push_back(arm);
   fill_icon_slots(arms);
+  shown_hero = id;
+  show_upgrade(id);
 }
 
 void zhanbei_UI::select_solider(int32_t id) {
@@ -306,6 +309,8 @@ void zhanbei_UI::select_solider(int32_t id) {
     }
   }
   fill_icon_slots(k.use_arm);
+  shown_hero = -1;
+  show_upgrade(-1);
 }
 
 void zhanbei_UI::select_skill(int32_t hero_id, int32_t id) {
@@ -392,6 +397,13 @@ void zhanbei_UI::reflect(reflector& r) {
   r.field("arm_small_sprites", arm_small_sprites);
   r.field("update_transform", update_transform);
   r.field("up_level_button", up_level_button);
+  r.field("upgrade_plane", upgrade_plane);
+  r.field("upgrade_text", upgrade_text);
+  r.field("upgrade_button", upgrade_button);
+  r.field("upgrade_price", upgrade_price, {0, 1000000});
+  r.field("map_row", map_row);
+  r.field("map_buttons", map_buttons);
+  r.field("shown_hero", shown_hero, {-1, 1000});
   // What the screen shows: its texts, whether the unlock offer is up, the labels of the list items by
   // index (the items' own names).
   std::map<std::string, std::string> texts;
@@ -403,8 +415,11 @@ void zhanbei_UI::reflect(reflector& r) {
   text("data4", data4.get());
   text("unlock_text", unlock_button ? label_of(unlock_button->owner()) : nullptr);
   text("sure_select_hero_text", sure_select_hero ? label_of(sure_select_hero->owner()) : nullptr);
+  text("upgrade_text", upgrade_text.get());
+  text("upgrade_button_text", upgrade_button ? label_of(upgrade_button->owner()) : nullptr);
   r.shown("texts", texts);
   r.shown("unlock_plane_shown", unlock_plane && unlock_plane->active_self());
+  r.shown("upgrade_plane_shown", upgrade_plane && upgrade_plane->active_self());
   std::vector<std::string> labels;
   if (game_object* box = select_item_transform.get())
     for (game_object* item : box->children()) {

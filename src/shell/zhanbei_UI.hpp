@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/hero_strength_textasset.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
@@ -34,6 +35,12 @@ class zhanbei_UI : public platform::behaviour {
   static constexpr const char* too_few_fragments_notice_en = "Not enough legend fragments to unlock";
   static constexpr const char* back_label_en = "Back";
   static constexpr const char* upgrade_label_en = "Upgrade ";
+  static constexpr const char* buy_label = "升级 {0} 金币";
+  static constexpr const char* buy_label_en = "Upgrade: {0} coins";
+  static constexpr const char* top_label = "已满级";
+  static constexpr const char* top_label_en = "Max level";
+  static constexpr const char* too_few_coins_notice = "金币不足，无法升级";
+  static constexpr const char* too_few_coins_notice_en = "Not enough coins to upgrade";
 
   int32_t now_type = 0;  // 1 hero mode, 2 soldier mode; set by the opener before the screen is shown
   platform::object_ref<platform::game_object> unlock_plane;           // shown while the selected hero is locked
@@ -51,6 +58,18 @@ class zhanbei_UI : public platform::behaviour {
   platform::object_ref<platform::game_object> update_transform;        // the upgrade-level items
   platform::object_ref<platform::ui_button> up_level_button;           // hidden when a skill item is tapped
 
+  // Ours, shown in hero mode while the defense entries are open: the selected hero's next level
+  // bought with coins, and the battle map of the next battle.
+  platform::object_ref<platform::game_object> upgrade_plane;  // the next level and its button
+  platform::object_ref<platform::ui_text> upgrade_text;       // level now, the next level's title and text
+  platform::object_ref<platform::ui_button> upgrade_button;   // buys the next level; its text child the price
+  int32_t upgrade_price = 0;                                  // what the button asks now; 0 at the top or locked
+  platform::object_ref<platform::game_object> map_row;        // the map buttons' row
+  // Index = map id; children "label" (the name), "chosen" (the frame of the chosen map) and "lock"
+  // (the padlock of a locked one, with what opens it as its text).
+  std::vector<platform::object_ref<platform::ui_button>> map_buttons;
+  int32_t shown_hero = -1;  // the hero the detail areas show now
+
   const char* type_name() const override { return "zhanbei_UI"; }
   void on_enable() override;
   void on_disable() override;
@@ -66,7 +85,16 @@ class zhanbei_UI : public platform::behaviour {
   // cannot lead a battle: then nothing changes, the save is not written and the screen stays.
   void confirm_hero(int32_t id);
   void hide();
+  // Ours: buys hero `id`'s next level for its price in coins (a load, change and save of the record);
+  // without the coins, at the top level or for a locked hero it says so and the save stays as it was.
+  void upgrade_hero(int32_t id);
+  // Ours: chooses map `id` for the next battle (kept in the settings file); a locked map says what
+  // opens it and stays unchosen.
+  void select_map(int32_t id);
 
+  // What a level adds to the battle over the level before it ("基地生命 +30%，人口 +1"); empty for nothing.
+  static std::string level_gain(const game_library::hero_strength_textasset::at_level& from,
+                                const game_library::hero_strength_textasset::at_level& to);
   // "<color=#ffffff><size=50>" title "</size></color>\n" text: the description area's frame.
   static std::string titled(const std::string& title, const std::string& text);
   // A label of a small item (a skill, an upgrade) as the language shown breaks it.
@@ -85,4 +113,10 @@ class zhanbei_UI : public platform::behaviour {
   // The four stat fields: health, attack, range and speed.
   void show_stats(const std::string& hp, const std::string& attack, const std::string& range, const std::string& speed);
   std::string ui_line(int32_t line) const;
+  // Ours: the upgrade panel and the map row as the save and the settings stand.
+  bool progress_shown() const;
+  void show_upgrade(int32_t id);
+  void show_maps();
+  void mark_reached_levels(int32_t level);
+  bool maps_wired_ = false;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "../common/app_process.hpp"
+#include "data/defense_map_textasset.hpp"
 
 namespace {
 
@@ -83,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(weapons, autoplay_weapon_test, testing::Range(5, 13));
 // The defense autoplay: the same battles line for line, each ended (left after its waves or lost),
 // its bookkeeping checked and the coin credit read back from the save.
 TEST(autoplay_test, defense_battles_repeat_line_for_line_with_their_bookkeeping) {
+  const int coins_per_wave =
+      game_library::defense_map_textasset::row(game_library::defense_map_textasset::load(), 0).coins_per_wave;
   for (int hero : {0, 2}) {
     const std::string cmd =
         "--headless --autoplay --mode defense --hero " + std::to_string(hero) + " --waves 3 --runs 3";
@@ -107,7 +111,11 @@ TEST(autoplay_test, defense_battles_repeat_line_for_line_with_their_bookkeeping)
       } else {
         EXPECT_LT(j["waves_cleared"].get<int>(), 3) << line;
       }
-      EXPECT_EQ(j["coins_credited"], static_cast<int>(static_cast<float>(j["gold_left"].get<int>() / 10) * 0.3f));
+      // The return button's three tenths of a tenth of the gold, or the open field's coins for each
+      // wave cleared when that is more.
+      EXPECT_EQ(j["coins_credited"],
+                std::max(static_cast<int>(static_cast<float>(j["gold_left"].get<int>() / 10) * 0.3f),
+                         j["waves_cleared"].get<int>() * coins_per_wave));
       EXPECT_EQ(j["invariants"], "ok") << line;
       EXPECT_GT(j["soldiers_bought"].get<int>(), 0) << line;
       // A talent after every wave end but the last one, after which the bot leaves.

@@ -40,8 +40,11 @@
 #include "data/base_class.hpp"
 #include "data/buff.hpp"
 #include "data/building_textasset.hpp"
+#include "data/defense_map_textasset.hpp"
 #include "data/enemy_textasset.hpp"
+#include "data/hero_strength_textasset.hpp"
 #include "data/hero_textasset.hpp"
+#include "data/hero_upgrade_textasset.hpp"
 #include "data/skill.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "data/solider_textasset.hpp"
@@ -54,11 +57,13 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
+#include "defense/battle_progress.hpp"
 #include "defense/defense_hud_listener.hpp"
 #include "defense/game_manager.hpp"
 #include "defense_ui/battle_pain_num.hpp"
 #include "defense_ui/battle_pain_nums.hpp"
 #include "defense_ui/battle_pause.hpp"
+#include "defense_ui/battle_result.hpp"
 #include "defense_ui/buildings_space.hpp"
 #include "defense_ui/defense_hud.hpp"
 #include "defense_ui/enemy_info_card.hpp"
@@ -92,6 +97,7 @@
 #include "scenes/hidden_with_picture.hpp"
 #include "scenes/panel_slide.hpp"
 #include "scenes/shell_shadow.hpp"
+#include "session/battle_report.hpp"
 #include "session/data_transform.hpp"
 #include "session/game_options.hpp"
 #include "session/local_manager.hpp"
@@ -287,6 +293,10 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(spawn_rect),
       LISTED(defense_hud),
       LISTED(defense_hud_listener),
+      // The battle as a mode: its map's rules and goal, its result panel and the report it shows.
+      LISTED(battle_progress),
+      LISTED(battle_result),
+      LISTED(battle_report),
       LISTED(summon_solider_button),
       LISTED(summon_solider_button::pair),
       // Hero skill slots.
@@ -338,6 +348,9 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(game_library::base_class),
       LISTED(game_library::buff),
       LISTED(game_library::building_textasset),
+      LISTED(game_library::defense_map_textasset),
+      LISTED(game_library::hero_upgrade_textasset),
+      LISTED(game_library::hero_strength_textasset),
       LISTED(game_library::enemy_textasset),
       LISTED(game_library::hero_textasset),
       LISTED(game_library::skill),
@@ -352,6 +365,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(game_library::survivor_summon_data_textasset),
       LISTED(game_library::survivor_summon_zengyi),
       LISTED(game_library::zengyi),
+      LISTED(game_library::hero_strength_textasset::at_level),
   };
   return all;
 }

@@ -210,7 +210,7 @@ TEST_F(hostile_file_test, a_hostile_table_of_every_kind_is_refused_naming_the_fi
       write_bytes(p, good);
     }
   }
-  EXPECT_EQ(tables, 22);
+  EXPECT_EQ(tables, 25);  // the shipped tables, the three of the defense mode's progression among them
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(game_settings_test, saved_options_come_back_and_stay_out_of_the_save_reco
                                                                                    {"controls", controls},
                                                                                    {"free_draw_time", 0},
                                                                                    {"difficulty", 0},
-                                                                                   {"difficulty_unlocked", 0}}));
+                                                                                   {"difficulty_unlocked", 0},
+                                                                                   {"defense_map", 0}}));
   EXPECT_TRUE(game_settings::load().defense_open);
   EXPECT_FALSE(std::filesystem::exists(game_data())) << "neither playerdata.bin nor wdata.bin is touched";
   EXPECT_EQ(test_files::sorted_names(root_), std::vector<std::string>{"settings.json"}) << "no temporary file left";
@@ -187,6 +188,8 @@ TEST_F(game_settings_test, an_absurd_option_falls_back_to_its_default_and_is_rep
       {R"({"free_draw_time": -5})", "free_draw_time"},
       {R"({"free_draw_time": 1.5})", "free_draw_time"},
       {R"({"free_draw_time": 18446744073709551615})", "free_draw_time"},
+      {R"({"defense_map": -1})", "defense_map"},
+      {R"({"defense_map": "2"})", "defense_map"},
       {R"({"show_pain_num": tr)", "damaged"},
   };
   for (const auto& c : cases) {
@@ -200,6 +203,7 @@ TEST_F(game_settings_test, an_absurd_option_falls_back_to_its_default_and_is_rep
     EXPECT_EQ(s.show_fps, defaults.show_fps) << c.file;
     EXPECT_EQ(s.controls, defaults.controls) << c.file;
     EXPECT_EQ(s.free_draw_time, 0) << c.file;
+    EXPECT_EQ(s.defense_map, 0) << c.file;
     ASSERT_EQ(s.problems.size(), 1u) << c.file;
     EXPECT_NE(s.problems[0].find(c.option), std::string::npos) << s.problems[0];
     EXPECT_TRUE(logged_about_file(platform::log_type::warning)) << c.file;
