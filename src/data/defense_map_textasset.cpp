@@ -2,7 +2,7 @@
 
 #include "data/json_fields.hpp"
 #include "data/table_files.hpp"
-#include "data/table_lookup.hpp"
+#include "data/table_parse.hpp"
 
 namespace game_library {
 
@@ -19,5 +19,7 @@ defense_map_textasset defense_map_textasset::row(const std::vector<defense_map_t
   check_table_row(id, table.size(), "defense_maps");
   return table[static_cast<size_t>(id)];
 }
+
+RINGFALL_TABLE_LOOKUPS(defense_map_textasset);
 
 }  // namespace game_library

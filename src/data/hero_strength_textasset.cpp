@@ -2,7 +2,7 @@
 
 #include "data/json_fields.hpp"
 #include "data/table_files.hpp"
-#include "data/table_lookup.hpp"
+#include "data/table_parse.hpp"
 
 namespace game_library {
 
@@ -29,5 +29,7 @@ hero_strength_textasset hero_strength_textasset::row(const std::vector<hero_stre
   check_table_row(hero, table.size(), "hero_strength");
   return table[static_cast<size_t>(hero)];
 }
+
+RINGFALL_TABLE_LOOKUPS(hero_strength_textasset);
 
 }  // namespace game_library

@@ -5,7 +5,7 @@
 
 #include "data/json_fields.hpp"
 #include "data/table_files.hpp"
-#include "data/table_lookup.hpp"
+#include "data/table_parse.hpp"
 
 namespace game_library {
 
@@ -22,5 +22,7 @@ int32_t hero_upgrade_textasset::price_of(const std::vector<hero_upgrade_textasse
   check_table_row(level, table.size(), "hero_upgrade");
   return table[static_cast<size_t>(level)].price;
 }
+
+RINGFALL_TABLE_LOOKUPS(hero_upgrade_textasset);
 
 }  // namespace game_library
