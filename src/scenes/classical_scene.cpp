@@ -98,7 +98,7 @@ void build_field(engine& e) {
   n.field_max = {24, 13.5f};
   n.agent_radius = 0.4f;
   n.obstacle_layer = T::obstacle_layer;
-  n.max_agents = 512;
+  n.max_agents = 2560;  // the largest battles: 2000 creatures and more
 }
 
 ui_button& hud_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, int32_t line,
