@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include <unistd.h>
+
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "scenes/scene_catalog.hpp"

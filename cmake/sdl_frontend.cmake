@@ -25,4 +25,9 @@ else()
 endif()
 
 # The frontend looks here first, then next to the executable (icons/ or the executable's folder).
-target_compile_definitions(rf_sdl PRIVATE RINGFALL_ICON_ATLAS_DIR="${RINGFALL_ICON_DIR}")
+# The browser build preloads the atlas into the page's /icons.
+if(EMSCRIPTEN)
+  target_compile_definitions(rf_sdl PRIVATE RINGFALL_ICON_ATLAS_DIR="/icons")
+else()
+  target_compile_definitions(rf_sdl PRIVATE RINGFALL_ICON_ATLAS_DIR="${RINGFALL_ICON_DIR}")
+endif()

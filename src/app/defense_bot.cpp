@@ -8,10 +8,11 @@
 #include "combat/creature.hpp"
 #include "combat/hero.hpp"
 #include "combat/player.hpp"
-#include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
-#include "defense/skill_button.hpp"
-#include "defense/summon_solider_button.hpp"
+#include "defense_ui/buildings_space.hpp"
+#include "defense_ui/defense_hud.hpp"
+#include "defense_ui/skill_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_follow.hpp"
 #include "platform/engine.hpp"
@@ -61,6 +62,13 @@ int32_t summon_price_of(const game_manager& m, int32_t weapon) {
 }
 
 bool button_shown(const object_ref<ui_button>& b) { return b && b->owner().active_in_hierarchy(); }
+
+// The battle screen on the manager's object.
+defense_hud& screen_of(const game_manager& m) {
+  auto* h = m.owner().get_component<defense_hud>();
+  if (!h) throw std::runtime_error("the battle manager has no screen");
+  return *h;
+}
 }  // namespace
 
 void defense_bot::fail(const std::string& what) { result_.invariant_failures.push_back(what); }
@@ -111,7 +119,7 @@ void defense_bot::in_battle(game_manager& m) {
   if (steps_before_ == 0) steps_before_ = world_.time().fixed_step_count;
   result_.steps = world_.time().fixed_step_count - steps_before_;
   if (result_.frames % 50 == 0) check_invariants(m);
-  if (button_shown(m.back_menu_button) && world_.time().time_scale == 0) {
+  if (button_shown(screen_of(m).back_menu_button) && world_.time().time_scale == 0) {
     leave(m, "defeat");
     return;
   }
@@ -132,14 +140,14 @@ void defense_bot::in_battle(game_manager& m) {
   choose_talent(m);
   buy_soldiers(m);
   if (upgrade_soldiers(m)) wait_ = 0;
-  if (wait_++ < bot_settle_frames || !button_shown(m.wave_button)) return;
+  if (wait_++ < bot_settle_frames || !button_shown(screen_of(m).wave_button)) return;
   wait_ = 0;
-  world_.ui().simulate_click(m.wave_button->owner());
+  world_.ui().simulate_click(screen_of(m).wave_button->owner());
 }
 
 // The summon entry highest on the bot's list that the gold pays for (the dearer of equal ranks).
 summon_solider_button* defense_bot::best_summon_entry(game_manager& m, int32_t gold) const {
-  game_object* list = m.soldiers_transform.get();
+  game_object* list = screen_of(m).soldiers_transform.get();
   if (!list) return nullptr;
   summon_solider_button* best = nullptr;
   for (game_object* o : list->children()) {
@@ -182,8 +190,8 @@ creature* defense_bot::weakest_soldier(game_manager& m) const {
 // its confirm are tapped (the entries take their taps from the frame after they are made), and
 // the panel switches back, where buy_soldiers fills the freed place.
 bool defense_bot::upgrade_soldiers(game_manager& m) {
-  ui_button* toggle = m.summon_return_solider_button.get();
-  game_object* list = m.soldiers_transform.get();
+  ui_button* toggle = screen_of(m).summon_return_solider_button.get();
+  game_object* list = screen_of(m).soldiers_transform.get();
   if (!toggle || !list) return false;
   if (!dismissing_) {
     if (m.now_man_num < m.max_man_num) return false;
@@ -226,7 +234,7 @@ void defense_bot::use_skills(game_manager& m) {
   steer_hero_copy(m);
   if (!m.is_start_wave || m.enemys.empty()) return;
   const camera_follow* f = camera_follow::of_main_camera(world_);
-  for (const auto& r : m.skill_button_list) {
+  for (const auto& r : screen_of(m).skill_button_list) {
     ui_button* slot = r.get();
     auto* s = slot && slot->owner().active_in_hierarchy() ? slot->owner().get_component<skill_button>() : nullptr;
     ui_button* use = s ? s->activation_button() : nullptr;
@@ -299,7 +307,7 @@ void defense_bot::steer_hero_copy(game_manager& m) {
 // spot (only hero 2 has one). The bot taps the spot (its panel rises), then the offer a frame later.
 void defense_bot::build_buildings(game_manager& m) {
   if (m.now_man_num < m.max_man_num) return;
-  for (const auto& ref : m.all_building_spaces) {
+  for (const auto& ref : screen_of(m).all_building_spaces) {
     auto* s = ref ? ref->get_component<buildings_space>() : nullptr;
     if (!s || s->now_able_id != -1 || s->can_build_id.empty()) continue;
     world_space_button* b = s->select_buttons[0].get();
@@ -318,8 +326,8 @@ void defense_bot::build_buildings(game_manager& m) {
 
 // With the talent choice open: taps every card to read it, then the best one and the confirm.
 void defense_bot::choose_talent(game_manager& m) {
-  game_object* plane = m.soldier_deskill_plane.get();
-  game_object* cards = m.soldier_deskill_button_transform.get();
+  game_object* plane = screen_of(m).soldier_deskill_plane.get();
+  game_object* cards = screen_of(m).soldier_deskill_button_transform.get();
   if (!plane || !plane->active_in_hierarchy() || !cards) return;
   game_object* best = nullptr;
   int32_t best_id = -1;
@@ -332,8 +340,8 @@ void defense_bot::choose_talent(game_manager& m) {
     }
   }
   if (best) world_.ui().simulate_click(*best);
-  if (!button_shown(m.sure_select_soldier_deskill_button) ||
-      !world_.ui().simulate_click(m.sure_select_soldier_deskill_button->owner()))
+  if (!button_shown(screen_of(m).sure_select_soldier_deskill_button) ||
+      !world_.ui().simulate_click(screen_of(m).sure_select_soldier_deskill_button->owner()))
     fail("the talent choice cannot be confirmed");
   if (best && (m.player_select_soldier_deskill.empty() || m.player_select_soldier_deskill.back() != best_id))
     fail("the talent tapped last was not the one taken");
@@ -351,7 +359,9 @@ void defense_bot::leave(game_manager& m, const char* how) {
   const bool retreat = result_.result == "retreat";
   const int32_t expected =
       retreat ? m.fall_back_glod_coin : static_cast<int32_t>(static_cast<float>(m.glod_coin / 10) * 0.3f);
-  auto& button = retreat ? m.fall_back_button : result_.result == "defeat" ? m.back_menu_button : m.return_menu_button;
+  auto& button = retreat                      ? screen_of(m).fall_back_button
+                 : result_.result == "defeat" ? screen_of(m).back_menu_button
+                                              : screen_of(m).return_menu_button;
   if (!button_shown(button) || !world_.ui().simulate_click(button->owner())) fail("the leave button cannot be clicked");
   result_.coins_credited = player_data::load().glod_coin - coins_before_;
   if (result_.coins_credited != expected)
@@ -363,9 +373,9 @@ void defense_bot::leave(game_manager& m, const char* how) {
 // with the wave just cleared, since a retreat pays a tenth of the gold and the return button only
 // three tenths of that.
 bool defense_bot::take_retreat(game_manager& m) {
-  game_object* offer = m.fall_back_plane.get();
+  game_object* offer = screen_of(m).fall_back_plane.get();
   if (!offer || !offer->active_in_hierarchy() || m.wave < options_.waves) return false;
-  if (!button_shown(m.fall_back_button)) return false;
+  if (!button_shown(screen_of(m).fall_back_button)) return false;
   leave(m, "retreat");
   return true;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/asset_check.hpp"
 #include "app/autoplay_runner.hpp"
@@ -89,6 +90,7 @@ void game_app::apply_settings(const command_line& c) {
 }
 
 bool game_app::needs_lock(const command_line& c) {
+  if (!files::data_folder_needs_lock()) return false;
   switch (c.run) {
     case command_line::mode::help: return false;
     // The dump only reads, and every save is replaced whole by a rename: it may look while the game runs.
@@ -278,10 +280,13 @@ int game_app::run_window(const command_line& c) {
     return 2;
   }
   auto notices = recover_saves();
-  engine world(c.seed_given ? c.seed : static_cast<uint64_t>(std::time(nullptr)));
+  // On the heap: in a browser the frame loop goes on after this function was left.
+  auto world_ptr = std::make_unique<engine>(c.seed_given ? c.seed : static_cast<uint64_t>(std::time(nullptr)));
+  auto frontend_ptr = std::make_unique<sdl::sdl_frontend>();
+  engine& world = *world_ptr;
+  sdl::sdl_frontend& f = *frontend_ptr;
   if (c.touch) world.input().android = true;
   register_all_scenes(world);
-  sdl::sdl_frontend f;
   sdl::sdl_frontend::options o;
   o.fullscreen = c.fullscreen;
   o.touch = c.touch;
@@ -293,7 +298,13 @@ int game_app::run_window(const command_line& c) {
   world.set_frontend(&f);
   world.load_scene_now(world.scenes().front().name);
   show_recovery_notices(notices);
-  return f.run_loop(world, [&world](const std::exception& e) { frame_failed(world, e); });
+  engine* w = world_ptr.get();
+  const int code = f.run_loop(world, [w](const std::exception& e) { frame_failed(*w, e); });
+  if (f.loop_outlives_caller()) {  // the page's frame loop owns them now
+    world_ptr.release();
+    frontend_ptr.release();
+  }
+  return code;
 #else
   (void)c;
   std::cerr << "ringfall: this build has no SDL frontend\n";

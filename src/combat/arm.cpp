@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "combat/battle_port.hpp"
 #include "combat/creature.hpp"
 #include "combat/launcher.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
@@ -69,17 +69,14 @@ float arm::final_speed(const creature& c) const {
   return speed * (1 + arm_shared_bonus(c).bullet_move_speed + c.private_zengyi.bullet_move_speed);
 }
 
-game_manager& arm::battle() {
-  if (!game_manager::instance) throw std::runtime_error("no battle manager in the scene");
-  return *game_manager::instance;
-}
+battle_port& arm::battle() { return battle_port::current(); }
 
 game_object& arm::muzzle() const { return owner().child_count() > 0 ? *owner().child(0) : owner(); }
 
 launcher& arm::creat_launcher(creature& c) { return creat_launcher(c, muzzle().position(), 0); }
 
 launcher& arm::creat_launcher(creature& c, vec3 at, float rotation) {
-  const object_template& t = game_manager::battle_template(battle().launcher_gameobjects, id, "projectile");
+  const object_template& t = battle_port::template_at(battle().launcher_templates(), id, "projectile");
   game_object* g = world().instantiate(t, at, rotation);
   auto* l = g->get_component<launcher>();
   if (!l) {
@@ -100,7 +97,7 @@ void arm::aim(launcher& l, vec2 d, float offset, creature& c) {
 void arm::play_attack_clip(launcher& l) const {
   auto* audio = l.owner().get_component<audio_source>();
   if (!audio) return;
-  const auto& clips = battle().arm_attack_clip;
+  const auto& clips = battle().attack_clips();
   if (id < 0 || static_cast<size_t>(id) >= clips.size())
     throw std::out_of_range("no firing sound for weapon " + std::to_string(id) + " (" + std::to_string(clips.size()) +
                             " sounds)");
@@ -110,8 +107,8 @@ void arm::play_attack_clip(launcher& l) const {
 
 // The third hero's soldiers pay health for their attacks.
 void arm::blood_price(creature& c, float share) {
-  const game_manager& gm = battle();
-  if (gm.select_hero == 3 && c.team == creature_team::player) c.hp -= gm.hero_values[0] * share;
+  const battle_leader l = battle().leader();
+  if (l.select_hero == 3 && c.team == creature_team::player) c.hp -= l.blood_price * share;
 }
 
 void arm::to_attack(vec2 t, creature& this_creature) {

@@ -8,8 +8,8 @@
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
 
+class battle_port;
 class creature;
-class game_manager;
 class launcher;
 namespace platform {
 class game_object;
@@ -75,6 +75,6 @@ class arm : public platform::behaviour {
   void play_attack_clip(launcher& l) const;
   // Ours: the health the third hero's soldiers pay for each attack, when that hero leads.
   static void blood_price(creature& c, float share);
-  // Ours: the battle of the scene; throws when there is none.
-  static game_manager& battle();
+  // Ours: the battle the weapon fights in (an empty one outside a battle).
+  static battle_port& battle();
 };

@@ -2,22 +2,22 @@
 
 #include <stdexcept>
 
+#include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
 #include "combat/creature.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 
 using namespace platform;
 
 bomb_collision& cluster_bomb::drop_bomb(creature& c, vec3 at, float time, vec2 dir, float speed) {
-  const game_manager& gm = battle();
-  if (!gm.rocket_attack_effect) throw std::runtime_error("the battle has no explosion template");
-  game_object* g = c.world().instantiate(*gm.rocket_attack_effect, at, 0);
+  const object_template* effect = battle().explosion_template();
+  if (!effect) throw std::runtime_error("the battle has no explosion template");
+  game_object* g = c.world().instantiate(*effect, at, 0);
   auto* b = g->get_component<bomb_collision>();
   if (!b) {
     c.world().destroy(*g);
-    throw std::runtime_error("explosion template " + gm.rocket_attack_effect->name + " has no bomb_collision");
+    throw std::runtime_error("explosion template " + effect->name + " has no bomb_collision");
   }
   b->set_owner(c);
   b->bomb_time = time;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/enemy.hpp"
 #include "combat/flamethrower.hpp"
 #include "combat/mainbase.hpp"
@@ -14,7 +15,6 @@
 #include "combat/summon_arm.hpp"
 #include "data/arm_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/collider2d.hpp"
@@ -99,11 +99,10 @@ void creature::creature_start() {
 
 void creature::creat_arm_object() {
   if (arm_id < 0) return;
-  game_manager* gm = game_manager::instance;
-  if (!gm) throw std::runtime_error("creature '" + owner().path() + "' found no battle manager");
-  if (static_cast<size_t>(arm_id) >= gm->arm_gameobjects.size() || !gm->arm_gameobjects[static_cast<size_t>(arm_id)])
+  const battle_port::template_list& arms = battle_port::current().arm_templates();
+  if (static_cast<size_t>(arm_id) >= arms.size() || !arms[static_cast<size_t>(arm_id)])
     throw std::runtime_error("no weapon template for weapon " + std::to_string(arm_id));
-  const object_template& t = *gm->arm_gameobjects[static_cast<size_t>(arm_id)];
+  const object_template& t = *arms[static_cast<size_t>(arm_id)];
   game_object* o = world().instantiate(t, owner().position() + vec3{0, -0.17f, 0}, 0, &owner());
   now_arm = o->get_component<arm>();
   if (!now_arm) throw std::runtime_error("weapon template '" + t.name + "' has no weapon");
@@ -333,18 +332,7 @@ void creature::on_collision_enter(collision2d& c) {
 // ---------------------------------------------------------------------------------------------
 // Lists and lifetime.
 
-void creature::remove_from_side_list() {
-  game_manager* gm = game_manager::instance;
-  if (!gm) return;
-  auto leave = [this](std::vector<object_ref<creature>>& l) {
-    std::erase_if(l, [this](const object_ref<creature>& r) {
-      const creature* c = r.get();
-      return c == nullptr || c == this;
-    });
-  };
-  leave(gm->players);
-  leave(gm->enemys);
-}
+void creature::remove_from_side_list() { battle_port::current().leave_sides(*this); }
 
 void creature::on_destroy() {
   if (world().is_unloading()) return;
@@ -354,12 +342,7 @@ void creature::on_destroy() {
 // ---------------------------------------------------------------------------------------------
 // Combat.
 
-bool creature::has_soldier_deskill(int32_t id) {
-  const game_manager* gm = game_manager::instance;
-  if (!gm) return false;
-  const auto& l = gm->player_select_soldier_deskill;
-  return std::find(l.begin(), l.end(), id) != l.end();
-}
+bool creature::has_soldier_deskill(int32_t id) { return battle_port::current().has_soldier_deskill(id); }
 
 hit_source creature::hit_snapshot() {
   hit_source s;
@@ -481,9 +464,8 @@ sequence creature::attack_effect() {
 
 void creature::find_target() {
   if (id == 1 && arm_id == 15) return;
-  game_manager* gm = game_manager::instance;
-  if (!gm) return;
-  const auto& list = team == creature_team::player ? gm->enemys : gm->players;
+  const battle_port& b = battle_port::current();
+  const auto& list = team == creature_team::player ? b.enemy_side() : b.player_side();
   const creature* first = nullptr;
   for (const auto& r : list)
     if ((first = r.get())) break;

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -18,10 +18,7 @@ using game_library::creature_team;
 
 namespace {
 
-game_manager& manager_of(const enemy& e) {
-  if (!game_manager::instance) throw std::runtime_error("enemy '" + e.owner().path() + "' found no battle manager");
-  return *game_manager::instance;
-}
+battle_port& enemy_battle() { return battle_port::current(); }
 
 const local_manager& tables() {
   if (!local_manager::instance) throw std::runtime_error("no localization manager in the scene");
@@ -51,11 +48,11 @@ void enemy::set_base_value() {
   enemy_type = r.enemy_type;
   quanzhi = r.quanzhi;
   race = r.race;
-  manager_of(*this).enemys.emplace_back(this);
+  enemy_battle().join_enemy_side(*this);
 }
 
 void enemy::dead_trigger() {
-  game_manager& gm = manager_of(*this);
+  battle_port& gm = enemy_battle();
   remove_from_side_list();
   gm.add_glod_coin(reward_money);
   if (has_soldier_deskill(4) && world().random().value() < 0.05f) gm.add_glod_coin(2);
@@ -72,7 +69,7 @@ void enemy::dead_trigger() {
 }
 
 void enemy::split(int32_t child_id, int32_t child_arm_id) {
-  game_manager& gm = manager_of(*this);
+  battle_port& gm = enemy_battle();
   for (size_t i = 0; i < 3; ++i) gm.creat_creature(child_id, creature_team::enemy, split_places[i], child_arm_id, true);
 }
 
@@ -99,7 +96,7 @@ void enemy::slime_split() {
   if (candidates.empty()) return;  // a table without such kinds splits into nothing
   const auto rows =
       game_library::parse_table<game_library::enemy_textasset>(tables().enemys_data_textasset, "enemys_data");
-  game_manager& gm = manager_of(*this);
+  battle_port& gm = enemy_battle();
   for (const vec2 p : split_places) {
     const int32_t pick = world().random().range_int(0, static_cast<int32_t>(candidates.size()) - 1);
     const int32_t kind = candidates[static_cast<size_t>(pick)];
@@ -108,11 +105,11 @@ void enemy::slime_split() {
 }
 
 void enemy::dead_bomb(float attack) {
-  game_manager& gm = manager_of(*this);
-  if (!gm.rocket_attack_effect) throw std::runtime_error("the battle has no explosion template");
-  game_object* o = world().instantiate(*gm.rocket_attack_effect, owner().position(), 0);
+  const object_template* effect = enemy_battle().explosion_template();
+  if (!effect) throw std::runtime_error("the battle has no explosion template");
+  game_object* o = world().instantiate(*effect, owner().position(), 0);
   auto* b = o->get_component<bomb_collision>();
-  if (!b) throw std::runtime_error("explosion template '" + gm.rocket_attack_effect->name + "' has no bomb_collision");
+  if (!b) throw std::runtime_error("explosion template '" + effect->name + "' has no bomb_collision");
   b->attack = attack;
   b->set_owner(*this);
 }

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/summon_arm.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_follow.hpp"
@@ -22,10 +22,7 @@ using game_library::creature_team;
 
 namespace {
 
-game_manager& manager_of(const hero& h) {
-  if (!game_manager::instance) throw std::runtime_error("hero '" + h.owner().path() + "' found no battle manager");
-  return *game_manager::instance;
-}
+battle_port& hero_battle() { return battle_port::current(); }
 
 }  // namespace
 
@@ -53,12 +50,12 @@ void hero::set_base_value() {
   move_speed = r.move_speed;
   arm_id = r.arm_id;
   hp = final_maxhp();
-  manager_of(*this).players.emplace_back(this);
+  hero_battle().join_player_side(*this);
 }
 
 void hero::hero_start() {
-  const game_manager& gm = manager_of(*this);
-  if (gm.select_hero == 2 && gm.hero_level > 1) private_zengyi.get_blood += 0.05f;
+  const battle_leader l = hero_battle().leader();
+  if (l.select_hero == 2 && l.hero_level > 1) private_zengyi.get_blood += 0.05f;
 }
 
 // The battle screen carries the two sticks, hidden; each is known by the pad stick that drives it.

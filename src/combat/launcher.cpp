@@ -1,9 +1,9 @@
 #include "combat/launcher.hpp"
 
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
 #include "combat/ordinary_bullet_object_pool.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
@@ -94,9 +94,9 @@ void launcher::on_trigger_enter(collider2d& other) {
 }
 
 void launcher::impact_effect() {
-  const game_manager& gm = arm::battle();
-  if (!gm.ordinary_launcher_attack_effect) throw std::runtime_error("the battle has no bullet impact template");
-  game_object* fx = world().instantiate(*gm.ordinary_launcher_attack_effect, owner().position(), 0);
+  const object_template* effect = arm::battle().impact_template();
+  if (!effect) throw std::runtime_error("the battle has no bullet impact template");
+  game_object* fx = world().instantiate(*effect, owner().position(), 0);
   world().destroy(*fx, 0.25f);
 }
 
@@ -142,9 +142,9 @@ void launcher::explode() {
   else if (family == ::arm_type::howitzer) scale = 0;
   else if (family == ::arm_type::magic && arm_id == 33) scale = 6;
   else return;
-  const game_manager& gm = arm::battle();
-  if (!gm.rocket_attack_effect) throw std::runtime_error("the battle has no explosion template");
-  game_object* g = world().instantiate(*gm.rocket_attack_effect, owner().position(), 0);
+  const object_template* effect = arm::battle().explosion_template();
+  if (!effect) throw std::runtime_error("the battle has no explosion template");
+  game_object* g = world().instantiate(*effect, owner().position(), 0);
   if (scale > 0) g->set_local_scale({scale, scale, scale});
   if (auto* b = g->get_component<bomb_collision>()) {
     if (creature* c = this_creature.get()) b->set_owner(*c);

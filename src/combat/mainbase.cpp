@@ -1,10 +1,9 @@
 #include "combat/mainbase.hpp"
 
-#include "defense/game_manager.hpp"
+#include "combat/battle_port.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
-#include "platform/ui_button.hpp"
 
 using namespace platform;
 
@@ -14,7 +13,7 @@ void mainbase::start() {
 }
 
 void mainbase::hero_start() {
-  if (const game_manager* gm = game_manager::instance) id = gm->select_hero;
+  if (const int32_t h = battle_port::current().leader().select_hero; h >= 0) id = h;
   // Side bonuses never reach the base.
   unshared_zengyi = {};
   public_zengyi = &unshared_zengyi;
@@ -32,10 +31,7 @@ void mainbase::fixed_update() {}
 void mainbase::dead_trigger() {
   remove_from_side_list();
   world().time().time_scale = 0;
-  if (game_manager* gm = game_manager::instance) {
-    gm->game_over = true;
-    if (ui_button* b = gm->back_menu_button.get()) b->owner().set_active(true);
-  }
+  battle_port::current().base_fallen();
 }
 
 void mainbase::reflect(reflector& r) { creature::reflect(r); }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "defense/game_manager.hpp"
+#include "combat/battle_port.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -38,7 +38,7 @@ void pain_model::start() {
   reward_money = 0;
   enemy_type = game_library::enemy_type::ordinary;
   quanzhi = 0;
-  if (game_manager* gm = game_manager::instance) gm->enemys.emplace_back(this);
+  battle_port::current().join_enemy_side(*this);
   set_arm_value(-1);
   now_arm = nullptr;
 }

@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
 #include "combat/ordinary_gun.hpp"
 #include "combat/summon_arm.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -19,10 +19,7 @@ using game_library::creature_team;
 
 namespace {
 
-game_manager& manager_of(const player& p) {
-  if (!game_manager::instance) throw std::runtime_error("soldier '" + p.owner().path() + "' found no battle manager");
-  return *game_manager::instance;
-}
+battle_port& soldier_battle() { return battle_port::current(); }
 
 }  // namespace
 
@@ -30,7 +27,7 @@ void player::start() {
   creature_start();
   set_base_value();
   creat_arm_object();
-  manager_of(*this).summon_solider_num += 1;
+  soldier_battle().add_started_soldier();
   hero_start();
 }
 
@@ -45,22 +42,23 @@ void player::set_base_value() {
   hp = final_maxhp();
   world_type = r.world_type;
   soldier_type = r.soldier_type;
-  manager_of(*this).players.emplace_back(this);
+  soldier_battle().join_player_side(*this);
 }
 
 void player::hero_start() {
-  game_manager& gm = manager_of(*this);
+  battle_port& gm = soldier_battle();
+  const battle_leader l = gm.leader();
   game_library::zengyi& q = private_zengyi;
-  switch (gm.select_hero) {
+  switch (l.select_hero) {
     case 0: hero0_start(); break;
     case 1:
-      add_shield(5.0f * static_cast<float>(gm.summon_solider_num));
+      add_shield(5.0f * static_cast<float>(gm.started_soldiers()));
       if (const arm* a = now_arm.get();
-          gm.hero_level >= 3 && a && a->small_arm_type == ::small_arm_type::special_weapons)
+          l.hero_level >= 3 && a && a->small_arm_type == ::small_arm_type::special_weapons)
         q.attack += 0.2f;
       break;
     case 2:
-      if (gm.hero_level >= 7 && arm_id == 17) {
+      if (l.hero_level >= 7 && arm_id == 17) {
         q.change_bullet_speed += 0.2f;
         q.attack_speed += 0.2f;
       }
@@ -71,12 +69,13 @@ void player::hero_start() {
 }
 
 void player::hero0_start() {
-  game_manager& gm = manager_of(*this);
+  battle_port& gm = soldier_battle();
+  const int32_t level = gm.leader().hero_level;
   game_library::zengyi& q = private_zengyi;
   arm* a = now_arm.get();
   if (!a) return;
-  if (arm_id == 16 && gm.hero_level >= 5) convert_to_shell_launcher(gm, *a);
-  if (arm_id == 6 && gm.hero_level >= 4) {
+  if (arm_id == 16 && level >= 5) convert_to_shell_launcher(gm, *a);
+  if (arm_id == 6 && level >= 4) {
     a->small_arm_type = ::small_arm_type::heavy_weapons;
     q.attack_value += 2;
     q.crit_pro += 0.1f;
@@ -84,7 +83,7 @@ void player::hero0_start() {
   if (a->small_arm_type == ::small_arm_type::heavy_weapons) {
     q.heavy_weapons_bullet_add += 0.2f;
     q.move_speed -= 0.5f;
-    if (arm_id == 7 && gm.hero_level >= 2) {
+    if (arm_id == 7 && level >= 2) {
       q.heavy_weapons_bullet_add_value += 3;
       q.crit += 0.2f;
     }
@@ -94,7 +93,7 @@ void player::hero0_start() {
 
 // From level 5 the first hero's grenade launchers fire arcing shells, and so does every later
 // shot of a weapon 16 in this battle.
-void player::convert_to_shell_launcher(game_manager& gm, arm& a) {
+void player::convert_to_shell_launcher(battle_port& b, arm& a) {
   a.speed = 30;
   a.arm_type = ::arm_type::howitzer;
   a.small_arm_type = ::small_arm_type::special_weapons;
@@ -109,22 +108,21 @@ void player::convert_to_shell_launcher(game_manager& gm, arm& a) {
     g->change_bullet_time = 4;
     g->stability = 0;
   }
-  auto& shots = gm.launcher_gameobjects;
-  if (shots.size() > 16) shots[16] = shots[11];
+  b.share_launcher(16, 11);
 }
 
 // The third hero's soldiers 7, 5 and 2 raise the whole side while they live.
-void player::add_hero_shared_bonus(game_manager& gm, int sign) {
-  game_library::zengyi& t = gm.player_zengyi;
+void player::add_hero_shared_bonus(battle_port& b, int sign) {
+  game_library::zengyi& t = b.player_side_zengyi();
   const float s = static_cast<float>(sign);
   if (id == 7) t.hp += s * 0.1f;
-  else if (id == 5) t.recovery_value += s * (gm.hero_level < 2 ? 2.0f : 4.0f);
+  else if (id == 5) t.recovery_value += s * (b.leader().hero_level < 2 ? 2.0f : 4.0f);
   else if (id == 2) t.attack += s * 0.05f;
 }
 
 void player::remove_hero_shared_bonus() {
-  game_manager& gm = manager_of(*this);
-  if (gm.select_hero == 3) add_hero_shared_bonus(gm, -1);
+  battle_port& gm = soldier_battle();
+  if (gm.leader().select_hero == 3) add_hero_shared_bonus(gm, -1);
 }
 
 void player::fixed_update() {
@@ -133,9 +131,9 @@ void player::fixed_update() {
 }
 
 void player::hero_run() {
-  const game_manager* gm = game_manager::instance;
-  if (!gm || gm->select_hero != 0) return;
-  const float t = gm->hero_level >= 1 ? 0.35f : 0.2f;
+  const battle_leader l = soldier_battle().leader();
+  if (l.select_hero != 0) return;
+  const float t = l.hero_level >= 1 ? 0.35f : 0.2f;
   const float line = t * final_maxhp();
   if (hp < line && !hero_bool[0]) {
     private_zengyi.attack += 0.2f;
@@ -149,34 +147,34 @@ void player::hero_run() {
 }
 
 void player::dead_trigger() {
-  game_manager& gm = manager_of(*this);
+  battle_port& gm = soldier_battle();
   if (has_soldier_deskill(22))
-    for (size_t i = 0; i < gm.players.size(); ++i)
-      if (creature* c = gm.players[i].get()) c->add_shield(5);
+    for (size_t i = 0; i < gm.player_side().size(); ++i)
+      if (creature* c = gm.player_side()[i].get()) c->add_shield(5);
   remove_from_side_list();
-  if (remove_maxmannum) gm.now_man_num -= 1;
+  if (remove_maxmannum) gm.free_population_place();
   if (solider_dead_effect) {
     game_object* fx = world().instantiate(*solider_dead_effect, owner().position(), 0);
     fx->set_local_scale(owner().local_scale());
     world().destroy(*fx, 0.6666667f);
   }
   summon_arm::destroy_summons_of(*this);
-  if (gm.select_hero == 3) hero3_dead();
+  if (gm.leader().select_hero == 3) hero3_dead();
 }
 
 void player::hero3_dead() {
-  game_manager& gm = manager_of(*this);
+  battle_port& gm = soldier_battle();
   remove_hero_shared_bonus();
   if (id == 7) {
-    for (size_t i = 0; i < gm.players.size(); ++i)
-      if (creature* c = gm.players[i].get(); c && c->soldier_type == game_library::soldier_type::elementers)
+    for (size_t i = 0; i < gm.player_side().size(); ++i)
+      if (creature* c = gm.player_side()[i].get(); c && c->soldier_type == game_library::soldier_type::elementers)
         c->private_zengyi.hp_value += 5;
-  } else if (id == 2 && gm.hero_level >= 1) {
-    if (!gm.rocket_attack_effect) throw std::runtime_error("the battle has no explosion template");
-    game_object* o = world().instantiate(*gm.rocket_attack_effect, owner().position(), 0);
+  } else if (id == 2 && gm.leader().hero_level >= 1) {
+    const object_template* effect = gm.explosion_template();
+    if (!effect) throw std::runtime_error("the battle has no explosion template");
+    game_object* o = world().instantiate(*effect, owner().position(), 0);
     auto* b = o->get_component<bomb_collision>();
-    if (!b)
-      throw std::runtime_error("explosion template '" + gm.rocket_attack_effect->name + "' has no bomb_collision");
+    if (!b) throw std::runtime_error("explosion template '" + effect->name + "' has no bomb_collision");
     const arm* a = now_arm.get();
     b->attack = a ? 2 * a->final_attack(*this) : 0;
     b->set_owner(*this);

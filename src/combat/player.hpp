@@ -4,7 +4,7 @@
 #include "combat/creature.hpp"
 #include "platform/object_template.hpp"
 
-class game_manager;
+class battle_port;
 
 // A soldier of the player's side: reads its soldier record, joins `players`, takes the passives of
 // the battle's hero, walks to its target and fights. Its death may help or hurt the others.
@@ -30,7 +30,7 @@ class player : public creature {
 
  private:
   void hero0_start();
-  void convert_to_shell_launcher(game_manager& gm, arm& a);
+  void convert_to_shell_launcher(battle_port& b, arm& a);
   void hero3_dead();
-  void add_hero_shared_bonus(game_manager& gm, int sign);
+  void add_hero_shared_bonus(battle_port& b, int sign);
 };

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "combat/battle_port.hpp"
 #include "combat/summon_arm.hpp"
 #include "data/summon_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/reflector.hpp"
 #include "session/local_manager.hpp"
@@ -16,7 +16,6 @@ using game_library::creature_team;
 void player_summon::set_base_value() {
   team = creature_team::player;
   if (!local_manager::instance) throw std::runtime_error("no localization manager in the scene");
-  if (!game_manager::instance) throw std::runtime_error("summon '" + owner().path() + "' found no battle manager");
   const auto r = game_library::table_record<game_library::summon_textasset>(local_manager::instance->summon_textasset,
                                                                             id, "summon");
   creature_name = r.name;
@@ -26,7 +25,7 @@ void player_summon::set_base_value() {
   world_type = r.world_type;
   summon_type = r.summon_type;
   arm_id = r.arm_id;
-  game_manager::instance->players.emplace_back(this);
+  battle_port::current().join_player_side(*this);
 }
 
 void player_summon::leave_master() {

@@ -1,7 +1,7 @@
 #include "combat/ray_gun.hpp"
 
+#include "combat/battle_port.hpp"
 #include "combat/creature.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -47,7 +47,7 @@ void ray_gun::gun_to_attack(vec2 t, creature& this_creature) {
   }
   beam_cast::settings s;
   s.range = attack_range;
-  s.mask = battle().laser_check_layer;
+  s.mask = battle().beam_layer();
   s.limit = max_through ? 1000 : through_num;
   s.park_layer = passed_layer;
   s.obstacle_layer = obstacle_layer;

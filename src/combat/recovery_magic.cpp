@@ -1,7 +1,7 @@
 #include "combat/recovery_magic.hpp"
 
+#include "combat/battle_port.hpp"
 #include "combat/creature.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -10,8 +10,8 @@ using namespace platform;
 using game_library::creature_team;
 
 creature* recovery_magic::choose(creature& this_creature) {
-  const game_manager& gm = battle();
-  const auto& allies = this_creature.team == creature_team::enemy ? gm.enemys : gm.players;
+  const battle_port& gm = battle();
+  const auto& allies = this_creature.team == creature_team::enemy ? gm.enemy_side() : gm.player_side();
   creature* choice = nullptr;
   for (const auto& r : allies) {
     creature* k = r.get();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "combat/battle_port.hpp"
 #include "combat/creature.hpp"
 #include "combat/player_summon.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -49,7 +49,7 @@ sequence summon_arm::summon_ie(vec2, object_ref<creature> this_creature, int32_t
     unit->master = c;
     unit->id = summon_id;
     if (summon_id == 0) unit->can_find = false;
-    unit->public_zengyi = &battle().player_zengyi;
+    unit->public_zengyi = &battle().player_side_zengyi();
     arm_timer = blocked_timer;
     co_await wait_seconds{0.5f};
   }

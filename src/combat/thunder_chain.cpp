@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "combat/battle_port.hpp"
 #include "combat/creature.hpp"
 #include "combat/thunder_script.hpp"
-#include "defense/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -18,7 +18,7 @@ void thunder_chain::show_link(thunder_script& s, bool show) {
 
 void thunder_chain::to_attack(vec2, creature& this_creature) {
   target_transform.clear();
-  const game_manager& gm = battle();
+  const battle_port& gm = battle();
   const creature_team other = this_creature.team == creature_team::enemy ? creature_team::player : creature_team::enemy;
   const vec2 here = this_creature.owner().position().xy();
   target_transform.emplace_back(&this_creature);

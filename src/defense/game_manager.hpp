@@ -4,23 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "combat/battle_port.hpp"
 #include "data/enums.hpp"
 #include "data/ordered_int_map.hpp"
 #include "data/skill.hpp"
 #include "data/zengyi.hpp"
-#include "platform/animator.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/object_template.hpp"
-#include "platform/ui_button.hpp"
-#include "platform/ui_image.hpp"
-#include "platform/ui_text.hpp"
 
 class creature;
+class defense_hud_listener;
+class local_manager;
 namespace game_library {
+struct enemy_textasset;
 struct soldiers_deskill;
-}
+}  // namespace game_library
 
 // A spawn rectangle as four floats: x min, x max, y min, y max.
 struct spawn_rect {
@@ -42,10 +42,15 @@ struct spawn_rect {
 // One defense battle: the two side lists every targeting and damage routine reads, the gold, the
 // population counters, the waves and their spawning, the two battle-wide modifiers, the chosen
 // hero, the once-a-second and ten-a-second bookkeeping, the soldier panel and the end of the battle.
+// What it shows goes through the defense_hud_listener on its object (the screen's widgets live there).
+// One class across files by concern: game_manager.cpp (life cycle, start-up, the room, the fields),
+// _sides (lookups and the battle_port), _waves, _gold (gold, the end, the retreat), _controls (speed,
+// pause, coupon, drag), _screen (texts, soldier panel, build spots) and _talents.
 //
 // Creatures add themselves to `players` or `enemys` when they start and leave them when they are
-// destroyed, so a list never holds a creature that is gone.
-class game_manager : public platform::behaviour {
+// destroyed, so a list never holds a creature that is gone. The creatures reach it as their
+// battle_port, which it becomes when it wakes.
+class game_manager : public platform::behaviour, public battle_port {
  public:
   static game_manager* instance;  // the battle of the scene; set when the manager is created
   // The full-screen element under the battle screen: a press there drags the view.
@@ -84,65 +89,39 @@ class game_manager : public platform::behaviour {
   int32_t second_function_timer = 0;          // fixed steps towards the next once-a-second run
   int32_t second_pre_ten_function_timer = 0;  // fixed steps towards the next tenth-of-a-second run
 
-  // Battle screen.
-  platform::object_ref<platform::ui_text> glod_coin_text;        // gold display
-  platform::object_ref<platform::ui_text> wave_text;             // wave display
-  platform::object_ref<platform::ui_text> fps_text;              // frame-rate display
-  platform::object_ref<platform::ui_button> wave_button;         // starts the next wave; hidden while one runs
-  int32_t fps_count = 0;                                         // frames drawn since the last frame-rate display
-  platform::object_ref<platform::ui_button> game_speed_button;   // cycles the speed; its child text shows it
-  float game_speed = 1;                                          // chosen speed factor: 1, 2 or 4
-  platform::object_ref<platform::ui_button> stop_button;         // pause toggle
-  std::array<std::string, 2> stop_button_image;                  // icons on the pause button: paused, running
-  bool is_stop_time = false;                                     // paused
-  bool is_four_speed = false;                                    // four-fold speed is allowed in this battle
-  platform::object_ref<platform::ui_button> four_speed_button;   // spends a coupon; parent = the question panel
-  platform::object_ref<platform::ui_button> back_menu_button;    // leaves; shown at the end of the battle
-  platform::object_ref<platform::ui_button> return_menu_button;  // leaves at any time
-  platform::object_ref<platform::game_object> fall_back_plane;   // retreat offer
-  platform::object_ref<platform::ui_button> fall_back_button;    // retreat confirm
-  platform::vec2 old_mouse_position;                             // pointer at the last drag step
-  bool is_drag_screen = false;                                   // a view drag is in progress
-  bool have_flower = false;                                      // the camera follows a creature; no dragging
-  game_library::zengyi player_zengyi;                            // shared modifier of the player's side
-  game_library::zengyi enemy_zengyi;                             // shared modifier of the attackers
+  // Speed, pause and the view (the buttons and texts are the screen's, defense_hud).
+  int32_t fps_count = 0;               // frames drawn since the last frame-rate display
+  float game_speed = 1;                // chosen speed factor: 1, 2 or 4
+  bool is_stop_time = false;           // paused
+  bool is_four_speed = false;          // four-fold speed is allowed in this battle
+  platform::vec2 old_mouse_position;   // pointer at the last drag step
+  bool is_drag_screen = false;         // a view drag is in progress
+  bool have_flower = false;            // the camera follows a creature; no dragging
+  game_library::zengyi player_zengyi;  // shared modifier of the player's side
+  game_library::zengyi enemy_zengyi;   // shared modifier of the attackers
 
-  // Soldier talent choice.
-  platform::object_ref<platform::game_object> soldier_deskill_plane;             // the choice panel
-  const platform::object_template* soldier_deskill_button_perfab = nullptr;      // one card: a button with a text child
-  platform::object_ref<platform::game_object> soldier_deskill_button_transform;  // parent of the cards
-  platform::object_ref<platform::ui_button> sure_select_soldier_deskill_button;  // confirm
-  platform::object_ref<platform::ui_text> soldier_deskill_info_text;             // description of the card last tapped
-  int32_t now_select_soldier_deskill_id = -1;                                    // card last tapped; -1 none
-  std::vector<int32_t> boss_soldier_deskill_pool;                                // ids offered after boss waves
-  std::vector<int32_t> ordinary_soldier_deskill_pool;                            // ids offered after other waves
-  std::vector<int32_t> player_select_soldier_deskill;                            // every talent applied, in order
+  // Soldier talent choice (the cards are the screen's).
+  int32_t now_select_soldier_deskill_id = -1;          // card last tapped; -1 none
+  std::vector<int32_t> boss_soldier_deskill_pool;      // ids offered after boss waves
+  std::vector<int32_t> ordinary_soldier_deskill_pool;  // ids offered after other waves
+  std::vector<int32_t> player_select_soldier_deskill;  // every talent applied, in order
 
-  // Soldier panel.
-  const platform::object_template* soldier_button_perfab = nullptr;            // one summon_solider_button entry
-  platform::object_ref<platform::game_object> soldiers_transform;              // parent of the entries
-  platform::object_ref<platform::ui_text> now_man_num_text;                    // population text
-  platform::object_ref<platform::ui_button> summon_soldier_plane_open_button;  // slides the panel in and out
-  platform::object_ref<platform::ui_button> summon_return_solider_button;      // summon list / dismiss list
-  std::array<std::string, 2> summon_return_solider_button_bg;       // icons on the switch: summon list, dismiss list
-  bool is_return = false;                                           // the next switch builds the dismiss list
-  platform::object_ref<platform::animator> summon_soldier_plane_a;  // the panel; flag "enter" = panel in
+  // Soldier panel (its entries are the screen's).
+  bool is_return = false;  // the next switch builds the dismiss list
 
   // Hero.
-  std::vector<platform::object_ref<platform::ui_button>> skill_button_list;  // hero skill slots, filled in order
-  int32_t skill_index = 0;                                                   // next free skill slot
-  int32_t select_hero = 0;                                                   // hero id of this battle (0 to 3)
-  int32_t hero_level = 0;                                                    // that hero's saved level
+  int32_t skill_index = 0;                                    // next free skill slot
+  int32_t select_hero = 0;                                    // hero id of this battle (0 to 3)
+  int32_t hero_level = 0;                                     // that hero's saved level
   std::array<float, 4> hero_values{};                         // hero numbers; [0] is hero 3's health cost per attack
   platform::object_ref<platform::game_object> hero_mainbase;  // the placed base
   game_library::ordered_int_map can_summon_soldier_type;      // soldiers on sale: weapon id -> soldier id
   uint32_t laser_check_layer = 0;                             // layer mask of beam weapons
 
-  // Buildings.
-  uint32_t building_layer = 0;                                                   // layer mask of building spaces
-  std::vector<platform::object_ref<platform::game_object>> all_building_spaces;  // the spaces
-  std::vector<std::string> all_building_sprites;                                 // picture per building id
-  std::string default_sprite;                                                    // picture of an empty space
+  // Buildings (the spots are the screen's).
+  uint32_t building_layer = 0;                    // layer mask of building spaces
+  std::vector<std::string> all_building_sprites;  // picture per building id
+  std::string default_sprite;                     // picture of an empty space
 
   int32_t summon_solider_num = 0;    // player creatures that have started
   float get_gold_coin_wave_end = 0;  // wave-end gold interest rate
@@ -160,13 +139,13 @@ class game_manager : public platform::behaviour {
                                               int32_t count) const;
   // The same into `out` (cleared first), which keeps its memory: no allocation once it has grown.
   void get_nearest_creature(platform::vec2 position, game_library::creature_team c, int32_t count,
-                            std::vector<creature*>& out) const;
+                            std::vector<creature*>& out) const override;
   // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
   // Ours: entry `index` of one of the template lists; throws naming what is missing.
   static const platform::object_template& battle_template(const std::vector<const platform::object_template*>& list,
                                                           int32_t index, const char* what);
-  void add_glod_coin(int32_t value);  // negative spends; no bound
+  void add_glod_coin(int32_t value) override;  // negative spends; no bound
 
   // Waves and creatures.
   void start_wave();  // the wave button
@@ -175,7 +154,7 @@ class game_manager : public platform::behaviour {
   // Makes soldier `id` (player team) or enemy `id` (any other team) at `p` with weapon `arm_id`; a
   // false `remove_maxmannum` keeps a soldier's death from giving back a population place.
   creature* creat_creature(int32_t id, game_library::creature_team c, platform::vec2 p, int32_t arm_id,
-                           bool remove_maxmannum);
+                           bool remove_maxmannum) override;
   void wave_end_check_run();
   void second_function();
   void second_pre_ten_function();
@@ -211,13 +190,11 @@ class game_manager : public platform::behaviour {
 
   // Ours: the population text, refreshed after a summon, a dismiss and when the panel slides in.
   void refresh_now_man_num_text();
-  // Ours: the talent cards' background, untapped and tapped (the tapped one stands out).
-  std::array<platform::color, 2> soldier_deskill_button_select_tints{};
   // Ours: true once the once-a-second check stopped the battle (no side left and no gold to rebuild);
   // the base's fall stops it by itself (the game speed drops to 0 and the back-to-menu button shows).
   bool game_over = false;
 
-  // Ours: the speed, pause, retreat and coupon buttons' actions and the coupon question (from ui_start).
+  // Ours: four-fold speed in the damage-test room, or the coupon question when the save holds coupons.
   void speed_controls_start();
   // Ours: shows the retreat offer with a tenth of the gold, the amount a retreat then pays.
   void offer_fall_back();
@@ -227,14 +204,35 @@ class game_manager : public platform::behaviour {
   bool is_pain_room() const;
   // Ours: the room's dummy at (0, 4) with the attackers' shared bonuses.
   void place_pain_model();
+  // Ours: the screen on the manager's object (null without one).
+  defense_hud_listener* hud() const;
+
+  // The battle as its creatures see it (battle_port); the rest of the port is above.
+  const side_list& player_side() const override { return players; }
+  const side_list& enemy_side() const override { return enemys; }
+  void join_player_side(creature& c) override;
+  void join_enemy_side(creature& c) override;
+  void leave_sides(const creature& c) override;
+  const template_list& arm_templates() const override { return arm_gameobjects; }
+  const template_list& launcher_templates() const override { return launcher_gameobjects; }
+  void share_launcher(int32_t to, int32_t from) override;
+  const platform::object_template* impact_template() const override { return ordinary_launcher_attack_effect; }
+  const platform::object_template* explosion_template() const override { return rocket_attack_effect; }
+  const std::vector<std::string>& attack_clips() const override { return arm_attack_clip; }
+  void add_started_soldier() override { ++summon_solider_num; }
+  int32_t started_soldiers() const override { return summon_solider_num; }
+  void free_population_place() override { --now_man_num; }
+  bool has_soldier_deskill(int32_t id) const override;
+  game_library::zengyi& player_side_zengyi() override { return player_zengyi; }
+  battle_leader leader() const override { return {select_hero, hero_level, hero_values[0]}; }
+  uint32_t beam_layer() const override { return laser_check_layer; }
+  void base_fallen() override;
 
  private:
-  std::array<int32_t, 4> shown_wave_key_{};  // what the wave text shows now (wave, timer, language)
   // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room).
   void leave_battle(int32_t banked);
-
-  // Soldier talent cards.
-  void add_soldier_deskill_card(int32_t position, const game_library::soldiers_deskill& talent);
-  void soldier_deskill_card_click(platform::game_object& card, int32_t id);
-  void clear_soldier_deskill_cards();
+  // The tables of the current language; throws when the scene has no localization manager.
+  static const local_manager& battle_tables();
+  static std::vector<game_library::enemy_textasset> battle_enemy_table();
+  static std::vector<game_library::soldiers_deskill> soldier_deskill_table();
 };

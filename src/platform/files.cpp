@@ -5,6 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_storage.hpp"
+#endif
+
 namespace platform::files {
 namespace {
 std::filesystem::path& data_override() {
@@ -13,6 +17,15 @@ std::filesystem::path& data_override() {
 }
 std::filesystem::path& assets_override() {
   static std::filesystem::path p;
+  return p;
+}
+// The assets of an installed package: <prefix>/share/ringfall/assets beside <prefix>/games or bin.
+std::filesystem::path installed_assets() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  std::filesystem::path p = exe.parent_path().parent_path() / "share" / "ringfall" / "assets";
+  if (!std::filesystem::is_directory(p, ec)) return {};
   return p;
 }
 }  // namespace
@@ -31,6 +44,8 @@ void set_persistent_data_path(const std::filesystem::path& p) { data_override() 
 std::filesystem::path assets_path() {
   if (!assets_override().empty()) return assets_override();
   if (const char* env = std::getenv("RINGFALL_ASSETS_DIR"); env && *env) return env;
+  static const std::filesystem::path installed = installed_assets();
+  if (!installed.empty()) return installed;
   return RINGFALL_ASSETS_DIR;
 }
 
@@ -51,6 +66,20 @@ std::string read_text(const std::filesystem::path& p) {
 bool exists(const std::filesystem::path& p) {
   std::error_code ec;
   return std::filesystem::exists(p, ec);
+}
+
+void data_written() {
+#ifdef __EMSCRIPTEN__
+  web::web_storage::write_out();
+#endif
+}
+
+bool data_folder_needs_lock() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return true;
+#endif
 }
 
 }  // namespace platform::files

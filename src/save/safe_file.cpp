@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "save/save_error.hpp"
 #include "save/save_io.hpp"
@@ -67,6 +68,7 @@ void safe_file::replace(const std::filesystem::path& p, const std::string& bytes
   const std::filesystem::path folder = folder_of(p);
   if (std::error_code ec = io.flush_folder(folder))
     platform::log::warning(folder.string() + ": cannot flush folder: " + ec.message());
+  platform::files::data_written();
 }
 
 bool safe_file::is_temp_of(const std::filesystem::path& p, const std::string& name) {

@@ -1,6 +1,7 @@
 #include "scenes/battle_controls.hpp"
 
 #include "defense/game_manager.hpp"
+#include "defense_ui/defense_hud.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui_button.hpp"
@@ -43,25 +44,25 @@ game_object& question_panel(engine& e, game_object& hud, const char* name, ui_bu
 }
 }  // namespace
 
-void build_battle_controls(engine& e, game_object& hud, game_manager& m) {
+void build_battle_controls(engine& e, game_object& hud, defense_hud& h) {
   game_object& under = W::canvas(e, "battle_drag_canvas", drag_canvas_order);
   ui_image& background =
       W::image(e, under, game_manager::drag_background_name, {0, 0}, {1920, 1080}, {0, 0, 0, 0});  // invisible
   background.raycast_target = true;  // what no other widget takes
 
-  m.game_speed_button = &W::labelled_button(e, hud, "game_speed_button", {650, 450}, {130, 70}, control_tint, "x1", 36);
+  h.game_speed_button = &W::labelled_button(e, hud, "game_speed_button", {650, 450}, {130, 70}, control_tint, "x1", 36);
   ui_button& pause = W::button(e, hud, "stop_button", {520, 450}, {90, 70}, control_tint);
   ui_image& face = W::image(e, pause.owner(), "icon", {}, {50, 50}, {1, 1, 1, 1});
   face.shape = image_shape::icon;
   face.raycast_target = false;
-  m.stop_button_image = {"play-button", "pause-button"};  // paused, running
-  face.icon = m.stop_button_image[1];
-  m.stop_button = &pause;
+  h.stop_button_image = {"play-button", "pause-button"};  // paused, running
+  face.icon = h.stop_button_image[1];
+  h.stop_button = &pause;
 
   ui_button* coupon = nullptr;
   question_panel(e, hud, "four_speed_plane", coupon, 36, "确认");
-  m.four_speed_button = coupon;
+  h.four_speed_button = coupon;
   ui_button* retreat = nullptr;
-  m.fall_back_plane = &question_panel(e, hud, "fall_back_plane", retreat, 59, "撤退");
-  m.fall_back_button = retreat;
+  h.fall_back_plane = &question_panel(e, hud, "fall_back_plane", retreat, 59, "撤退");
+  h.fall_back_button = retreat;
 }

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "defense/buildings_space.hpp"
 #include "defense/game_manager.hpp"
+#include "defense_ui/buildings_space.hpp"
+#include "defense_ui/defense_hud.hpp"
 #include "platform/animator.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
@@ -92,7 +93,7 @@ game_object& build_spot(engine& e, int index, vec2 at) {
 }
 }  // namespace
 
-void classical_building_spots::build(engine& e, game_manager& m) {
+void classical_building_spots::build(engine& e, game_manager& m, defense_hud& h) {
   no_collisions(e.physics(), spot_layer);
   no_collisions(e.physics(), button_layer);
   // The full-screen background that drags the view lets presses through to the spots' buttons.
@@ -101,5 +102,5 @@ void classical_building_spots::build(engine& e, game_manager& m) {
   m.default_sprite = "stone-crafting";
   m.all_building_sprites = {"military-fort"};  // building 0, the barracks
   int i = 0;
-  for (vec2 at : spot_places) m.all_building_spaces.emplace_back(&build_spot(e, i++, at));
+  for (vec2 at : spot_places) h.all_building_spaces.emplace_back(&build_spot(e, i++, at));
 }

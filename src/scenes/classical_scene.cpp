@@ -4,7 +4,8 @@
 
 #include "combat/ordinary_bullet_object_pool.hpp"
 #include "defense/game_manager.hpp"
-#include "defense/skill_button.hpp"
+#include "defense_ui/defense_hud.hpp"
+#include "defense_ui/skill_button.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/collider2d.hpp"
@@ -107,8 +108,8 @@ ui_button& hud_button(engine& e, game_object& parent, const char* name, vec2 cen
 }
 
 // The soldier panel sits in the lower left corner, over the least busy part of the field.
-void build_soldier_panel(engine& e, game_object& hud, game_manager& m) {
-  m.summon_soldier_plane_open_button =
+void build_soldier_panel(engine& e, game_object& hud, defense_hud& h) {
+  h.summon_soldier_plane_open_button =
       &hud_button(e, hud, "summon_soldier_plane_open_button", {-840, -490}, {200, 76}, 17, "召唤士兵", 32);
   const vec2 in{-690, -185}, out{-1250, -185};
   ui_image& panel = W::image(e, hud, "summon_soldier_plane", in, {510, 500}, panel_tint);
@@ -116,22 +117,22 @@ void build_soldier_panel(engine& e, game_object& hud, game_manager& m) {
   auto& slide = panel.owner().add_component<panel_slide>();
   slide.in_position = in;
   slide.out_position = out;
-  m.summon_soldier_plane_a = &panel.owner().add_component<animator>();
+  h.summon_soldier_plane_a = &panel.owner().add_component<animator>();
   ui_button& sw = W::button(e, panel.owner(), "summon_return_solider_button", {-180, 210}, {120, 56}, hud_button_tint);
   ui_image& sw_icon = W::image(e, sw.owner(), "icon", {}, {44, 44}, {1, 1, 1, 1});
   sw_icon.shape = image_shape::icon;
   sw_icon.raycast_target = false;
-  m.summon_return_solider_button = &sw;
-  m.summon_return_solider_button_bg = {"crossed-swords", "return-arrow"};
-  m.now_man_num_text = &W::text(e, panel.owner(), "now_man_num_text", {80, 210}, {320, 50}, "", 30);
+  h.summon_return_solider_button = &sw;
+  h.summon_return_solider_button_bg = {"crossed-swords", "return-arrow"};
+  h.now_man_num_text = &W::text(e, panel.owner(), "now_man_num_text", {80, 210}, {320, 50}, "", 30);
   auto& list = W::group(e, panel.owner(), "soldiers_transform", {0, -30}, {470, 404});
   auto& grid = list.add_component<layout_group>();
   grid.kind = layout_group::grid;
   grid.columns = 3;
   grid.cell_size = {150, 128};
   grid.spacing = 10;
-  m.soldiers_transform = &list;
-  m.soldier_button_perfab = &T::get().soldier_entry;
+  h.soldiers_transform = &list;
+  h.soldier_button_perfab = &T::get().soldier_entry;
 }
 
 // ---- hero skills, the phone sticks and the camera follow ----
@@ -142,7 +143,7 @@ constexpr int skill_slot_count = 3;  // the most skills a hero brings is two
 
 // A slot: the picture (child 0), the action panel with the skill's name as its use button and an
 // info button (child 1), the description panel (child 2), and the cool-down bar under the slot.
-void build_skill_slot(engine& e, game_object& column, game_manager& m, int i) {
+void build_skill_slot(engine& e, game_object& column, defense_hud& h, int i) {
   ui_button& slot = W::button(e, column, "skill_slot_" + std::to_string(i), {0, 165.0f * static_cast<float>(i)},
                               {130, 130}, skill_slot_tint);
   auto& b = slot.owner().add_component<skill_button>();
@@ -170,7 +171,7 @@ void build_skill_slot(engine& e, game_object& column, game_manager& m, int i) {
   cd.interactable = false;
   b.skill_cd_slider = &cd;
   slot.owner().set_active(false);  // shown when the hero's skill takes it
-  m.skill_button_list.emplace_back(&slot);
+  h.skill_button_list.emplace_back(&slot);
 }
 
 // The hero copy's phone sticks, hidden until it takes the field with phone controls on.
@@ -180,11 +181,11 @@ void build_hero_handles(engine& e, game_object& hud) {
     phone_stick::build(e, hud, sticks[side].first, sticks[side].second, side).owner().set_active(false);
 }
 
-void build_hero_skills(engine& e, game_object& hud, game_manager& m) {
+void build_hero_skills(engine& e, game_object& hud, game_manager& m, defense_hud& h) {
   auto& column = W::group(e, hud, "skill_buttons", {870, -440}, {130, 130});
-  for (int i = 0; i < skill_slot_count; ++i) build_skill_slot(e, column, m, i);
+  for (int i = 0; i < skill_slot_count; ++i) build_skill_slot(e, column, h, i);
   build_hero_handles(e, hud);
-  for (auto& h : T::get().heroes) m.hero_perfabs.push_back(&h);
+  for (auto& t : T::get().heroes) m.hero_perfabs.push_back(&t);
 }
 
 // The camera follows the hero copy and tells the battle it is busy (the view cannot be dragged).
@@ -198,7 +199,7 @@ void add_camera_follow(game_object& cam) {
 // The talent choice after a wave: three cards, the description of the one tapped and the confirm.
 // It stands right of the soldier panel, under the retreat offer and above the wave button, which
 // stays free to press.
-void build_soldier_deskill_panel(engine& e, game_object& hud, game_manager& m) {
+void build_soldier_deskill_panel(engine& e, game_object& hud, defense_hud& h) {
   ui_image& panel = W::image(e, hud, "soldier_deskill_plane", {150, -120}, {1020, 580}, panel_tint);
   panel.raycast_target = true;  // presses on the panel never reach the field below
   game_object& p = panel.owner();
@@ -209,42 +210,43 @@ void build_soldier_deskill_panel(engine& e, game_object& hud, game_manager& m) {
   row.columns = 3;
   row.cell_size = {300, 130};
   row.spacing = 24;
-  m.soldier_deskill_button_transform = &cards;
-  m.soldier_deskill_button_perfab = &T::get().soldier_deskill_card;
-  m.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.98f, 0.8f, 0.32f, 1}};
+  h.soldier_deskill_button_transform = &cards;
+  h.soldier_deskill_button_perfab = &T::get().soldier_deskill_card;
+  h.soldier_deskill_button_select_tints = {color{0.86f, 0.84f, 0.78f, 1}, color{0.98f, 0.8f, 0.32f, 1}};
   // A light sheet under the description: the talent's name is written on it in dark grey.
   W::image(e, p, "info_back", {0, -45}, {960, 210}, {0.86f, 0.84f, 0.78f, 1});
   ui_text& info = W::text(e, p, "soldier_deskill_info_text", {0, -45}, {920, 200}, "", 30);
   info.tint = {0.15f, 0.15f, 0.18f, 1};
-  m.soldier_deskill_info_text = &info;
-  m.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -220},
+  h.soldier_deskill_info_text = &info;
+  h.sure_select_soldier_deskill_button = &W::line_button(e, p, "sure_select_soldier_deskill_button", {0, -220},
                                                          {260, 80}, {0.3f, 0.62f, 0.35f, 1}, 36, "确认", 38);
-  m.soldier_deskill_plane = &p;
+  h.soldier_deskill_plane = &p;
   p.set_active(false);
 }
 
-void build_hud(engine& e, game_manager& m) {
+void build_hud(engine& e, game_manager& m, defense_hud& h) {
   game_object& hud = W::canvas(e, "battle_hud", hud_sort_order);
   ui_image& coin = W::image(e, hud, "coin_icon", {-900, 495}, {56, 56}, {1, 0.85f, 0.3f, 1});
   coin.shape = image_shape::icon;
   coin.icon = "two-coins";
-  m.glod_coin_text = &W::text(e, hud, "glod_coin_text", {-760, 495}, {220, 60}, "0", 48, text_align::left);
-  m.wave_text = &W::text(e, hud, "wave_text", {0, 470}, {600, 120}, "", 40);
-  m.fps_text = &W::text(e, hud, "fps_text", {860, 515}, {180, 40}, "", 24);
-  m.return_menu_button = &hud_button(e, hud, "return_menu_button", {860, 450}, {170, 70}, 7, "返回", 32);
-  m.wave_button = &hud_button(e, hud, "wave_button", {0, -470}, {320, 100}, 58, "开始波次", 44);
-  m.back_menu_button = &hud_button(e, hud, "back_menu_button", {0, 0}, {460, 130}, 46, "返回主菜单", 48);
-  m.back_menu_button->owner().set_active(false);
-  build_soldier_panel(e, hud, m);
-  build_hero_skills(e, hud, m);
-  build_soldier_deskill_panel(e, hud, m);
-  build_battle_controls(e, hud, m);
+  h.glod_coin_text = &W::text(e, hud, "glod_coin_text", {-760, 495}, {220, 60}, "0", 48, text_align::left);
+  h.wave_text = &W::text(e, hud, "wave_text", {0, 470}, {600, 120}, "", 40);
+  h.fps_text = &W::text(e, hud, "fps_text", {860, 515}, {180, 40}, "", 24);
+  h.return_menu_button = &hud_button(e, hud, "return_menu_button", {860, 450}, {170, 70}, 7, "返回", 32);
+  h.wave_button = &hud_button(e, hud, "wave_button", {0, -470}, {320, 100}, 58, "开始波次", 44);
+  h.back_menu_button = &hud_button(e, hud, "back_menu_button", {0, 0}, {460, 130}, 46, "返回主菜单", 48);
+  h.back_menu_button->owner().set_active(false);
+  build_soldier_panel(e, hud, h);
+  build_hero_skills(e, hud, m, h);
+  build_soldier_deskill_panel(e, hud, h);
+  build_battle_controls(e, hud, h);
 }
 
 void build_manager(engine& e) {
   const T& t = T::get();
   auto& o = e.create_object("game_manager");
   auto& m = o.add_component<game_manager>();
+  auto& h = o.add_component<defense_hud>();  // the battle screen, which the manager tells what to show
   m.creat_enemy_area.assign(std::begin(spawn_areas), std::end(spawn_areas));
   for (auto& s : t.soldiers) m.player_gameobjects.push_back(&s);
   for (auto& k : t.enemies) m.enemy_gameobjects.push_back(&k);
@@ -258,8 +260,8 @@ void build_manager(engine& e) {
   // Beams see obstacles and attackers only: an ally in the line neither stops a beam nor uses up its
   // pierce, and what a beam already passed is parked on the skip layer, outside this mask.
   m.laser_check_layer = (1u << T::obstacle_layer) | (1u << T::enemy_layer);
-  build_hud(e, m);
-  classical_building_spots::build(e, m);
+  build_hud(e, m, h);
+  classical_building_spots::build(e, m, h);
 }
 
 void build_pool(engine& e) {

@@ -18,7 +18,7 @@
 #include "combat/player.hpp"
 #include "combat/rocket.hpp"
 #include "combat/shotgun.hpp"
-#include "defense/summon_solider_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/collider2d.hpp"

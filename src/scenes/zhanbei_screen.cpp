@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "defense/zhanbei_UI.hpp"
 #include "platform/engine.hpp"
 #include "platform/layout_group.hpp"
 #include "platform/rect_transform.hpp"
@@ -11,6 +10,7 @@
 #include "platform/ui_text.hpp"
 #include "shell/ordinary_button.hpp"
 #include "shell/widget_factory.hpp"
+#include "shell/zhanbei_UI.hpp"
 
 using namespace platform;
 using wf = widget_factory;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "defense/zhanbei_UI.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object_ref.hpp"
 #include "platform/ui_button.hpp"
@@ -13,9 +12,10 @@
 #include "platform/ui_text.hpp"
 #include "save/date_time.hpp"
 #include "shell/ui_sprite.hpp"
+#include "shell/zhanbei_UI.hpp"
 
-// The main menu: six tabs with their panels (the sixth the run history), the coin count, language and volumes, the survival
-// map choice and the mode buttons. It also starts a new day of the ad counter.
+// The main menu: six tabs with their panels (the sixth the run history), the coin count, language and volumes, the
+// survival map choice and the mode buttons. It also starts a new day of the ad counter.
 class gamemainmenu : public platform::behaviour {
  public:
   static constexpr const char* not_open_notice = "未开放,敬请期待";

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app_process.hpp"
+#include "../common/app_process.hpp"
 
 // The autoplay job: deterministic per seed, one JSON line per run with its bookkeeping checked,
 // then the summary line.

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app_process.hpp"
+#include "../common/app_process.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "../common/app_process.hpp"
 #include "app/command_line.hpp"
-#include "app_process.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app_process.hpp"
+#include "../common/app_process.hpp"
 #include "save/data_folder_lock.hpp"
 
 namespace fs = std::filesystem;

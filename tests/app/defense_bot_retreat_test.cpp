@@ -8,6 +8,7 @@
 #include "../common/test_files.hpp"
 #include "app/defense_bot.hpp"
 #include "defense/game_manager.hpp"
+#include "defense_ui/defense_hud.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "save/player_data.hpp"
@@ -66,7 +67,8 @@ TEST_F(defense_bot_retreat_test, the_bot_retreats_at_its_last_wave_and_plays_on_
       if (m->fall_back_glod_coin >= 0) offered = m->fall_back_glod_coin;
       if (m->wave == 21) {
         next_wave = true;
-        EXPECT_FALSE(m->fall_back_plane->active_self()) << "the offer closes with the next wave";
+        EXPECT_FALSE(m->owner().get_component<defense_hud>()->fall_back_plane->active_self())
+            << "the offer closes with the next wave";
         break;
       }
     }

@@ -11,6 +11,7 @@
 #include "data/table_files.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
+#include "defense_ui/defense_hud.hpp"
 #include "platform/engine.hpp"
 #include "platform/sprite_renderer.hpp"
 #include "platform/ui_image.hpp"
@@ -77,7 +78,7 @@ TEST(icons_test, every_icon_of_the_scenes_and_templates_is_in_the_atlas_list) {
   ASSERT_NE(game_manager::instance, nullptr);
   const game_manager& m = *game_manager::instance;
   std::vector<const platform::object_template*> battle{m.ordinary_launcher_attack_effect, m.rocket_attack_effect,
-                                                       m.soldier_button_perfab};
+                                                       m.owner().get_component<defense_hud>()->soldier_button_perfab};
   for (const auto* list :
        {&m.player_gameobjects, &m.enemy_gameobjects, &m.arm_gameobjects, &m.launcher_gameobjects, &m.hero_mainbases})
     battle.insert(battle.end(), list->begin(), list->end());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app_process.hpp"
+#include "../common/app_process.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "../common/app_process.hpp"
 #include "../common/test_files.hpp"
-#include "app_process.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "../sdl/png_image.hpp"
-#include "app_process.hpp"
+#include "../common/app_process.hpp"
+#include "../common/png_image.hpp"
 #include "platform/files.hpp"
 #include "save/player_data.hpp"
 

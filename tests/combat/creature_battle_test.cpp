@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/arm.hpp"
 #include "combat/enemy.hpp"
 #include "combat/mainbase.hpp"
@@ -131,8 +131,8 @@ TEST_F(creature_battle, the_base_falls) {
   b.hp = -1;
   frames(1);
   EXPECT_FLOAT_EQ(speed(), 0);
-  ASSERT_TRUE(manager().back_menu_button);
-  EXPECT_TRUE(manager().back_menu_button->owner().active_in_hierarchy());
+  ASSERT_TRUE(hud().back_menu_button);
+  EXPECT_TRUE(hud().back_menu_button->owner().active_in_hierarchy());
   EXPECT_TRUE(manager().players.empty());
 }
 

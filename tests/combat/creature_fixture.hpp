@@ -7,6 +7,7 @@
 
 #include "../common/test_files.hpp"
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
 #include "combat/creature.hpp"
 #include "combat/enemy.hpp"
@@ -53,6 +54,7 @@ class creature_fixture : public ::testing::Test {
     m.set_active(false);
     gm = &m.add_component<game_manager>();
     game_manager::instance = gm;
+    battle_port::set_current(gm);  // what the manager does when it wakes
     gm->enemy_gameobjects = {&enemy_template, &enemy_template, &enemy_template, &enemy_template, &enemy_template,
                              &enemy_template, &enemy_template, &enemy_template, &enemy_template, &enemy_template};
     gm->player_gameobjects.assign(16, &soldier_template);
@@ -63,6 +65,7 @@ class creature_fixture : public ::testing::Test {
 
   void TearDown() override {
     if (game_manager::instance == gm) game_manager::instance = nullptr;
+    if (&battle_port::current() == gm) battle_port::set_current(nullptr);
     if (check_errors) { EXPECT_EQ(platform::log::error_count(), errors_at_start) << "errors were logged"; }
   }
 

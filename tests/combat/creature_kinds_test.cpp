@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include "creature_fixture.hpp"
+#include "defense_ui/defense_hud.hpp"
 #include "platform/ui_button.hpp"
 
 using game_library::creature_team;
@@ -82,7 +82,8 @@ TEST_F(creature_kinds, slime_children) {
 // The base's fall stops the battle and shows the way back; the base leaves the player's side.
 TEST_F(creature_kinds, base_death_ends_the_battle) {
   platform::game_object& back = world.create_object("back_menu_button");
-  gm->back_menu_button = &back.add_component<platform::ui_button>();
+  // The manager shows it through the screen on its object.
+  gm->owner().add_component<defense_hud>().back_menu_button = &back.add_component<platform::ui_button>();
   back.set_active(false);
   mainbase& base = spawn_base();
   EXPECT_FLOAT_EQ(base.hp, 200);

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/arm.hpp"
 #include "combat/hero.hpp"
 #include "combat/ordinary_gun.hpp"

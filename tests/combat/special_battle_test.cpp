@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/howitzer.hpp"
 #include "combat/launcher.hpp"
 #include "combat/player_summon.hpp"
 #include "combat/ray_gun.hpp"
 #include "combat/thunder_script.hpp"
-#include "defense/summon_solider_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 #include "platform/line_renderer.hpp"
 #include "scenes/classical_special_templates.hpp"
 

@@ -1,5 +1,5 @@
 // A dismissed summoner takes its units with it, as its death would.
-#include "battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/player_summon.hpp"
 #include "combat/summon_arm.hpp"
 

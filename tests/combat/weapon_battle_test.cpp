@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/arm.hpp"
 #include "combat/bomb_collision.hpp"
 

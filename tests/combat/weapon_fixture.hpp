@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/arm.hpp"
+#include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
 #include "combat/creature.hpp"
 #include "combat/launcher.hpp"
@@ -69,6 +70,7 @@ class weapon_fixture : public ::testing::Test {
     m.set_active(false);  // nothing of the battle runs
     gm = &m.add_component<game_manager>();
     game_manager::instance = gm;
+    battle_port::set_current(gm);  // what the manager does when it wakes
     gm->launcher_gameobjects.assign(39, &projectile_template);
     gm->arm_attack_clip.assign(39, "shot");
     gm->ordinary_launcher_attack_effect = &impact_template;
@@ -82,6 +84,7 @@ class weapon_fixture : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(platform::log::error_count(), errors_at_start) << "errors were logged";
     if (game_manager::instance == gm) game_manager::instance = nullptr;
+    if (&battle_port::current() == gm) battle_port::set_current(nullptr);
   }
 
   void frames(int n) {

@@ -83,6 +83,15 @@ inline std::map<std::string, fs::path> classes_in_sources() {
   return found;
 }
 
+// The header under src/ that defines the class `name` (a base without fields of its own, such as an
+// interface, is in no list of classes_in_sources); empty when there is none.
+inline fs::path header_defining(const std::string& name) {
+  const std::regex defines("(?:class|struct)\\s+" + name + "(?:\\s+final)?\\s*(?::[^{;()]*)?\\{");
+  for (auto& e : fs::recursive_directory_iterator(fs::path(RINGFALL_SOURCE_DIR) / "src"))
+    if (e.path().extension() == ".hpp" && std::regex_search(read_file(e.path()), defines)) return e.path();
+  return {};
+}
+
 // What comes before the last "::" of a name ("game_library" of "game_library::zengyi").
 inline std::string scope_of(const std::string& name) {
   auto at = name.rfind("::");
@@ -172,13 +181,14 @@ inline std::map<std::string, std::set<std::string>> public_members_of(const std:
   std::map<std::string, std::vector<fs::path>> headers;
   for (const auto& name : names) {
     auto it = sources.find(last_part(name));
-    if (it == sources.end()) {
+    const fs::path header = it != sources.end() ? it->second : header_defining(last_part(name));
+    if (header.empty()) {
       ADD_FAILURE() << "no header of " << name << " under src/";
       continue;
     }
     const std::string filter = scope_of(name).empty() ? name : scope_of(name) + "::";
     by_filter[filter].push_back(name);
-    headers[filter].push_back(it->second);
+    headers[filter].push_back(header);
   }
   std::map<std::string, std::set<std::string>> out;
   for (const auto& [filter, group] : by_filter) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../app/app_process.hpp"
+#include "../common/app_process.hpp"
 #include "class_fields.hpp"
 
 namespace fs = std::filesystem;

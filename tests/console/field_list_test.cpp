@@ -54,11 +54,12 @@
 #include "data/survivor_summon_data_textasset.hpp"
 #include "data/survivor_summon_zengyi.hpp"
 #include "data/zengyi.hpp"
-#include "defense/buildings_space.hpp"
+#include "defense/defense_hud_listener.hpp"
 #include "defense/game_manager.hpp"
-#include "defense/skill_button.hpp"
-#include "defense/summon_solider_button.hpp"
-#include "defense/zhanbei_UI.hpp"
+#include "defense_ui/buildings_space.hpp"
+#include "defense_ui/defense_hud.hpp"
+#include "defense_ui/skill_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio_source.hpp"
 #include "platform/camera.hpp"
@@ -105,6 +106,7 @@
 #include "shell/ordinary_slider.hpp"
 #include "shell/textmesh_duel.hpp"
 #include "shell/ui_sprite.hpp"
+#include "shell/zhanbei_UI.hpp"
 // Run statistics, history and difficulty.
 #include "shell/difficulty_select.hpp"
 #include "shell/run_history_panel.hpp"
@@ -273,11 +275,13 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(survivor_run_details),
       LISTED(run_history_panel),
       LISTED(difficulty_select),
-      // Defense battle.
+      // The battle-preparation screen.
       LISTED(zhanbei_UI),
-      // The defense battle's manager and soldier panel.
+      // The defense battle's manager, its screen and the soldier panel.
       LISTED(game_manager),
       LISTED(spawn_rect),
+      LISTED(defense_hud),
+      LISTED(defense_hud_listener),
       LISTED(summon_solider_button),
       LISTED(summon_solider_button::pair),
       // Hero skill slots.
@@ -371,10 +375,11 @@ TEST_P(field_list_test, lists_every_public_field_of_the_class) {
   auto members_of = public_members_of(names);
   for (const auto& c : GetParam().classes) {
     const std::set<std::string>& members = members_of[c.name];
-    // Four classes have no fields: a text widget's pairing, the HUD's interface to gameplay, the
+    // Five classes have no fields: a text widget's pairing, the two HUDs' interfaces to gameplay, the
     // camera follow's interface and the firing part's interface to the gun.
     const bool fieldless = c.name == "textmesh_duel" || c.name == "survivor_hud_listener" ||
-                           c.name == "platform::camera_follow" || c.name == "survivor_special_arm";
+                           c.name == "defense_hud_listener" || c.name == "platform::camera_follow" ||
+                           c.name == "survivor_special_arm";
     EXPECT_FALSE(members.empty() && !fieldless) << "no public fields found in " << c.name;
     const listed_names listed = c.names();
     for (const auto& m : members)

@@ -2,7 +2,7 @@
 // numbers, the soldiers on sale, the starting gold and the base.
 #include <gtest/gtest.h>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 
 namespace {
 

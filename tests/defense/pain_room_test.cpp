@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/arm.hpp"
 #include "combat/pain_model.hpp"
 #include "scenes/pain_room_scene.hpp"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 
 using namespace platform;
 using game_library::creature_team;

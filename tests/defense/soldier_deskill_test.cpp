@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/arm.hpp"
 #include "combat/player.hpp"
 #include "data/soldiers_deskill.hpp"
 #include "defense/soldier_deskill_draw.hpp"
 #include "platform/random_source.hpp"
 #include "platform/ui_button.hpp"
+#include "platform/ui_image.hpp"
 
 using namespace platform;
 using game_library::soldiers_deskill;
@@ -35,7 +36,7 @@ class soldier_deskill_test : public battle_fixture {
   }
   std::vector<game_object*> cards() const {
     std::vector<game_object*> out;
-    for (game_object* o : manager().soldier_deskill_button_transform->children())
+    for (game_object* o : hud().soldier_deskill_button_transform->children())
       if (!o->destroy_pending()) out.push_back(o);
     return out;
   }
@@ -52,7 +53,7 @@ class soldier_deskill_test : public battle_fixture {
     }
     return out;
   }
-  bool panel_shown() const { return manager().soldier_deskill_plane->active_self(); }
+  bool panel_shown() const { return hud().soldier_deskill_plane->active_self(); }
   void confirm() { click("battle_hud/soldier_deskill_plane/sure_select_soldier_deskill_button"); }
   // Ends a wave with no enemy in it through the once-a-second work, as a fought wave ends. The next
   // wave must not be one that adds an enemy kind (2, 3, 5, 8, 11) or a boss.
@@ -85,7 +86,7 @@ TEST_F(soldier_deskill_test, a_wave_end_opens_the_choice_and_leaves_the_wave_but
   fight_an_empty_wave();
   EXPECT_TRUE(panel_shown());
   EXPECT_EQ(cards().size(), 3u);
-  EXPECT_TRUE(m.wave_button->owner().active_self()) << "the choice does not hold back the next wave";
+  EXPECT_TRUE(hud().wave_button->owner().active_self()) << "the choice does not hold back the next wave";
   EXPECT_EQ(speed(), speed_before) << "the battle goes on during the choice";
   // The next wave can start with the choice still open, a card tapped; its own end draws three new
   // cards, none of them tapped yet.
@@ -95,7 +96,7 @@ TEST_F(soldier_deskill_test, a_wave_end_opens_the_choice_and_leaves_the_wave_but
   EXPECT_EQ(m.wave, 4);
   EXPECT_EQ(cards().size(), 3u) << "the old cards are gone";
   EXPECT_EQ(m.now_select_soldier_deskill_id, -1);
-  EXPECT_EQ(m.soldier_deskill_info_text->text, "") << "no description of a card that is gone";
+  EXPECT_EQ(hud().soldier_deskill_info_text->text, "") << "no description of a card that is gone";
 }
 
 // After waves 10, 20, 30 the cards come from the boss pool, after every other wave from the ordinary
@@ -150,8 +151,9 @@ TEST_F(soldier_deskill_test, cards_carry_the_talent_name_and_a_tap_shows_its_des
       const soldiers_deskill& t = rows[static_cast<size_t>(id)];
       EXPECT_EQ(card_text(*c), t.name);
       for (game_object* other : cards())  // the card tapped stands out from the others
-        EXPECT_EQ(other->get_component<ui_image>()->tint, m.soldier_deskill_button_select_tints[other == c ? 1 : 0]);
-      EXPECT_EQ(m.soldier_deskill_info_text->text,
+        EXPECT_EQ(other->get_component<ui_image>()->tint,
+                  hud().soldier_deskill_button_select_tints[other == c ? 1 : 0]);
+      EXPECT_EQ(hud().soldier_deskill_info_text->text,
                 "<color=#404040><size=53>" + t.name + "</size></color>\n\n" + t.info);
     }
     // The language shows in the table: the same talent has another name in the other language.
@@ -173,7 +175,7 @@ TEST_F(soldier_deskill_test, the_confirm_takes_the_card_tapped_last_and_closes_t
   EXPECT_FALSE(panel_shown());
   EXPECT_EQ(m.player_select_soldier_deskill, std::vector<int32_t>{ids[1]});
   EXPECT_EQ(m.now_select_soldier_deskill_id, -1);
-  EXPECT_EQ(m.soldier_deskill_info_text->text, "");
+  EXPECT_EQ(hud().soldier_deskill_info_text->text, "");
 }
 
 TEST_F(soldier_deskill_test, confirming_without_a_card_closes_the_choice_and_gives_nothing) {

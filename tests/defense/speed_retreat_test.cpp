@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "platform/camera.hpp"
 #include "platform/camera_follow.hpp"
 #include "platform/ui_button.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/enemy.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
@@ -50,7 +50,7 @@ TEST_F(wave_test, every_fifth_wave_strengthens_the_attackers_and_raises_the_cap)
   EXPECT_EQ(m.max_man_num, 3);
   EXPECT_EQ(m.wave, 5);
   EXPECT_TRUE(m.is_start_wave);
-  EXPECT_FALSE(m.wave_button->owner().active_self()) << "the wave button hides while a wave runs";
+  EXPECT_FALSE(hud().wave_button->owner().active_self()) << "the wave button hides while a wave runs";
 }
 
 TEST_F(wave_test, boss_waves_place_one_boss_and_no_ordinary_enemies) {
@@ -174,7 +174,7 @@ TEST_F(wave_test, a_wave_ends_at_the_third_once_a_second_run_after_its_last_spaw
     }
     EXPECT_FALSE(m.is_start_wave);
     EXPECT_EQ(m.wave_timer, 3) << "started after " << start_after << " s";
-    EXPECT_TRUE(m.wave_button->owner().active_self());
+    EXPECT_TRUE(hud().wave_button->owner().active_self());
   }
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "failing_save_io.hpp"
+#include "../common/failing_save_io.hpp"
 #include "platform/app_settings.hpp"
 #include "save/game_settings.hpp"
 #include "save/save_error.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "failing_save_io.hpp"
+#include "../common/failing_save_io.hpp"
 #include "save/run_history.hpp"
 #include "save/save_error.hpp"
 #include "save_test_folder.hpp"

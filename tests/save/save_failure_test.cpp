@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "failing_save_io.hpp"
+#include "../common/failing_save_io.hpp"
 #include "platform/log.hpp"
 #include "save/editor_base_function.hpp"
 #include "save/player_data.hpp"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../common/failing_save_io.hpp"
 #include "damaged_files.hpp"
-#include "failing_save_io.hpp"
 #include "save/player_data.hpp"
 #include "save/w_data.hpp"
 #include "save_envelope.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "failing_save_io.hpp"
+#include "../common/failing_save_io.hpp"
 #include "save/player_data.hpp"
 #include "save/save_error.hpp"
 #include "save/w_data.hpp"

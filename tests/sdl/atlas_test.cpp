@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "../common/png_image.hpp"
 #include "demo_scene.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/icon_atlas.hpp"
-#include "png_image.hpp"
 #include "sdl_fixture.hpp"
 
 using namespace platform;

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "../common/png_image.hpp"
 #include "platform/camera.hpp"
 #include "platform/sprite_renderer.hpp"
-#include "png_image.hpp"
 #include "sdl_fixture.hpp"
 
 using namespace platform;

@@ -9,7 +9,7 @@
 #include "platform/ui_slider.hpp"
 #include "platform/ui_system.hpp"
 #if RINGFALL_HAVE_SDL
-#include "png_image.hpp"
+#include "../common/png_image.hpp"
 #include "sdl_fixture.hpp"
 #endif
 

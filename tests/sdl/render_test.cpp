@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../common/png_image.hpp"
 #include "demo_scene.hpp"
 #include "platform/log.hpp"
-#include "png_image.hpp"
 #include "sdl_fixture.hpp"
 
 using namespace platform;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../common/png_image.hpp"
 #include "demo_scene.hpp"
 #include "platform/sdl/frame_pacer.hpp"
 #include "platform/sdl/sdl_runner.hpp"
-#include "png_image.hpp"
 #include "sdl_fixture.hpp"
 
 using namespace platform;

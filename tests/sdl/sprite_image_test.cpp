@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "../common/png_image.hpp"
 #include "demo_scene.hpp"
-#include "png_image.hpp"
 #include "sdl_fixture.hpp"
 
 using namespace platform;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "../save/failing_save_io.hpp"
+#include "../common/failing_save_io.hpp"
 #include "platform/random_source.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_text.hpp"

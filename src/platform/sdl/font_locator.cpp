@@ -1,8 +1,23 @@
 #include "platform/sdl/font_locator.hpp"
 
+#ifdef RINGFALL_BUNDLED_FONT
+#include <fstream>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace platform::sdl {
+
+#ifdef RINGFALL_BUNDLED_FONT
+// The build ships the glyphs the game's texts use, in one font file of its own (no fontconfig).
+bool font_locator::find_cjk(font_file& out, std::string& error) {
+  out.path = RINGFALL_BUNDLED_FONT;
+  out.index = 0;
+  if (std::ifstream(out.path).good()) return true;
+  error = "the font file " + out.path + " is missing from the build";
+  return false;
+}
+#else
 namespace {
 // Best match for a pattern, if it holds the glyph of U+4E2D.
 bool match(const char* pattern_text, font_file& out) {
@@ -38,5 +53,6 @@ bool font_locator::find_cjk(font_file& out, std::string& error) {
   error = "no font for Chinese text found through fontconfig ('WenQuanYi Micro Hei'): install fonts-wqy-microhei";
   return false;
 }
+#endif
 
 }  // namespace platform::sdl

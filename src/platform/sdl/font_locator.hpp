@@ -3,7 +3,7 @@
 
 namespace platform::sdl {
 
-// A font file able to show Chinese, found the system way (fontconfig).
+// A font file able to show Chinese, found the system way (fontconfig), or the one the build ships.
 struct font_file {
   std::string path;
   int index = 0;  // face inside a collection (.ttc)

@@ -52,6 +52,11 @@ void icon_atlas::unload() {
 std::vector<std::string> icon_atlas::search_dirs(const std::string& override_dir) {
   if (!override_dir.empty()) return {override_dir};
   std::vector<std::string> dirs;
+  // An installed package: <prefix>/share/ringfall/icons beside the executable's <prefix>/games.
+  if (char* base = SDL_GetBasePath()) {
+    dirs.push_back(join(base, "../share/ringfall/icons"));
+    SDL_free(base);
+  }
 #ifdef RINGFALL_ICON_ATLAS_DIR
   dirs.push_back(RINGFALL_ICON_ATLAS_DIR);
 #endif

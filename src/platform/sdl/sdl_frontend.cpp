@@ -224,6 +224,9 @@ bool sdl_frontend::display_available(std::string& why) {
     return v && *v;
   };
   if (set("SDL_VIDEODRIVER")) return true;  // the caller chose the driver
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   // Without an X or Wayland display only the console's own display is left; asking for it alone
   // keeps the other drivers from probing (and printing their complaints).
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
@@ -246,6 +249,15 @@ int sdl_frontend::run_loop(engine& e, const std::function<void(const std::except
   sdl_runner::run(e, *this, -1, on_error);
   return 0;
 }
+
+void sdl_frontend::finish_drawing() {
+  if (!renderer_) return;
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+bool sdl_frontend::loop_outlives_caller() { return sdl_runner::loop_outlives_caller; }
 
 bool sdl_frontend::save_png(const std::string& path, std::string& error) {
   if (!renderer_) {

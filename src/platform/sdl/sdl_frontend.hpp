@@ -58,8 +58,14 @@ class sdl_frontend : public platform::frontend {
   // Runs the real-time loop (sdl_runner) until the window closes or the game quits; exit code 0.
   // An error out of a frame goes to `on_error` (without one: the log) and the loop goes on.
   int run_loop(engine& e, const std::function<void(const std::exception&)>& on_error = {});
+  // True where run_loop returns while the game goes on (a browser page runs its frames): the engine
+  // and this frontend must then outlive the caller.
+  static bool loop_outlives_caller();
   // The last rendered frame as a PNG (offscreen: the surface; a window: read back from the screen).
   bool save_png(const std::string& path, std::string& error);
+  // Waits until the last rendered frame is really drawn (one pixel read back), so a timing of the
+  // drawing holds the work a GPU driver or a browser's GPU process would do later.
+  void finish_drawing();
 
   int last_draw_calls() const { return draw_calls_; }
   int last_world_items() const { return world_ ? world_->drawn_last_frame() : 0; }

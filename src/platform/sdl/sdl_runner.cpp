@@ -3,6 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -16,8 +21,64 @@ float sdl_runner::frame_seconds(uint64_t elapsed, uint64_t per_second) {
   return std::min(max_frame_time, static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(per_second)));
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// What the page's frame loop needs between two animation frames.
+struct browser_loop {
+  engine* e;
+  sdl_frontend* f;
+  sdl_runner::frame_error_handler on_error;
+  Uint64 last;
+  std::string scene;  // the scene the page was last told of
+};
+
+// The page learns which scene shows and how long each frame's work took (web_page.js keeps them
+// for its status and its test).
+void tell_page(browser_loop& s, double frame_ms) {
+  const std::string& scene = s.e->active_scene_name();
+  if (scene != s.scene) {
+    s.scene = scene;
+    EM_ASM({ Module.ringfallScene = UTF8ToString($0); }, scene.c_str());
+  }
+  EM_ASM(
+      {
+        if (Module.ringfallFrame) Module.ringfallFrame($0);
+      },
+      frame_ms);
+}
+
+void browser_frame(void* arg) {
+  auto* s = static_cast<browser_loop*>(arg);
+  if (!s->f->pump(*s->e) || s->e->quit_requested()) {
+    emscripten_cancel_main_loop();
+    EM_ASM(if (Module.onGameEnd) Module.onGameEnd(););
+    return;
+  }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const float dt = sdl_runner::frame_seconds(now - s->last, SDL_GetPerformanceFrequency());
+  s->last = now;
+  try {
+    s->e->frame(dt);
+  } catch (const std::exception& ex) {
+    if (s->on_error) s->on_error(ex);
+    else log::exception(ex.what(), "frame");
+  }
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  tell_page(*s, static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq);
+}
+}  // namespace
+#endif
+
 int sdl_runner::run(engine& e, sdl_frontend& f, int max_frames, const frame_error_handler& on_error) {
   e.set_frontend(&f);
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames (one an animation frame); the loop outlives this call.
+  if (max_frames < 0) {
+    emscripten_set_main_loop_arg(browser_frame, new browser_loop{&e, &f, on_error, SDL_GetPerformanceCounter(), {}}, 0,
+                                 0);
+    return 0;
+  }
+#endif
   const uint64_t ticks = SDL_GetPerformanceFrequency();
   const double freq = static_cast<double>(ticks);
   const frame_pacer pacer(f.display_rate(), f.vsync());

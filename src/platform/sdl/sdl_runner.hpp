@@ -21,7 +21,14 @@ class sdl_runner {
 
   // Frames in real time, never faster than the display, until the window closes or the game quits
   // (max_frames < 0: no limit). An error out of a frame goes to `on_error` (without one: the log).
-  // Returns the number of frames run.
+  // Returns the number of frames run. In a browser, without a limit, the page's animation frames run
+  // the loop: this returns at once and `e` and `f` must live on (loop_outlives_caller).
+  static constexpr bool loop_outlives_caller =
+#ifdef __EMSCRIPTEN__
+      true;
+#else
+      false;
+#endif
   static int run(engine& e, sdl_frontend& f, int max_frames = -1, const frame_error_handler& on_error = {});
   // Runs frames of a fixed 1/60 s (no clock), then saves the last one as a PNG.
   // Seconds of a frame from clock ticks, capped.

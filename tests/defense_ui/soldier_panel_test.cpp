@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/player.hpp"
-#include "defense/summon_solider_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 #include "platform/ui_button.hpp"
 
 using namespace platform;
@@ -38,7 +38,7 @@ class soldier_panel_test : public battle_fixture {
  protected:
   std::vector<summon_solider_button*> entries() const {
     std::vector<summon_solider_button*> out;
-    for (game_object* o : manager().soldiers_transform->children())
+    for (game_object* o : hud().soldiers_transform->children())
       if (!o->destroy_pending())
         if (auto* b = o->get_component<summon_solider_button>()) out.push_back(b);
     return out;
@@ -51,7 +51,7 @@ class soldier_panel_test : public battle_fixture {
   void tap(summon_solider_button& b) { ASSERT_TRUE(world->ui().simulate_click(b.owner())) << b.owner().path(); }
   // Presses the switch between the summon and the dismiss list and lets the new entries start.
   void press_switch() {
-    ASSERT_TRUE(world->ui().simulate_click(manager().summon_return_solider_button->owner()));
+    ASSERT_TRUE(world->ui().simulate_click(hud().summon_return_solider_button->owner()));
     frames(1);
   }
   void show_dismiss_list() {
@@ -88,7 +88,7 @@ TEST_F(soldier_panel_test, the_summon_list_shows_the_heros_soldiers_and_fills_ni
       EXPECT_EQ(list[i]->this_info, (summon_solider_button::pair{0, 0})) << "empty slot " << i;
       EXPECT_EQ(list[i]->shown_price, 0);
     }
-    EXPECT_TRUE(manager().summon_soldier_plane_a->get_bool("enter")) << "the panel is in at the start";
+    EXPECT_TRUE(hud().summon_soldier_plane_a->get_bool("enter")) << "the panel is in at the start";
   }
 }
 
@@ -116,7 +116,7 @@ TEST_F(soldier_panel_test, summoning_spends_gold_and_stops_at_the_population_cap
     EXPECT_EQ(p->id, 0);
     EXPECT_EQ(p->arm_id, 24);
   }
-  EXPECT_EQ(m.now_man_num_text->text, local_manager::instance->line(15) + ":0");
+  EXPECT_EQ(hud().now_man_num_text->text, local_manager::instance->line(15) + ":0");
 }
 
 TEST_F(soldier_panel_test, summoning_without_the_gold_spends_nothing) {
@@ -226,11 +226,10 @@ TEST_F(soldier_panel_test, a_dismiss_entry_goes_when_its_soldier_dies) {
 
 TEST_F(soldier_panel_test, the_panel_button_slides_the_panel_in_and_out) {
   start_battle();
-  game_manager& m = manager();
-  ASSERT_TRUE(world->ui().simulate_click(m.summon_soldier_plane_open_button->owner()));
-  EXPECT_FALSE(m.summon_soldier_plane_a->get_bool("enter"));
-  ASSERT_TRUE(world->ui().simulate_click(m.summon_soldier_plane_open_button->owner()));
-  EXPECT_TRUE(m.summon_soldier_plane_a->get_bool("enter"));
+  ASSERT_TRUE(world->ui().simulate_click(hud().summon_soldier_plane_open_button->owner()));
+  EXPECT_FALSE(hud().summon_soldier_plane_a->get_bool("enter"));
+  ASSERT_TRUE(world->ui().simulate_click(hud().summon_soldier_plane_open_button->owner()));
+  EXPECT_TRUE(hud().summon_soldier_plane_a->get_bool("enter"));
 }
 
 class leaving_test : public battle_fixture {};
@@ -242,7 +241,7 @@ TEST_F(leaving_test, the_bases_fall_stops_the_battle) {
   base->hp = 0;
   frames(1);
   EXPECT_EQ(speed(), 0.0f);
-  EXPECT_TRUE(m.back_menu_button->owner().active_self());
+  EXPECT_TRUE(hud().back_menu_button->owner().active_self());
   EXPECT_TRUE(m.players.empty()) << "the fallen base left its list";
   world->time().time_scale = 1;
 }
@@ -251,7 +250,7 @@ TEST_F(leaving_test, leaving_credits_three_tenths_of_a_tenth_of_the_gold) {
   start_battle();
   const int32_t before = player_data::load().glod_coin;
   manager().glod_coin = 1234;
-  ASSERT_TRUE(world->ui().simulate_click(manager().return_menu_button->owner()));
+  ASSERT_TRUE(world->ui().simulate_click(hud().return_menu_button->owner()));
   EXPECT_EQ(player_data::load().glod_coin, before + 36);
   frames(1);
   EXPECT_EQ(world->active_scene_name(), "start");

@@ -1,4 +1,4 @@
-#include "defense/summon_solider_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 
 #include <cstdio>
 #include <stdexcept>

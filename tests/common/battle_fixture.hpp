@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "../common/test_files.hpp"
 #include "combat/creature.hpp"
 #include "data/enemy_textasset.hpp"
 #include "data/table_lookup.hpp"
 #include "defense/game_manager.hpp"
+#include "defense_ui/defense_hud.hpp"
 #include "platform/app_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -23,6 +23,7 @@
 #include "scenes/session_objects.hpp"
 #include "session/data_transform.hpp"
 #include "session/local_manager.hpp"
+#include "test_files.hpp"
 
 // The defense battle as the game loads it ("classical_scene" with the session objects of the first
 // scene: the battle manager with every template, the base of the chosen hero, the bullet pool, the
@@ -81,6 +82,12 @@ class battle_fixture : public ::testing::Test {
   game_manager& manager() const {
     EXPECT_NE(game_manager::instance, nullptr) << "start_battle first";
     return *game_manager::instance;
+  }
+  // The battle screen on the manager's object.
+  defense_hud& hud() const {
+    defense_hud* h = manager().owner().get_component<defense_hud>();
+    EXPECT_NE(h, nullptr) << "the battle has no screen";
+    return *h;
   }
 
   // An enemy of kind `id` with its table weapon (or `arm_id`), as a wave would place it. It starts

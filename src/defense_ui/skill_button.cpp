@@ -1,4 +1,4 @@
-#include "defense/skill_button.hpp"
+#include "defense_ui/skill_button.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/player.hpp"
-#include "defense/buildings_space.hpp"
+#include "defense_ui/buildings_space.hpp"
 #include "platform/camera.hpp"
 #include "platform/headless/automation_console.hpp"
 #include "platform/rect_transform.hpp"
@@ -40,7 +40,7 @@ class building_test : public battle_fixture {
  protected:
   std::vector<buildings_space*> spots() const {
     std::vector<buildings_space*> out;
-    for (auto& r : manager().all_building_spaces)
+    for (auto& r : hud().all_building_spaces)
       if (game_object* o = r.get())
         if (auto* s = o->get_component<buildings_space>()) out.push_back(s);
     return out;

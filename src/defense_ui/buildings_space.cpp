@@ -1,4 +1,4 @@
-#include "defense/buildings_space.hpp"
+#include "defense_ui/buildings_space.hpp"
 
 #include <algorithm>
 #include <stdexcept>

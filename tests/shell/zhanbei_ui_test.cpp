@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../shell/shell_fixture.hpp"
 #include "data/hero_textasset.hpp"
 #include "data/solider_textasset.hpp"
 #include "data/table_lookup.hpp"
-#include "defense/zhanbei_UI.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_text.hpp"
@@ -17,6 +15,8 @@
 #include "save/player_data.hpp"
 #include "session/local_manager.hpp"
 #include "shell/gamemainmenu.hpp"
+#include "shell/zhanbei_UI.hpp"
+#include "shell_fixture.hpp"
 
 using platform::game_object;
 using platform::ui_text;

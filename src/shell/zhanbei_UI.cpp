@@ -1,4 +1,4 @@
-#include "defense/zhanbei_UI.hpp"
+#include "shell/zhanbei_UI.hpp"
 
 #include <map>
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "../combat/battle_fixture.hpp"
+#include "../common/battle_fixture.hpp"
 #include "combat/bomb_collision.hpp"
 #include "combat/hero.hpp"
 #include "data/hero_textasset.hpp"
-#include "defense/skill_button.hpp"
-#include "defense/summon_solider_button.hpp"
+#include "defense_ui/skill_button.hpp"
+#include "defense_ui/summon_solider_button.hpp"
 #include "platform/camera_follow.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui_button.hpp"
@@ -25,13 +25,13 @@ namespace {
 class skill_button_test : public battle_fixture {
  protected:
   skill_button& slot(int i) const {
-    auto* s = manager().skill_button_list.at(static_cast<size_t>(i))->owner().get_component<skill_button>();
+    auto* s = hud().skill_button_list.at(static_cast<size_t>(i))->owner().get_component<skill_button>();
     EXPECT_NE(s, nullptr);
     return *s;
   }
   int shown_slots() const {
     int n = 0;
-    for (const auto& b : manager().skill_button_list)
+    for (const auto& b : hud().skill_button_list)
       if (b->owner().active_self()) ++n;
     return n;
   }
@@ -331,10 +331,10 @@ TEST_F(skill_button_test, the_copy_shows_in_the_dismiss_list_but_stays) {
   start_battle(2, 1);
   ASSERT_TRUE(use(slot(0)));
   frames(1);
-  ASSERT_TRUE(world->ui().simulate_click(manager().summon_return_solider_button->owner()));
+  ASSERT_TRUE(world->ui().simulate_click(hud().summon_return_solider_button->owner()));
   frames(1);
   summon_solider_button* entry = nullptr;
-  for (game_object* o : manager().soldiers_transform->children())
+  for (game_object* o : hud().soldiers_transform->children())
     if (auto* b = o->get_component<summon_solider_button>(); b && !o->destroy_pending() && b->solider_c == heroes()[0])
       entry = b;
   ASSERT_NE(entry, nullptr) << "the copy is listed";
