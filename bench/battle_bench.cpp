@@ -115,8 +115,10 @@ void battle_step(benchmark::State& state, int side) {
   alloc_counter::count_detour(true);
   battle_scene scene(side);
   engine& w = *scene.world;
-  // The sides meet and the recycled memory grows to its peak first.
-  for (int i = 0; i < 750; ++i) w.frame(0.02f);
+  // The sides meet and the recycled memory grows to its peak first: 15 s on the game's field, as much
+  // longer on a wider one as the sides start farther apart.
+  const int meet = static_cast<int>(750 * std::sqrt(static_cast<float>(side) / base_side));
+  for (int i = 0; i < meet; ++i) w.frame(0.02f);
   const int64_t requests0 = w.nav().move_requests();
   std::vector<double> frame_ms, crowd_ms, nav_ms, box2d_ms, fixed_ms, box2d_alone_ms;
   uint64_t allocs = 0, worst = 0;

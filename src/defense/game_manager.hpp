@@ -9,6 +9,7 @@
 #include "data/ordered_int_map.hpp"
 #include "data/skill.hpp"
 #include "data/zengyi.hpp"
+#include "defense/side_targets.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
 #include "platform/object_ref.hpp"
@@ -140,7 +141,10 @@ class game_manager : public platform::behaviour, public battle_port {
   // The same into `out` (cleared first), which keeps its memory: no allocation once it has grown.
   void get_nearest_creature(platform::vec2 position, game_library::creature_team c, int32_t count,
                             std::vector<creature*>& out) const override;
-  // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
+  // The answer of the side `searcher` searches, indexed at the start of the target round.
+  bool round_target(platform::vec2 here, game_library::creature_team searcher, creature*& out) const override;
+  // Selection sort by descending find_rank (the earliest of equal ranks wins each pass), done in
+  // n log n steps with the same outcome.
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
   // Ours: entry `index` of one of the template lists; throws naming what is missing.
   static const platform::object_template& battle_template(const std::vector<const platform::object_template*>& list,
@@ -229,6 +233,8 @@ class game_manager : public platform::behaviour, public battle_port {
   void base_fallen() override;
 
  private:
+  // The side lists indexed for the target searches: the round's, and the chain's nearest few.
+  mutable side_targets player_targets_, enemy_targets_;
   // Back to the menu at normal speed, banking `banked` gold in the save (none from the damage-test room).
   void leave_battle(int32_t banked);
   // The tables of the current language; throws when the scene has no localization manager.

@@ -37,9 +37,14 @@ class point_index {
 
   // The point of `group` nearest to `at`, or false when the group holds none.
   bool nearest(vec2 at, int32_t group, hit& out) const;
-  // Up to `count` points of every group, nearest first, each nearer than `reach` and with a squared
-  // distance of at least `min_square` (so a searcher standing on its own point can leave it out).
-  void nearest_few(vec2 at, int32_t count, float reach, float min_square, std::vector<hit>& out) const;
+  // Whether the point of `id` may be found now (a filter asked at search time, so points can drop out
+  // without a rebuild); `context` is the caller's.
+  using accept_fn = bool (*)(const void* context, uint32_t id);
+  // Up to `count` points of every group, nearest first, each nearer than `reach`, with a squared
+  // distance of at least `min_square` (so a searcher standing on its own point can leave it out) and,
+  // given a filter, accepted by it.
+  void nearest_few(vec2 at, int32_t count, float reach, float min_square, std::vector<hit>& out,
+                   accept_fn accept = nullptr, const void* context = nullptr) const;
 
  private:
   struct point {
@@ -50,7 +55,15 @@ class point_index {
   };
   struct group_span {
     int32_t key;
-    uint32_t begin, end;  // its points in points_
+    uint32_t root;  // its tree in nodes_
+  };
+  // A node of a tree: the box round its points (points_[begin, end)) and, unless it is a leaf, its
+  // two halves (split at the median along the longer side of the box).
+  struct node {
+    vec2 lo, hi;
+    uint32_t begin = 0, end = 0;
+    uint32_t left = 0, right = 0;  // in nodes_; 0 for a leaf (node 0 is never anybody's half)
+    bool leaf() const { return left == 0; }
   };
   // The best few of a search: sorted by (distance, order), at most `count`.
   struct best_list {
@@ -59,27 +72,26 @@ class point_index {
     size_t count;
     float reach;
     float min_square;
+    accept_fn accept;
+    const void* context;
     bool full() const { return out->size() >= count; }
     float worst() const { return full() ? out->back().distance : reach; }
   };
   static constexpr uint32_t leaf_size = 8;
 
-  void build_range(uint32_t begin, uint32_t end);
-  void search_one(uint32_t begin, uint32_t end, vec2 at, hit& best, uint32_t& best_order, bool& found) const;
-  void search_few(uint32_t begin, uint32_t end, vec2 at, best_list& best) const;
+  uint32_t build_node(uint32_t begin, uint32_t end);
+  // The distance from `at` to the box of node `n` (0 inside it).
+  float gap_to(const node& n, vec2 at) const;
+  // best_square: a square beyond which no distance can come out as the best one.
+  void search_one(uint32_t n, vec2 at, hit& best, uint32_t& best_order, float& best_square, bool& found) const;
+  void search_few(uint32_t n, vec2 at, best_list& best) const;
   static void offer(best_list& best, const point& p, float d);
   // Whether a part of the tree whose points are at least `gap` from the place may hold a point as
   // near as `best` (or nearer): the gap is cut by a margin above the rounding of the distances.
   static bool may_reach(float gap, float best) { return gap * 0.99999f <= best; }
 
   std::vector<point> points_;
-  // Per point: the split of the node whose middle it is (the middle point is moved by the building
-  // of the nodes below, so its split is kept here).
-  struct split {
-    float at = 0;      // the median's coordinate
-    uint8_t axis = 0;  // 0 x, 1 y
-  };
-  std::vector<split> splits_;
+  std::vector<node> nodes_;
   std::vector<group_span> spans_;
   std::vector<int32_t> group_keys_;
   mutable std::vector<uint32_t> orders_;  // the orders of the hits of nearest_few, beside them

@@ -123,6 +123,30 @@ TEST(point_index, a_few_nearest_are_the_passes_answer) {
   }
 }
 
+// A filter asked at search time drops points as a walk skipping them would.
+TEST(point_index, a_filter_leaves_points_out_as_the_walk_skipping_them) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> u(-20, 20);
+  std::vector<entry> all = mixed_points(rng, 400);
+  std::vector<char> hidden(all.size());
+  for (size_t i = 0; i < all.size(); ++i) hidden[i] = i % 3 == 0;
+  std::vector<entry> shown;
+  std::vector<uint32_t> shown_id;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!hidden[i]) shown.push_back(all[i]), shown_id.push_back(static_cast<uint32_t>(i));
+  point_index index;
+  fill(index, all);
+  auto accept = [](const void* context, uint32_t id) { return !(*static_cast<const std::vector<char>*>(context))[id]; };
+  std::vector<point_index::hit> hits;
+  for (int q = 0; q < 200; ++q) {
+    const vec2 at{u(rng), u(rng)};
+    const std::vector<int> expected = walk_few(shown, at, 4, 100, 0);
+    index.nearest_few(at, 4, 100, 0, hits, accept, &hidden);
+    ASSERT_EQ(hits.size(), expected.size());
+    for (size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].id, shown_id[static_cast<size_t>(expected[i])]);
+  }
+}
+
 TEST(point_index, groups_come_highest_first_and_a_limit_picks_the_highest_below_it) {
   point_index index;
   index.add({0, 0}, 0, 0);
