@@ -246,7 +246,9 @@ struct frame_times {
 void battle_fight(benchmark::State& state) {
   alloc_counter::count_detour(true);
   battle_scene scene(false);
-  for (int i = 0; i < 250; ++i) scene.frame(), scene.top_up();  // the sides meet and the fight is on
+  // A minute of the fight first: the sides meet, and the pools and the engine's recycled objects
+  // grow to the fight's peaks (each new peak takes its room from the heap once).
+  for (int i = 0; i < 3000; ++i) scene.frame(), scene.top_up();
   frame_times game, floor;
   uint64_t allocs = 0, worst = 0;
   double creatures = 0, floor_agents = 0;

@@ -66,7 +66,7 @@ void engine::make_active() { g_active = this; }
 
 // ---- objects ----
 
-game_object& engine::create_object(std::string name, game_object* parent) {
+game_object& engine::create_object(std::string_view name, game_object* parent) {
   uint32_t slot;
   if (!free_slots_.empty()) {
     slot = free_slots_.back();
@@ -88,7 +88,7 @@ game_object& engine::create_object(std::string name, game_object* parent) {
     e.object.reset(new game_object(*this, slot, e.generation));
   }
   game_object& o = *e.object;
-  o.name = std::move(name);
+  o.name.assign(name);
   ++live_objects_;
   if (parent) {
     o.parent_ = parent;
