@@ -132,10 +132,12 @@ void battle_step(benchmark::State& state, int side) {
         const uint64_t a0 = allocations();
         const double s0 = w.time().fixed_step_wall_seconds;
         auto t0 = clock_type::now();
+
         w.frame(0.02f);
-        frame_ms.push_back(ms_since(t0));
-        fixed_ms.push_back((w.time().fixed_step_wall_seconds - s0) * 1000);
+        const double took = ms_since(t0);
         const uint64_t n = allocations() - a0;
+        frame_ms.push_back(took);
+        fixed_ms.push_back((w.time().fixed_step_wall_seconds - s0) * 1000);
         allocs += n;
         worst = std::max(worst, n);
         ++frames;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/effect_pool.hpp"
 #include "combat/ordinary_bullet_object_pool.hpp"
 #include "defense/game_manager.hpp"
 #include "defense_ui/defense_hud.hpp"
@@ -267,6 +268,7 @@ void build_manager(engine& e) {
 void build_pool(engine& e) {
   auto& o = e.create_object("ordinary_bullet_object_pool");
   o.add_component<ordinary_bullet_object_pool>().ordinary_bullet_object_perfab = &T::get().bullet;
+  e.create_object("effect_pool").add_component<effect_pool>();  // impacts and heal glows, shown again
 }
 }  // namespace classical_scene_build
 
