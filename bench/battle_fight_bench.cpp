@@ -1,12 +1,13 @@
 // The defense battle in a real fight: 250 creatures of hero 0's whole arsenal and the four ordinary
 // enemy kinds, dying and replaced, against a floor world of Box2D and the Detour crowd alone on
-// copies of the same bodies and agents. Each benchmark reports its figures as counters; bench/run
-// collects them into one JSON object.
+// copies of the same bodies and agents; and the heap allocations of such a fight of 2000. Each
+// benchmark reports its figures as counters; bench/run collects them into one JSON object.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_body.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -41,20 +42,24 @@ using bench_stats::mean;
 using bench_stats::percentile;
 using bench_stats::thread_cpu_ms;
 
-constexpr int side_size = 125;    // creatures of each side kept in play
+constexpr int side_size = 125;    // creatures of each side kept in play (on the game's own field)
 constexpr int block_frames = 50;  // one second of play per measured block
 constexpr int blocks = 20;
 constexpr int warm_frames = 3;  // untimed at the start of each block, for both sides
 
-// The battle as the game loads it, hero 0, each side topped up to 125 creatures between frames:
-// soldiers of every kind the hero sells, with their weapons, west of the base; enemies of the four
-// ordinary kinds east of it. The base cannot fall, so the fight never ends. With `pooled_only` the
-// soldiers carry only guns whose shots come from the bullet pool and nobody can die.
+// The battle as the game loads it, hero 0, each side topped up to `side` creatures between frames
+// (125 unless said otherwise; a larger army on a field widened to the same density): soldiers of
+// every kind the hero sells, with their weapons, west of the base; enemies of the four ordinary kinds
+// east of it. The base cannot fall, so the fight never ends. With `pooled_only` the soldiers carry
+// only guns whose shots come from the bullet pool and nobody can die.
 class battle_scene {
  public:
-  explicit battle_scene(bool pooled_only)
+  explicit battle_scene(bool pooled_only, int side = side_size)
       : pooled_only_(pooled_only),
-        battle_("ringfall_fight_bench", 11, [](player_data& p) { p.now_select_hero = 0; }),
+        side_(side),
+        k_(std::sqrt(static_cast<float>(side) / side_size)),
+        battle_(
+            "ringfall_fight_bench", 11, [](player_data& p) { p.now_select_hero = 0; }, k_),
         manager_(game_manager::instance) {
     static constexpr int pooled_guns[] = {0, 1, 2, 3, 6, 7};
     for (const auto& [weapon, soldier] : manager_->can_summon_soldier_type)
@@ -74,19 +79,20 @@ class battle_scene {
     int soldiers = 0, enemies = 0;
     for (auto& c : manager_->players) soldiers += c && c.get() != b ? 1 : 0;
     for (auto& c : manager_->enemys) enemies += c ? 1 : 0;
-    for (; soldiers < side_size; ++soldiers) {
+    for (; soldiers < side_; ++soldiers) {
       const auto [id, weapon] = soldier_kinds_[next_++ % soldier_kinds_.size()];
-      creature* c =
-          manager_->creat_creature(id, creature_team::player, {uniform(-12, -3), uniform(-9, 9)}, weapon, false);
+      const vec2 at = vec2{uniform(-12, -3), uniform(-9, 9)} * k_;
+      creature* c = manager_->creat_creature(id, creature_team::player, at, weapon, false);
       if (pooled_only_ && c) starting_.push_back(c);
     }
     static constexpr int kinds[] = {0, 1, 2, 3};
-    for (; enemies < side_size; ++enemies) {
+    for (; enemies < side_; ++enemies) {
       const int kind = pooled_only_ ? 0 : kinds[next_++ % 4];
       const int arm = game_library::table_record<game_library::enemy_textasset>(
                           local_manager::instance->enemys_data_textasset, kind, "enemys_data")
                           .arm_id;
-      creature* c = manager_->creat_creature(kind, creature_team::enemy, {uniform(3, 14), uniform(-9, 9)}, arm, true);
+      const vec2 at = vec2{uniform(3, 14), uniform(-9, 9)} * k_;
+      creature* c = manager_->creat_creature(kind, creature_team::enemy, at, arm, true);
       if (pooled_only_ && c) starting_.push_back(c);
     }
   }
@@ -113,6 +119,8 @@ class battle_scene {
     return lo + (hi - lo) * static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
   }
   bool pooled_only_;
+  int side_;
+  float k_;  // the field's scale
   battle_world battle_;
   game_manager* manager_ = nullptr;
   std::vector<std::pair<int32_t, int32_t>> soldier_kinds_;  // soldier id, weapon id
@@ -239,9 +247,11 @@ struct frame_times {
 void battle_fight(benchmark::State& state) {
   alloc_counter::count_detour(true);
   battle_scene scene(false);
-  for (int i = 0; i < 250; ++i) scene.frame(), scene.top_up();  // the sides meet and the fight is on
+  // A minute of the fight first: the sides meet, and the pools and the engine's recycled objects
+  // grow to the fight's peaks (each new peak takes its room from the heap once).
+  for (int i = 0; i < 3000; ++i) scene.frame(), scene.top_up();
   frame_times game, floor;
-  uint64_t allocs = 0;
+  uint64_t allocs = 0, worst = 0;
   double creatures = 0, floor_agents = 0;
   for (auto _ : state) {
     for (int b = 0; b < blocks; ++b) {
@@ -250,7 +260,9 @@ void battle_fight(benchmark::State& state) {
         creatures += scene.creatures();
         const uint64_t a0 = allocations();
         game.measure(scene.world());
-        allocs += allocations() - a0;
+        const uint64_t made = allocations() - a0;
+        allocs += made;
+        worst = std::max(worst, made);
         scene.top_up();
       }
       floor_world f(scene.world());
@@ -265,6 +277,7 @@ void battle_fight(benchmark::State& state) {
   state.counters["cpu_ratio"] = mean(game.cpu) / mean(floor.cpu);
   state.counters["wall_step_ratio"] = mean(game.wall_step) / mean(floor.wall_step);
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / n;
+  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
   state.counters["creatures"] = creatures / n;
   state.counters["floor_agents"] = floor_agents / blocks;
   alloc_counter::count_detour(false);
@@ -299,5 +312,35 @@ void battle_pooled_allocs(benchmark::State& state) {
   alloc_counter::count_detour(false);
 }
 BENCHMARK(battle_pooled_allocs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The real fight of 2000 (1000 a side, dying and topped up between frames): the heap allocations of
+// its steps, Detour's included, after a minute of the fight (the pools and the engine's recycled
+// memory grown to the fight's peaks), and the frame's thread CPU time beside them.
+void battle_fight_2000(benchmark::State& state) {
+  alloc_counter::count_detour(true);
+  battle_scene scene(false, 1000);
+  for (int i = 0; i < 3000; ++i) scene.frame(), scene.top_up();
+  frame_times game;
+  uint64_t allocs = 0, worst = 0;
+  double creatures = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 10 * block_frames; ++i) {
+      creatures += scene.creatures();
+      const uint64_t a0 = allocations();
+      game.measure(scene.world());
+      const uint64_t made = allocations() - a0;
+      allocs += made;
+      worst = std::max(worst, made);
+      scene.top_up();
+    }
+  }
+  const double n = static_cast<double>(game.cpu.size());
+  game.report(state, "");
+  state.counters["allocs_per_step"] = static_cast<double>(allocs) / n;
+  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+  state.counters["creatures"] = creatures / n;
+  alloc_counter::count_detour(false);
+}
+BENCHMARK(battle_fight_2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace battle_fight_bench

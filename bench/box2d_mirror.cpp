@@ -136,7 +136,8 @@ void box2d_mirror::record(engine& e) {
     change_kind kind;
     if (enabled != m.enabled) kind = enabled ? change_kind::enters : change_kind::leaves;
     else if (enabled && (m.position - last).Length() > jump_distance) kind = change_kind::jumps;
-    else if (enabled && !m.monster && b->GetType() == b2_dynamicBody && (m.velocity - last_velocity).Length() > 1e-4f)
+    else if (enabled && (!m.monster || !player_) && b->GetType() == b2_dynamicBody &&
+             (m.velocity - last_velocity).Length() > 1e-4f)
       kind = change_kind::steered;
     else continue;
     m.enabled = enabled;
@@ -188,7 +189,8 @@ void box2d_mirror::refresh_movers() {
 }
 
 // Monsters steer at the player at their own speed every step, as they do in the game; every other
-// body (shots, pickups, drones) keeps the velocity it had.
+// body (shots, pickups, drones) keeps the velocity it had. Without a survival player (the defense
+// battle, where the crowd steers every creature) nothing steers here: the replayed velocities do.
 void box2d_mirror::step() {
   if (player_) {
     const b2Vec2 target = player_->GetPosition();

@@ -20,9 +20,10 @@ class engine;
 // so its shots keep flowing through the crowd and its contacts stay those of the game. A new
 // velocity the game gives a body other than a monster (pickups running to the player, a drone
 // turning) is replayed too, so those bodies cross the crowd as the game's do; monsters steer at
-// the player by themselves. Bodies are not followed otherwise: the game's small moves of bodies
-// in play (an ended shot placed back at its parking spot on every step, for one) are the game's
-// own work and stay on its side.
+// the player by themselves. In a scene without a survival player (the defense battle, whose
+// creatures the navigation crowd steers) every body's new velocity is replayed, the creatures' too. Bodies are not
+// followed otherwise: the game's small moves of bodies in play (an ended shot placed back at its parking spot on every
+// step, for one) are the game's own work and stay on its side.
 class box2d_mirror {
  public:
   explicit box2d_mirror(platform::engine& e);

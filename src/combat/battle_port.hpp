@@ -81,6 +81,13 @@ class battle_port {
 
   // Soldier talents taken in this battle.
   virtual bool has_soldier_deskill(int32_t /*id*/) const { return false; }
+  // While the battle's target round runs: the target of a creature of team `searcher` standing at
+  // `here` (null for none), from the side it searches indexed once for the round; false outside the
+  // round, where the creature walks the side list itself.
+  virtual bool round_target(platform::vec2 /*here*/, game_library::creature_team /*searcher*/,
+                            creature*& /*out*/) const {
+    return false;
+  }
   // Up to `count` creatures of team `c`, nearest first, each closer than 100 units; never the asker.
   virtual void get_nearest_creature(platform::vec2 /*position*/, game_library::creature_team /*c*/, int32_t /*count*/,
                                     std::vector<creature*>& out) const {

@@ -481,6 +481,11 @@ sequence creature::attack_effect() {
 void creature::find_target() {
   if (id == 1 && arm_id == 15) return;
   const battle_port& b = battle_port::current();
+  // In the battle's target round the searched side is indexed once: the same answer as the walk below.
+  if (creature* found = nullptr; b.round_target(planar(*this), team, found)) {
+    target = found;
+    return;
+  }
   const auto& list = team == creature_team::player ? b.enemy_side() : b.player_side();
   const creature* first = nullptr;
   for (const auto& r : list)

@@ -3,6 +3,7 @@
 #include "combat/arm.hpp"
 #include "combat/battle_port.hpp"
 #include "combat/bomb_collision.hpp"
+#include "combat/effect_pool.hpp"
 #include "combat/ordinary_bullet_object_pool.hpp"
 #include "platform/collider2d.hpp"
 #include "platform/engine.hpp"
@@ -96,8 +97,7 @@ void launcher::on_trigger_enter(collider2d& other) {
 void launcher::impact_effect() {
   const object_template* effect = arm::battle().impact_template();
   if (!effect) throw std::runtime_error("the battle has no bullet impact template");
-  game_object* fx = world().instantiate(*effect, owner().position(), 0);
-  world().destroy(*fx, 0.25f);
+  effect_pool::show(world(), *effect, owner().position(), 0.25f);
 }
 
 void launcher::end_flight() {

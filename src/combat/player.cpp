@@ -35,8 +35,10 @@ void player::start() {
 void player::set_base_value() {
   team = creature_team::player;
   if (!local_manager::instance) throw std::runtime_error("no localization manager in the scene");
-  const auto r = game_library::table_record<game_library::solider_textasset>(
-      local_manager::instance->soldiers_data_textasset, id, "soldiers_data");
+  // The cached row itself: a copy of the record would copy its lists too, for every soldier made.
+  const std::string& text = local_manager::instance->soldiers_data_textasset;
+  const auto rows = game_library::shared_table_rows<game_library::solider_textasset>(text, id, "soldiers_data");
+  const game_library::solider_textasset& r = (*rows)[static_cast<size_t>(id)];
   creature_name = r.name;
   max_hp = r.max_hp;
   move_speed = r.move_speed;

@@ -2,6 +2,7 @@
 
 #include "combat/battle_port.hpp"
 #include "combat/creature.hpp"
+#include "combat/effect_pool.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/reflector.hpp"
@@ -30,10 +31,7 @@ void recovery_magic::to_attack(vec2, creature& this_creature) {
   float amount = final_attack(this_creature);
   if (world().random().value() < final_critpro(this_creature)) amount *= final_crit(this_creature);
   k->add_hp(amount);
-  if (heal_effect) {
-    game_object* mark = world().instantiate_in(*heal_effect, k->owner());
-    world().destroy(*mark, heal_effect_seconds);
-  }
+  if (heal_effect) effect_pool::show(world(), *heal_effect, {}, heal_effect_seconds, &k->owner());
 }
 
 void recovery_magic::reflect(reflector& r) {

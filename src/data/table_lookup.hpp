@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ T table_record(const std::string& text, int32_t index, const std::string& table_
 // Record `index` of a table text, parsing the whole text afresh.
 template <class T>
 T table_record_uncached(const std::string& text, int32_t index, const std::string& table_name);
+
+// The cached rows of a table text, checked to hold row `index`: a caller reads that row in place
+// instead of copying the record (and its lists).
+template <class T>
+std::shared_ptr<const std::vector<T>> shared_table_rows(const std::string& text, int32_t index,
+                                                        const std::string& table_name);
 
 // Checks that `index` is a row of a table of `row_count` rows.
 void check_table_row(int32_t index, std::size_t row_count, const std::string& table_name);

@@ -92,6 +92,14 @@ T table_record(const std::string& text, int32_t index, const std::string& table_
 }
 
 template <class T>
+std::shared_ptr<const std::vector<T>> shared_table_rows(const std::string& text, int32_t index,
+                                                        const std::string& table_name) {
+  auto rows = table_cache::rows<T>(text, [&] { return parse_table_for_row<T>(text, index, table_name); });
+  check_table_row(index, rows->size(), table_name);
+  return rows;
+}
+
+template <class T>
 T table_record_uncached(const std::string& text, int32_t index, const std::string& table_name) {
   auto rows = parse_table_for_row<T>(text, index, table_name);
   check_table_row(index, rows.size(), table_name);
@@ -105,4 +113,5 @@ T table_record_uncached(const std::string& text, int32_t index, const std::strin
   template std::vector<T> parse_table<T>(const std::string&, const std::string&);          \
   template std::vector<T> parse_table_uncached<T>(const std::string&, const std::string&); \
   template T table_record<T>(const std::string&, int32_t, const std::string&);             \
-  template T table_record_uncached<T>(const std::string&, int32_t, const std::string&)
+  template T table_record_uncached<T>(const std::string&, int32_t, const std::string&);    \
+  template std::shared_ptr<const std::vector<T>> shared_table_rows<T>(const std::string&, int32_t, const std::string&)

@@ -10,6 +10,7 @@
 #include "data/ordered_int_map.hpp"
 #include "data/skill.hpp"
 #include "data/zengyi.hpp"
+#include "defense/side_targets.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/field_range.hpp"
 #include "platform/math.hpp"
@@ -145,7 +146,10 @@ class game_manager : public platform::behaviour, public battle_port {
   // The same into `out` (cleared first), which keeps its memory: no allocation once it has grown.
   void get_nearest_creature(platform::vec2 position, game_library::creature_team c, int32_t count,
                             std::vector<creature*>& out) const override;
-  // Selection sort by descending find_rank (the earliest of equal ranks wins each pass).
+  // The answer of the side `searcher` searches, indexed at the start of the target round.
+  bool round_target(platform::vec2 here, game_library::creature_team searcher, creature*& out) const override;
+  // Selection sort by descending find_rank (the earliest of equal ranks wins each pass), done in
+  // n log n steps with the same outcome.
   static void sort_creat_list_by_find_rank(std::vector<platform::object_ref<creature>>& l);
   // Ours: entry `index` of one of the template lists; throws naming what is missing.
   static const platform::object_template& battle_template(const std::vector<const platform::object_template*>& list,
@@ -264,6 +268,8 @@ class game_manager : public platform::behaviour, public battle_port {
   void leave_battle(int32_t banked, const std::string& how, const std::string& next_scene = {});
   // Adds `banked` (never less than nothing) to the saved coins; a save error is logged and told.
   void bank_coins(int32_t banked);
+  // The side lists indexed for the target searches: the round's, and the chain's nearest few.
+  mutable side_targets player_targets_, enemy_targets_;
   // The tables of the current language; throws when the scene has no localization manager.
   static const local_manager& battle_tables();
   static std::vector<game_library::enemy_textasset> battle_enemy_table();

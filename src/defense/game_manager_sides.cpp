@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "combat/creature.hpp"
 #include "defense/battle_progress.hpp"
@@ -20,47 +21,64 @@ std::vector<creature*> game_manager::get_nearest_creature(vec2 position, creatur
   return out;
 }
 
-// Each pass takes the nearest creature not taken yet (the first listed of equal distances).
+// Nearest first, the first listed of equal distances: what passes taking the nearest creature not
+// taken yet would give, through the side's index.
 void game_manager::get_nearest_creature(vec2 position, creature_team c, int32_t count,
                                         std::vector<creature*>& out) const {
-  const auto& source = c == creature_team::player ? players : enemys;
-  out.clear();
-  for (int32_t pass = 0; pass < count; ++pass) {
-    creature* best = nullptr;
-    float best_distance = 100;
-    for (const auto& r : source) {
-      creature* k = r.get();
-      if (!k || !k->can_find || std::find(out.begin(), out.end(), k) != out.end()) continue;
-      vec2 d = k->owner().position().xy() - position;
-      float sq = d.x * d.x + d.y * d.y;
-      if (sq < 9.99999944e-11f) continue;  // the asker itself
-      float distance = std::sqrt(sq);
-      if (distance < best_distance) {
-        best_distance = distance;
-        best = k;
-      }
-    }
-    if (!best) return;  // nobody left within reach: later passes would find nobody either
-    out.push_back(best);
-  }
+  const bool player_side = c == creature_team::player;
+  side_targets& t = player_side ? player_targets_ : enemy_targets_;
+  t.nearest_few(player_side ? players : enemys, position, count, 100, out);
 }
 
+bool game_manager::round_target(vec2 here, creature_team searcher, creature*& out) const {
+  const side_targets& t = searcher == creature_team::player ? enemy_targets_ : player_targets_;
+  if (!t.round_running()) return false;
+  out = t.nearest_ranked(here);
+  return true;
+}
+
+// The selection sort: pass i swaps entry i with the first entry of the highest rank from i on, when
+// that rank is above entry i's (the gone count below every rank). The ranks are read once, a list
+// already in order is left as it is, and otherwise a tree of the first highest of each range finds
+// every pass's entry in log n steps, so a long side costs n log n, not n squared.
 void game_manager::sort_creat_list_by_find_rank(std::vector<object_ref<creature>>& l) {
-  auto rank = [](const object_ref<creature>& r) {
-    const creature* c = r.get();
-    return c ? c->find_rank : INT32_MIN;
+  thread_local std::vector<int32_t> rank;
+  thread_local std::vector<uint32_t> tree;
+  constexpr uint32_t none = UINT32_MAX;
+  const size_t n = l.size();
+  rank.resize(n);
+  bool in_order = true;
+  for (size_t i = 0; i < n; ++i) {
+    const creature* c = l[i].get();
+    rank[i] = c ? c->find_rank : INT32_MIN;
+    in_order = in_order && (i == 0 || rank[i] <= rank[i - 1]);
+  }
+  if (in_order) return;
+  // Of two entries, a left of b: b only when its rank is higher.
+  auto first_highest = [](uint32_t a, uint32_t b) {
+    if (a == none) return b;
+    if (b == none) return a;
+    return rank[b] > rank[a] ? b : a;
   };
-  for (size_t i = 0; i < l.size(); ++i) {
-    size_t top = i;
-    int32_t top_rank = rank(l[i]);
-    for (size_t j = i + 1; j < l.size(); ++j) {
-      int32_t r = rank(l[j]);
-      if (r > top_rank) {
-        top = j;
-        top_rank = r;
-      }
+  size_t leaves = 1;
+  while (leaves < n) leaves <<= 1;
+  tree.assign(2 * leaves, none);
+  for (size_t i = 0; i < n; ++i) tree[leaves + i] = static_cast<uint32_t>(i);
+  for (size_t k = leaves - 1; k >= 1; --k) tree[k] = first_highest(tree[2 * k], tree[2 * k + 1]);
+  auto refresh = [&](size_t i) {
+    for (size_t k = (leaves + i) / 2; k >= 1; k /= 2) tree[k] = first_highest(tree[2 * k], tree[2 * k + 1]);
+  };
+  for (size_t i = 0; i + 1 < n; ++i) {
+    uint32_t left = none, right = none;
+    for (size_t lo = leaves + i, hi = leaves + n; lo < hi; lo /= 2, hi /= 2) {
+      if (lo & 1) left = first_highest(left, tree[lo++]);
+      if (hi & 1) right = first_highest(tree[--hi], right);
     }
-    if (top != i) std::swap(l[i], l[top]);
+    const uint32_t top = first_highest(left, right);
+    if (top == none || rank[top] <= rank[i]) continue;
+    std::swap(l[i], l[top]);
+    std::swap(rank[i], rank[top]);
+    refresh(top);
   }
 }
 

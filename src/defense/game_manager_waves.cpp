@@ -189,7 +189,15 @@ void game_manager::second_pre_ten_function() {
   second_pre_ten_function_timer = 0;
   sort_creat_list_by_find_rank(enemys);
   sort_creat_list_by_find_rank(players);
-  // A target search never adds or removes creatures, but index loops stay safe if one did.
+  // A target search never adds, removes, moves or re-ranks creatures: each side is indexed once for
+  // the round (the index loops stay safe all the same).
+  struct round {
+    side_targets& a;
+    side_targets& b;
+    ~round() { a.end_round(), b.end_round(); }
+  } running{player_targets_, enemy_targets_};
+  enemy_targets_.index_ranks(enemys);
+  player_targets_.index_ranks(players);
   for (size_t i = 0; i < players.size(); ++i)
     if (creature* k = players[i].get()) k->find_target();
   for (size_t i = 0; i < enemys.size(); ++i)

@@ -9,7 +9,11 @@ void animator::reflect(reflector& r) {
   r.shown("enabled", enabled(), [this](bool e) { set_enabled(e); });
   r.field("speed", speed);
   r.shown_record("flags", [&] {
-    for (const auto& flag : flags_) r.shown(flag.first.c_str(), flag.second, [&](bool v) { set_bool(flag.first, v); });
+    auto show = [&](const flag_entry& flag) {
+      r.shown(flag.first.c_str(), flag.second, [&](bool v) { set_bool(flag.first, v); });
+    };
+    for (size_t i = 0; i < count_; ++i) show(inline_[i]);
+    for (const auto& flag : more_) show(flag);
   });
 }
 

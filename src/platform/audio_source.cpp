@@ -9,10 +9,15 @@ void audio_source::play() {
   ++play_count_;
 }
 
+const std::string& audio_source::group() const {
+  static const std::string effects = "music_effect_volume";
+  return mixer_group.empty() ? effects : mixer_group;
+}
+
 void audio_source::reflect(reflector& r) {
   r.shown("enabled", enabled(), [this](bool e) { set_enabled(e); });
   r.field("clip", clip);
-  r.field("mixer_group", mixer_group);
+  r.field_via("mixer_group", group(), [this](const std::string& g) { mixer_group = g; });
   r.field("volume", volume, {0, 1});
   r.field("loop", loop);
   r.shown("playing", playing_, [this](bool p) { p ? play() : stop(); });

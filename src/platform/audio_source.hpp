@@ -10,7 +10,10 @@ namespace platform {
 class audio_source : public component {
  public:
   std::string clip;
-  std::string mixer_group = "music_effect_volume";
+  // Left empty, the group is "music_effect_volume" (group() and the console give that name): most
+  // sources are effects, and an empty name costs a new one (a shot, a weapon) no allocation.
+  std::string mixer_group;
+  const std::string& group() const;
   float volume = 1.0f;
   bool loop = false;
   const char* type_name() const override { return "audio_source"; }

@@ -27,8 +27,10 @@
 namespace platform {
 namespace {
 thread_local engine* g_active = nullptr;
-// Swept objects kept for reuse; beyond this many they are freed.
-constexpr size_t max_spare_objects = 4096;
+// Swept objects kept for reuse: at least this many, and as many as the table has slots (the most
+// objects the scene held at once), so a battle that makes and ends thousands of objects between two
+// sweeps finds them all again instead of freeing some and making them anew.
+constexpr size_t min_spare_objects = 4096;
 }  // namespace
 
 void log_callback_exception(behaviour& b, const char* what, const char* message) {
@@ -66,7 +68,7 @@ void engine::make_active() { g_active = this; }
 
 // ---- objects ----
 
-game_object& engine::create_object(std::string name, game_object* parent) {
+game_object& engine::create_object(std::string_view name, game_object* parent) {
   uint32_t slot;
   if (!free_slots_.empty()) {
     slot = free_slots_.back();
@@ -88,7 +90,7 @@ game_object& engine::create_object(std::string name, game_object* parent) {
     e.object.reset(new game_object(*this, slot, e.generation));
   }
   game_object& o = *e.object;
-  o.name = std::move(name);
+  o.name.assign(name);
   ++live_objects_;
   if (parent) {
     o.parent_ = parent;
@@ -381,7 +383,7 @@ void engine::sweep() {
 void engine::recycle(std::unique_ptr<game_object> o) {
   o->components_.clear();
   o->children_.clear();
-  if (spare_objects_.size() < max_spare_objects) spare_objects_.push_back(std::move(o));
+  if (spare_objects_.size() < std::max(min_spare_objects, slots_.size())) spare_objects_.push_back(std::move(o));
 }
 
 std::vector<game_object*> engine::roots() const { return roots_; }

@@ -45,7 +45,9 @@ class engine {
   void make_active();
 
   // Objects.
-  game_object& create_object(std::string name, game_object* parent = nullptr);
+  // The name is copied into the object's own: a recycled object keeps the room of its last name, so
+  // making objects allocates nothing once the names have found their room.
+  game_object& create_object(std::string_view name, game_object* parent = nullptr);
   game_object* instantiate(const object_template& t, vec3 position = {}, float rotation = 0,
                            game_object* parent = nullptr);
   game_object* instantiate_in(const object_template& t, game_object& parent);  // at the parent's origin

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -112,6 +113,7 @@ class game_object {
   }
   static bool class_is(const component& c, const std::type_info& t, bool (*cast)(const component*));
   friend class engine;
+  static constexpr size_t first_room = 6;  // components and children an object has room for when made
   game_object(engine& e, uint32_t slot, uint32_t generation);
   // Makes a swept object new again under another slot: as constructed, keeping its buffers.
   void recycle(uint32_t slot, uint32_t generation);

@@ -51,6 +51,10 @@ class object_ref {
   bool operator==(const T* p) const { return get() == p; }
   // The same answer as `get() == p` for a live `p`, the slot looked up only when the pointers match.
   bool refers_to(const T* p) const { return ptr_ == p && get() == p; }
+  // The same handle (made from the same object, alive or gone now), without looking the slot up.
+  bool same_handle(const object_ref& o) const {
+    return engine_ == o.engine_ && slot_ == o.slot_ && generation_ == o.generation_ && ptr_ == o.ptr_;
+  }
 
  private:
   engine* engine_ = nullptr;

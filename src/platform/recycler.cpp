@@ -37,8 +37,7 @@ void recycler::release(void* p) noexcept {
   --r->out_;
   --r->out_by_class_[h->size_class];
   if (r->detached_) {
-    ::operator delete(h);
-    if (r->out_ == 0) delete r;
+    if (r->out_ == 0) r->free_all(), delete r;  // the block lives in a slab: it goes with them
     return;
   }
   const uint32_t size_class = h->size_class;  // the link below overwrites the owner field only
@@ -48,32 +47,37 @@ void recycler::release(void* p) noexcept {
   ++r->cached_;
 }
 
-// A class that runs dry takes a quarter more blocks than it has out (1 to 64) in one go: a peak that
-// creeps up over a long run reaches the heap seldom, never once a block.
+// A class that runs dry takes a quarter more blocks than it has out (1 to 64) in one slab: a peak
+// that creeps up over a long run reaches the heap seldom, and then once, never once a block.
 void recycler::stock_up(std::size_t granules) {
   const std::size_t extra = std::clamp<std::size_t>(out_by_class_[granules] / 4, 1, 64);
-  for (std::size_t i = 0; i < extra; ++i) {
-    auto* b = static_cast<free_block*>(::operator new(header_size + granules * granule));
+  const std::size_t block = header_size + granules * granule;
+  auto* s = static_cast<slab*>(::operator new(sizeof(slab) + extra * block));
+  s->next = slabs_;
+  slabs_ = s;
+  unsigned char* at = reinterpret_cast<unsigned char*>(s + 1);
+  for (std::size_t i = 0; i < extra; ++i, at += block) {
+    auto* b = reinterpret_cast<free_block*>(at);
     b->next = free_[granules];
     free_[granules] = b;
     ++cached_;
   }
 }
 
+// Every block lives in a slab: the slabs go, and the cached blocks with them.
 void recycler::free_all() noexcept {
-  for (auto& head : free_)
-    while (head) {
-      free_block* next = head->next;
-      ::operator delete(head);
-      head = next;
-    }
+  while (slabs_) {
+    slab* next = slabs_->next;
+    ::operator delete(slabs_);
+    slabs_ = next;
+  }
+  free_.fill(nullptr);
   cached_ = 0;
 }
 
 void recycler::detach() noexcept {
-  free_all();
   detached_ = true;
-  if (out_ == 0) delete this;
+  if (out_ == 0) free_all(), delete this;  // else the last block to come back takes it all
 }
 
 }  // namespace platform

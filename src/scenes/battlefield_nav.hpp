@@ -12,7 +12,7 @@ class battlefield_nav : public platform::behaviour {
   platform::vec2 field_max{24, 13.5f};    // upper-right corner (world units)
   float agent_radius = 0.4f;              // clearance of every walker (world units)
   int32_t obstacle_layer = 8;             // colliders of this layer are cut out
-  int32_t max_agents = 512;               // walkers the crowd holds at once
+  int32_t max_agents = 2560;              // walkers the crowd holds at once
 
   const char* type_name() const override { return "battlefield_nav"; }
   void start() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/effect_pool.hpp"
 #include "combat/ordinary_bullet_object_pool.hpp"
 #include "defense/battle_progress.hpp"
 #include "defense/game_manager.hpp"
@@ -87,7 +88,7 @@ void build_field(engine& e, const battle_map_layout& map) {
   n.field_max = map.field_max;
   n.agent_radius = 0.4f;
   n.obstacle_layer = T::obstacle_layer;
-  n.max_agents = 512;
+  n.max_agents = 2560;  // the largest battles: 2000 creatures and more
 }
 
 ui_button& hud_button(engine& e, game_object& parent, const char* name, vec2 centre, vec2 size, int32_t line,
@@ -270,6 +271,7 @@ void build_manager(engine& e, int32_t map_id, const battle_map_layout& map) {
 void build_pool(engine& e) {
   auto& o = e.create_object("ordinary_bullet_object_pool");
   o.add_component<ordinary_bullet_object_pool>().ordinary_bullet_object_perfab = &T::get().bullet;
+  e.create_object("effect_pool").add_component<effect_pool>();  // impacts and heal glows, shown again
 }
 }  // namespace classical_scene_build
 

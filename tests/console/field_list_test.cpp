@@ -14,6 +14,7 @@
 #include "combat/cluster_bomb.hpp"
 #include "combat/creature.hpp"
 #include "combat/directional_missile.hpp"
+#include "combat/effect_pool.hpp"
 #include "combat/enemy.hpp"
 #include "combat/fall_stone.hpp"
 #include "combat/flamethrower.hpp"
@@ -331,6 +332,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(fall_stone),
       LISTED(launcher),
       LISTED(ordinary_bullet_object_pool),
+      LISTED(effect_pool),
       LISTED(bomb_collision),
       LISTED(flamethrower_flame),
       LISTED(near_attack_object),

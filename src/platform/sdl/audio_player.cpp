@@ -15,7 +15,7 @@ namespace platform::sdl {
 namespace {
 constexpr int channels = 32;
 int mix_volume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
-bool is_music(const audio_source& s) { return s.mixer_group == "music_volume"; }
+bool is_music(const audio_source& s) { return s.group() == "music_volume"; }
 
 // ALSA without a sound card: opening it only prints errors to stderr, so audio stays off quietly.
 bool alsa_without_cards() {
@@ -172,7 +172,7 @@ void audio_player::update(engine& e) {
     tracked& t = sources_[s];
     if (t.slot != o.slot() || t.generation != o.generation()) t = {o.slot(), o.generation(), 0, -1, false};
     t.seen = true;
-    float gain = mixer.gain(s->mixer_group);
+    float gain = mixer.gain(s->group());
     if (s->play_count() != t.plays) {
       t.plays = s->play_count();
       if (s->is_playing()) start(*s, t, gain);
