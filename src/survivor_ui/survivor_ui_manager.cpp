@@ -304,6 +304,7 @@ void survivor_ui_manager::reflect(platform::reflector& r) {
   r.shown("run_halted", run_halted());
   r.shown("ad_running", ad_running_);
   r.shown("reward_paid", reward_paid_);
+  r.shown("paid_coins", paid_coins_);
   // The texts of the HUD's text fields, as the player reads them.
   std::map<std::string, std::string> texts;
   const std::pair<const char*, const object_ref<ui_text>*> text_fields[] = {

@@ -198,8 +198,11 @@ class survivor_ui_manager : public survivor_hud_listener {
   static int32_t score(int32_t game_time, int32_t kills, int32_t level);
   // Coins a score pays: a tenth of it, and 20 % more per difficulty tier.
   static int32_t coins(int32_t count, int32_t difficulty);
-  // After a victory: the run goes on past 12:00 (the endless continuation); nothing is paid yet.
+  // After a victory: the victory's coins are paid and the run goes on past 12:00 (the endless
+  // continuation), whose own end pays what it earns beyond them.
   void continue_run();
+  // Coins this run has paid into the save so far.
+  int32_t paid_coins() const { return paid_coins_; }
 
   // The panel in front: an end, revive or ad panel before the talent choice.
   panel shown_panel() const;
@@ -238,6 +241,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   void set_button_action(const platform::object_ref<platform::ui_button>& b, platform::ui_button::action a);
   void set_collect_buttons(bool on);
   void kill_around_player(float radius);
+  void pay_coins(int32_t count);
   platform::sequence restore_speed_at_end_of_frame();
   platform::sequence show_run_count_at_end_of_frame();
   // The run's score as it stands (time, kills, level) and the end panel's texts of it.
@@ -262,6 +266,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   std::vector<int32_t> drawn_deskill_;
   bool ad_running_ = false;
   bool reward_paid_ = false;
+  int32_t paid_coins_ = 0;
   size_t pain_nums_made_ = 0;
   bool run_failed_ = false;
   bool leave_restart_ = false;          // the pending question is "restart" rather than "main menu"
