@@ -11,6 +11,8 @@ void ui_text::reflect(reflector& r) {
   r.field("align", align);
   r.field("raycast_target", raycast_target);
   r.field("outline", outline);
+  r.field("best_fit", best_fit);
+  r.field("min_font_size", min_font_size, {1, 400});
 }
 
 }  // namespace platform

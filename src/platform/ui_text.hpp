@@ -22,6 +22,9 @@ class ui_text : public component {
   text_align align = text_align::center;
   bool raycast_target = false;
   bool outline = false;  // a dark rim round every glyph (texts over a busy field)
+  // A text longer than its box takes a smaller font, down to min_font_size, so it stays inside.
+  bool best_fit = false;
+  float min_font_size = 14;  // canvas pixels
   const char* type_name() const override { return "ui_text"; }
   void reflect(reflector& r) override;
 };

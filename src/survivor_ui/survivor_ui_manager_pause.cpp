@@ -61,12 +61,18 @@ std::string survivor_ui_manager::held_deskill_list() {
   std::vector<int32_t> order;
   for (int32_t id : held)
     if (!contains(order, id)) order.push_back(id);
+  // No-break spaces inside an entry: a line breaks between two talents, never inside one.
+  static const std::string no_break = "\u00A0";
   std::string out;
   for (int32_t id : order) {
     const auto n = std::count(held.begin(), held.end(), id);
     if (!out.empty()) out += "    ";
-    out += id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].name : std::to_string(id);
-    if (n > 1) out += " ×" + std::to_string(n);
+    std::string entry =
+        id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].name : std::to_string(id);
+    if (n > 1) entry += " ×" + std::to_string(n);
+    for (size_t at = entry.find(' '); at != std::string::npos; at = entry.find(' ', at + no_break.size()))
+      entry.replace(at, 1, no_break);
+    out += entry;
   }
   return out;
 }

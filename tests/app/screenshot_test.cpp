@@ -330,7 +330,8 @@ TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
       << "the damage number at " << number.x << "," << number.y;
   EXPECT_GT(run.count({0, 425, 300, 70}, light_text), 300) << "the clock";
   EXPECT_GT(run.count({-660, 490, 520, 40}, light_text), 50) << "the hp on its bar";
-  EXPECT_GT(run.count({0, 0, 1920, 1080}, zombie), 800) << "monsters around the character";
+  // (One of them walks under the magazine count's plate at this moment.)
+  EXPECT_GT(run.count({0, 0, 1920, 1080}, zombie), 500) << "monsters around the character";
 }
 
 // Code points of Chinese, Japanese and Korean writing and their full-width punctuation.

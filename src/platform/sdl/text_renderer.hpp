@@ -22,10 +22,12 @@ struct text_style {
   bool wrap = true;
   bool shadow = false;
   bool outline = false;  // a dark rim: the glyphs drawn dark at eight offsets first
+  float min_size = 0;    // above 0: a text taller than its rectangle shrinks towards this size
 };
 
-// Lays out marked-up text in canvas pixels (lines broken at '\n' and at the rectangle's width,
-// centred vertically) and draws it from the glyph cache.
+// Lays out marked-up text in canvas pixels (lines broken at '\n' and at the rectangle's width, at the
+// last space of the line where it has one, else between two CJK characters; a no-break space holds
+// its neighbours together; centred vertically) and draws it from the glyph cache.
 class text_renderer {
  public:
   struct placed {
@@ -44,6 +46,9 @@ class text_renderer {
   // Glyphs shown at their bucket's own size then draw as tinted images of `c`.
   void use_images(sprite_cache* c) { images_ = c; }
   layout_result layout(const std::string& text, const rect& r, const text_style& st);
+  // The layout at the style's size, or, for a style with a minimum size, at the largest size down to
+  // it whose lines fit the rectangle's height.
+  layout_result fitted_layout(const std::string& text, const rect& r, const text_style& st);
   void draw(const std::string& text, const rect& r, const text_style& st);
 
  private:

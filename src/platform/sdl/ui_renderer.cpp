@@ -252,7 +252,13 @@ void ui_renderer::draw_joystick(const ui_joystick& j, const rect& r) {
 }
 
 void ui_renderer::draw_text(const ui_text& t, const rect& r, const space& sp) {
-  text_style st{t.font_size * sp.scale, t.tint, t.align, true, sp.world, t.outline};
+  text_style st{t.font_size * sp.scale,
+                t.tint,
+                t.align,
+                true,
+                sp.world,
+                t.outline,
+                t.best_fit ? std::min(t.min_font_size, t.font_size) * sp.scale : 0};
   text_.draw(t.text, r, st);
 }
 
