@@ -72,6 +72,10 @@ class sdl_frontend : public platform::frontend {
   // Whether a window can be shown: false when SDL found no display and fell back to a driver that
   // draws nowhere (offscreen, dummy) without being asked for it through SDL_VIDEODRIVER.
   static bool display_available(std::string& why);
+  // Whether the window is on screen (shown by the display, not minimized); false offscreen.
+  bool window_shown() const;
+  // Called after each frame is presented (the window start's check that it is on screen).
+  std::function<void()> after_present;
   bool fullscreen() const override { return fullscreen_; }
   void set_fullscreen(bool on) override;
   letterbox view() const;
