@@ -150,8 +150,10 @@ void survivor_ui_manager::update() {
   display_time();
   display_bullet_num();
   input_state& in = world().input();
-  // The keyboard moves the menu focus only while play stands still (the arrows walk otherwise).
-  world().ui().keyboard_focus = world().time().time_scale == 0 || run_halted();
+  // The keyboard moves the menu focus only while play stands still (the arrows walk otherwise), or
+  // while a talent choice is open (a boss's leaves the clock running).
+  world().ui().keyboard_focus = world().time().time_scale == 0 || run_halted() || is_shown(deskill_plane);
+  if (is_shown(deskill_plane)) preview_focused_card();
   if (in.get_key_down("escape") || in.get_key_down("pause") || (in.get_key_down("pad_b") && is_shown(pause_plane)))
     back_pressed();
   else if (in.get_action_down("pause")) stop_toggle();

@@ -151,6 +151,8 @@ class survivor_ui_manager : public survivor_hud_listener {
   void sure_select_deskill();
   void use_deskill(int32_t id);
   void deskill_card_click(int32_t position);
+  // The description of the card the keys or the pad put the focus on.
+  void preview_focused_card();
   // Six new cards for the choice on screen, drawn as the panel draws them.
   void redraw_deskill_cards();
   // Takes the talent on card `position` out of the pool for the rest of the run; the cards that showed
@@ -271,4 +273,5 @@ class survivor_ui_manager : public survivor_hud_listener {
   bool run_failed_ = false;
   bool leave_restart_ = false;          // the pending question is "restart" rather than "main menu"
   bool deskill_hidden_by_end_ = false;  // the end of the run took the place of an open talent choice
+  int32_t previewed_card_ = -1;         // the card whose description the focus last showed
 };

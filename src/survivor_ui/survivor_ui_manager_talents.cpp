@@ -84,6 +84,26 @@ void survivor_ui_manager::open_soldier_deskill_plane() {
   ++deskill_plane_open_count;
   show(deskill_plane, true);
   redraw_deskill_cards();
+  // The keyboard and the pad start on the first card: one press takes it.
+  if (game_object* box = deskill_transform.get())
+    if (box->child_count() > 0) world().ui().set_focus(box->child(0));
+  previewed_card_ = 0;
+}
+
+// A card the keys or the pad moved the focus to shows its description; choosing it still takes a
+// click, or Enter.
+void survivor_ui_manager::preview_focused_card() {
+  game_object* box = deskill_transform.get();
+  game_object* f = world().ui().focused();
+  if (!box || !f || f->parent() != box) return;
+  int32_t position = -1;
+  for (int32_t i = 0; i < box->child_count(); ++i)
+    if (box->child(i) == f) position = i;
+  if (position < 0 || position == previewed_card_ || static_cast<size_t>(position) >= drawn_deskill_.size()) return;
+  previewed_card_ = position;
+  const auto record = game_library::table_record<game_library::survivor_deskill>(
+      shown_deskill_table(), drawn_deskill_[static_cast<size_t>(position)], "deskill");
+  set_text(deskill_info, "<color=#404040><size=53>" + record.name + "</size></color>\n\n" + record.info);
 }
 
 void survivor_ui_manager::redraw_deskill_cards() {
@@ -155,6 +175,11 @@ void survivor_ui_manager::make_card(int32_t position, int32_t id,
   if (!button) button = &card->add_component<ui_button>();
   button->remove_all_listeners();
   button->add_listener([this, position] { deskill_card_click(position); });
+  // Enter, Space or the pad's A on a card take it at once.
+  button->on_submit = [this, position] {
+    deskill_card_click(position);
+    sure_select_deskill();
+  };
 }
 
 void survivor_ui_manager::deskill_card_click(int32_t position) {

@@ -103,7 +103,7 @@ TEST(master_bus, the_gain_comes_back_after_a_burst) {
   bus.add(0, loud.data(), loud.size(), 1.0f);
   bus.add(1, loud.data(), loud.size(), 1.0f);
   bus.mix_into(out.data(), out.size());
-  EXPECT_LT(bus.gain(), 0.8f);  // 2 x 30000 x headroom passes the ceiling
+  EXPECT_LT(bus.gain(), 0.8f);    // 2 x 30000 x headroom passes the ceiling
   for (int i = 0; i < 30; ++i) {  // 0.7 s of quiet
     std::fill(out.begin(), out.end(), 0);
     bus.add(0, quiet.data(), quiet.size(), 1.0f);

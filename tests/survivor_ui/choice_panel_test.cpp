@@ -62,6 +62,44 @@ TEST_F(choice_panel_test, a_card_shows_its_talent_and_confirming_takes_it_once_a
             std::count(pool_before.begin(), pool_before.end(), drawn[2]) - 1);
 }
 
+// From the keyboard (or a pad's A) a level-up takes one press: the first card has the focus when
+// the choice opens and Enter takes it. Moving the focus shows a card's description without choosing
+// it; a pointer still clicks a card, then confirms.
+TEST_F(choice_panel_test, the_first_card_has_the_focus_and_enter_takes_it) {
+  start_run();
+  auto press = [&](const char* key) {
+    world->input().keys_down.insert(key);
+    world->input().keys_held.insert(key);
+    frames(1);
+    world->input().keys_held.erase(key);
+  };
+  for (const char* key : {"return", "space", "pad_a"}) {
+    SCOPED_TRACE(key);
+    level_up();
+    frames(1);
+    ASSERT_NE(world->ui().focused(), nullptr);
+    EXPECT_EQ(world->ui().focused()->path(), cards + "/0");
+    EXPECT_EQ(hud()->now_select_deskill_id, -1) << "the focus alone chooses nothing";
+    const int32_t first = hud()->drawn_deskill()[0];
+    const size_t held = player()->player_deskill.size();
+    press(key);
+    ASSERT_EQ(player()->player_deskill.size(), held + 1) << "one press took a talent";
+    EXPECT_EQ(player()->player_deskill.back(), first);
+    EXPECT_FALSE(shown(plane));
+    EXPECT_EQ(speed(), 1);
+  }
+  // The arrows move the focus and show the focused card's description.
+  level_up();
+  frames(1);
+  press("right");
+  ASSERT_NE(world->ui().focused(), nullptr);
+  EXPECT_EQ(world->ui().focused()->path(), cards + "/1");
+  EXPECT_NE(text_at(plane + "/deskill_info"), "");
+  EXPECT_EQ(hud()->now_select_deskill_id, -1);
+  click(plane + "/sure_select");
+  EXPECT_EQ(text_at(plane + "/deskill_info"), "请选择一个天赋") << "a preview is not a choice";
+}
+
 TEST_F(choice_panel_test, a_small_pool_is_refilled_in_the_middle_of_the_draw) {
   start_run();
   hud()->deskill_pool = {5, 7};

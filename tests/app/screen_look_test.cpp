@@ -1,6 +1,6 @@
-// The survival HUD as the window draws it, read back from the offscreen picture (or a real window:
-// RINGFALL_TEST_WINDOW). RINGFALL_TEST_KEEP_SHOTS keeps the pictures in the temporary folder. Needs
-// the SDL frontend.
+// Screens as the window draws them (the survival HUD, the menu's focus), read back from the offscreen picture (or a
+// real window: RINGFALL_TEST_WINDOW). RINGFALL_TEST_KEEP_SHOTS keeps the pictures in the temporary folder. Needs the
+// SDL frontend.
 #if RINGFALL_HAVE_SDL
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 using namespace platform;
 
 namespace {
-class hud_look_test : public window_game_test {
+class screen_look_test : public window_game_test {
  protected:
   // Into a run through the menus, as a pointer would click them.
   void start_run() {
@@ -45,7 +45,7 @@ class hud_look_test : public window_game_test {
   // The picture the window shows now.
   png_image picture(const std::string& name) {
     front.render(*world);
-    const std::string path = (test_files::per_test_folder("rf_hud_") += "_" + name + ".png").string();
+    const std::string path = (test_files::per_test_folder("rf_look_") += "_" + name + ".png").string();
     std::string error;
     EXPECT_TRUE(front.save_png(path, error)) << error;
     png_image p;
@@ -86,7 +86,7 @@ int changed_outside(const png_image& a, const png_image& b, const sdl::letterbox
 // Monsters, shots and scenery pass under the HUD: a monster standing on the clock, the level, the
 // health or experience bar or the magazine count leaves their pixels as they were (their plates
 // keep the world from showing between the letters).
-TEST_F(hud_look_test, the_hud_is_drawn_above_the_world) {
+TEST_F(screen_look_test, the_hud_is_drawn_above_the_world) {
   start_run();
   survivor_mode_manager* m = world->find_object_of_type<survivor_mode_manager>();
   ASSERT_NE(m, nullptr);
@@ -125,7 +125,7 @@ TEST_F(hud_look_test, the_hud_is_drawn_above_the_world) {
 // A whole fight (every talent: drones, spiders, bursts, burning), looked at every quarter second:
 // wherever the HUD draws opaque white (its texts), the picture with the world is the picture of
 // the HUD alone.
-TEST_F(hud_look_test, nothing_of_a_fight_is_drawn_over_the_hud) {
+TEST_F(screen_look_test, nothing_of_a_fight_is_drawn_over_the_hud) {
   start_run();
   survivor_ui_manager* hud = world->find_object_of_type<survivor_ui_manager>();
   ASSERT_NE(hud, nullptr);
@@ -159,7 +159,7 @@ TEST_F(hud_look_test, nothing_of_a_fight_is_drawn_over_the_hud) {
 
 // Every talent held three times, in English (the longest names): the pause overlay's list and the
 // details view's list stay inside their boxes, clear of the titles above them and the buttons below.
-TEST_F(hud_look_test, long_talent_lists_stay_inside_their_boxes) {
+TEST_F(screen_look_test, long_talent_lists_stay_inside_their_boxes) {
   ASSERT_TRUE(frames_until([&] { return local_manager::instance != nullptr; }, 600));
   local_manager::instance->change_langage(local_manager::language::english);
   start_run();
@@ -200,5 +200,28 @@ TEST_F(hud_look_test, long_talent_lists_stay_inside_their_boxes) {
   const rect dlist = screen_rect_of("Canvas/details_plane/talents_text");
   ASSERT_GT(dbox.w, 0);
   EXPECT_EQ(changed_outside(one, all, front.view(), dbox, dlist), 0) << "the details list left its box";
+}
+
+// The focus has a look of its own: on the chosen map, whose frame is gold, the focus frame around it
+// is cyan, and the gold frame stays as it was.
+TEST_F(screen_look_test, the_focus_looks_unlike_the_chosen_maps_frame) {
+  ASSERT_TRUE(frames_until([&] { return shown("Canvas/survivor_panel/maps/map_0"); }, 600));
+  frames(2);
+  click("Canvas/survivor_panel/maps/map_0");  // chosen: its gold frame shows
+  world->ui().set_focus(nullptr);
+  frames(1);
+  const png_image plain = picture("map_chosen");
+  world->ui().set_focus(world->find("Canvas/survivor_panel/maps/map_0"));
+  frames(1);
+  const png_image focused = picture("map_chosen_and_focused");
+  const rect r = screen_rect_of("Canvas/survivor_panel/maps/map_0");
+  ASSERT_GT(r.w, 0);
+  const sdl::letterbox lb = front.view();
+  const rect ring{r.x - 9, r.y + r.h + 3, r.w + 18, 6};  // the band just above the button
+  EXPECT_GT(focused.count_near(ring, lb, 77, 235, 255, 30), 100) << "a cyan focus frame";
+  EXPECT_EQ(plain.count_near(ring, lb, 77, 235, 255, 30), 0) << "no cyan without the focus";
+  const int gold_inside = plain.count_near(r, lb, 245, 204, 82, 40);
+  EXPECT_GT(gold_inside, 100) << "the chosen map's frame";
+  EXPECT_EQ(focused.count_near(r, lb, 245, 204, 82, 40), gold_inside) << "the focus leaves the frame as it was";
 }
 #endif
