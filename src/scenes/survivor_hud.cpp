@@ -285,17 +285,26 @@ const object_template& survivor_pain_num_template() {
 }
 
 const object_template& survivor_deskill_card_template() {
-  static const object_template t{"deskill_card", [](engine& e) -> game_object& {
-                                   auto& o = e.create_object("deskill_card");
-                                   o.add_component<rect_transform>().size_delta = {460, 220};
-                                   auto& back = o.add_component<ui_image>();
-                                   back.shape = image_shape::rounded;
-                                   back.tint = card_normal;
-                                   o.add_component<ui_button>();
-                                   auto& name = W::text(e, o, "name", {}, {420, 180}, "", 44);
-                                   name.tint = {0.15f, 0.15f, 0.18f, 1};
-                                   return o;
-                                 }};
+  static const object_template t{
+      "deskill_card", [](engine& e) -> game_object& {
+        auto& o = e.create_object("deskill_card");
+        o.add_component<rect_transform>().size_delta = {460, 220};
+        auto& back = o.add_component<ui_image>();
+        back.shape = image_shape::rounded;
+        back.tint = card_normal;
+        o.add_component<ui_button>();
+        // The name beside the talent's picture; how many are held already at
+        // the top right.
+        auto& name = W::text(e, o, "name", {55, -5}, {320, 180}, "", 44);
+        name.tint = {0.15f, 0.15f, 0.18f, 1};
+        name.best_fit = true;
+        ui_image& icon = W::image(e, o, "icon", {-150, 0}, {110, 110}, {0.2f, 0.2f, 0.25f, 1});
+        icon.shape = image_shape::icon;
+        icon.raycast_target = false;
+        auto& count = W::text(e, o, "count", {150, 80}, {140, 44}, "", 30, text_align::right);
+        count.tint = {0.55f, 0.35f, 0.05f, 1};
+        return o;
+      }};
   return t;
 }
 

@@ -59,7 +59,11 @@ void survivor_ui_manager::start() {
     if (auto* j = right_handle.get()) j->owner().set_active(false);
   }
   wire_buttons();
-  show_pain_num = game_settings::load().show_pain_num;
+  const game_settings options = game_settings::load();
+  show_pain_num = options.show_pain_num;
+  auto_fire = options.auto_fire;
+  // A run starts with auto-aim off, unless the player asked to keep it as the last run left it.
+  if (options.keep_auto_aim && options.last_auto_aim && !is_auto_attack) auto_attack_toggle();
   deskill_start();
 }
 
@@ -300,6 +304,7 @@ void survivor_ui_manager::reflect(platform::reflector& r) {
   r.field("reward_count", reward_count, counter_range);
   r.field("parked_pain_nums", parked_pain_nums);
   r.field("show_pain_num", show_pain_num);
+  r.field("auto_fire", auto_fire);
   // What is on screen, worked out from the panels and texts.
   r.shown("shown_panel", std::string(panel_name(shown_panel())));
   r.shown("drawn_deskill", drawn_deskill_);

@@ -121,6 +121,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   static constexpr size_t most_pain_nums = 240;
   platform::ring_queue<platform::object_ref<platform::game_object>> parked_pain_nums;  // shown and done
   bool show_pain_num = true;  // damage numbers float up (the settings tab's switch, read at the start)
+  bool auto_fire = false;     // the gun fires by itself whenever auto-aim has a target (a switch, read at the start)
 
   static constexpr int32_t run_seconds = 720;
   static constexpr int32_t cards_per_choice = 6;
@@ -163,6 +164,8 @@ class survivor_ui_manager : public survivor_hud_listener {
   platform::sequence level_up_enemy_jitui();
   // The ids on the cards of the panel, in card order.
   const std::vector<int32_t>& drawn_deskill() const { return drawn_deskill_; }
+  // The picture on talent `id`'s card (a name of the icon set).
+  static const char* deskill_icon(int32_t id);
   // Talents added to the pool when `id` is taken (empty for most).
   static std::vector<int32_t> deskill_children(int32_t id);
   // Talents the starting offer leaves out.
@@ -174,6 +177,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   // What gameplay reads and sets.
   void set_exp_max(float max) override;
   bool auto_attack_on() const override { return is_auto_attack; }
+  bool auto_fire_on() const override { return auto_fire; }
   platform::ui_joystick* move_stick() const override { return left_handle.get(); }
   platform::ui_joystick* aim_stick() const override { return right_handle.get(); }
 
@@ -244,6 +248,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   void set_collect_buttons(bool on);
   void kill_around_player(float radius);
   void pay_coins(int32_t count);
+  void remember_auto_aim();
   platform::sequence restore_speed_at_end_of_frame();
   platform::sequence show_run_count_at_end_of_frame();
   // The run's score as it stands (time, kills, level) and the end panel's texts of it.

@@ -76,7 +76,8 @@ int changed_outside(const png_image& a, const png_image& b, const sdl::letterbox
   const vec2 a0 = lb.to_output({area.x, area.y + area.h}), a1 = lb.to_output({area.x + area.w, area.y});
   for (int y = std::max(0, static_cast<int>(a0.y)); y < std::min(a.h, static_cast<int>(a1.y)); ++y)
     for (int x = std::max(0, static_cast<int>(a0.x)); x < std::min(a.w, static_cast<int>(a1.x)); ++x) {
-      if (x >= k0.x - 1 && x <= k1.x + 1 && y >= k0.y - 1 && y <= k1.y + 1) continue;
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      if (fx >= k0.x - 1 && fx <= k1.x + 1 && fy >= k0.y - 1 && fy <= k1.y + 1) continue;
       if (std::abs(png_image::brightness(a.at(x, y)) - png_image::brightness(b.at(x, y))) > 60) ++n;
     }
   return n;

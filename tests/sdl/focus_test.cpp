@@ -158,9 +158,10 @@ TEST_F(focus_test, columns_are_walked_as_drawn_and_the_quit_button_only_on_purpo
   rt.anchor_min = {0, 0};
   rt.anchor_max = {1, 1};
   rt.size_delta = {0, 0};
-  for (int i = 0; i < 4; ++i) d.button(world, "option_" + std::to_string(i), {-400, 225 - 84.0f * i}, "o");
+  for (int i = 0; i < 4; ++i)
+    d.button(world, "option_" + std::to_string(i), {-400, 225 - 84.0f * static_cast<float>(i)}, "o");
   for (int i = 0; i < 6; ++i) {
-    game_object& k = d.button(world, "key_" + std::to_string(i), {400, 175 - 58.0f * i}, "k");
+    game_object& k = d.button(world, "key_" + std::to_string(i), {400, 175 - 58.0f * static_cast<float>(i)}, "k");
     k.get_component<rect_transform>()->size_delta = {300, 52};
   }
   game_object& quit = d.button(world, "quit", {350, -230}, "quit");

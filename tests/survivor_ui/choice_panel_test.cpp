@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "data/talent.hpp"
+#include "platform/ui_image.hpp"
 #include "run_fixture.hpp"
 namespace talent = game_library::talent;
 
@@ -98,6 +99,24 @@ TEST_F(choice_panel_test, the_first_card_has_the_focus_and_enter_takes_it) {
   EXPECT_EQ(hud()->now_select_deskill_id, -1);
   click(plane + "/sure_select");
   EXPECT_EQ(text_at(plane + "/deskill_info"), "请选择一个天赋") << "a preview is not a choice";
+}
+
+// Each card shows its talent's picture, and a talent already held says how many times.
+TEST_F(choice_panel_test, cards_show_a_picture_and_how_many_are_held) {
+  start_run();
+  hud()->use_deskill(7);
+  hud()->use_deskill(7);
+  hud()->deskill_pool = {7, 8, 9, 10, 11, 16};
+  level_up();
+  const auto& drawn = hud()->drawn_deskill();
+  ASSERT_EQ(drawn.size(), 6u);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const std::string card = cards + "/" + std::to_string(i);
+    SCOPED_TRACE(card);
+    const auto* icon = world->find(card + "/icon")->get_component<platform::ui_image>();
+    EXPECT_EQ(icon->icon, survivor_ui_manager::deskill_icon(drawn[i]));
+    EXPECT_EQ(text_at(card + "/count"), drawn[i] == 7 ? "已有 ×2" : "");
+  }
 }
 
 TEST_F(choice_panel_test, a_small_pool_is_refilled_in_the_middle_of_the_draw) {
