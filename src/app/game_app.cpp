@@ -301,6 +301,8 @@ int game_app::run_window(const command_line& c) {
   sdl::sdl_frontend::options o;
   o.fullscreen = c.fullscreen;
   o.touch = c.touch;
+  // A play without a device drives a virtual gamepad from a file (tools/gamepad_play.sh).
+  if (const char* feed = std::getenv("RINGFALL_PAD_FEED")) o.pad_feed = feed;
   std::string err;
   if (!f.open(o, err)) {
     std::cerr << "ringfall: " << err << "\n";

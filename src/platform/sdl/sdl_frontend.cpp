@@ -55,6 +55,10 @@ bool sdl_frontend::open(const options& o, std::string& error) {
     ui_->use_images(&images_);
   }
   if (o.audio) audio_.open();
+  if (!o.pad_feed.empty() && !feed_.open(o.pad_feed, error)) {
+    close();
+    return false;
+  }
   return true;
 }
 
@@ -104,6 +108,7 @@ void sdl_frontend::close() {
   icons_.unload();
   shapes_.destroy();
   glyphs_.close();
+  feed_.close();
   input_.close_pads();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -143,6 +148,7 @@ void sdl_frontend::set_fullscreen(bool on) {
 
 void sdl_frontend::poll_events() {
   if (!subsystems_) return;
+  feed_.poll();
   SDL_Event ev;
   input_mapper::mapping m = event_mapping();
   while (SDL_PollEvent(&ev)) {

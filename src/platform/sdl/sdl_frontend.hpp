@@ -14,6 +14,7 @@
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/light_layer.hpp"
+#include "platform/sdl/pad_feed.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
 #include "platform/sdl/sprite_cache.hpp"
 #include "platform/sdl/text_renderer.hpp"
@@ -41,6 +42,7 @@ class sdl_frontend : public platform::frontend {
     std::string atlas_dir;      // icon atlas folder; empty searches the build folder and beside the executable
     bool sprite_images = true;  // sprites and glyphs drawn once at their exact size and copied (else quads)
     std::string title = "ringfall";
+    std::string pad_feed;  // a file whose lines play a virtual gamepad (pad_feed); empty for none
   };
 
   sdl_frontend();
@@ -106,6 +108,7 @@ class sdl_frontend : public platform::frontend {
   draw_batch batch_;
   light_layer lights_;
   input_mapper input_;
+  pad_feed feed_;
   audio_player audio_;
   std::unique_ptr<text_renderer> text_;
   std::unique_ptr<world_renderer> world_;
