@@ -1,5 +1,7 @@
 // The window game against displays that misbehave: within ten seconds it shows its window or ends
-// with one line and exit code 2, never hanging without a word.
+// with one line and exit code 2, never hanging without a word. Needs the SDL frontend (the sanitizer
+// build has no window game).
+#if RINGFALL_HAVE_SDL
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -130,3 +132,4 @@ TEST(window_start_test, a_display_that_never_answers_or_hangs_up_ends_the_start_
     fs::remove_all(data);
   }
 }
+#endif
