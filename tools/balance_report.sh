@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Balance report.
-#   tools/balance_report.sh [RUNS] [MAP]
-#       survival: RUNS autoplay runs (default 10) for each character 0-2 and weapon 0-12 on map MAP
-#       (default 0), in parallel; prints win rate and mean game time per pair, then each character's
-#       best weapon.
+#   tools/balance_report.sh [RUNS] [MAP] [--difficulty T]
+#       survival: RUNS autoplay runs (default 10) for each character 0-2 and weapon 0-12 on maps 0 and 1
+#       (MAP: that map alone), on difficulty tier T (0 to 5, default 0), in parallel; prints wins, mean
+#       game time, level and coins per character, weapon and map, then each character's best weapon on
+#       each map. JOBS=n limits the parallel runs.
 #   tools/balance_report.sh --mode defense [--hero H] [--hero-level L] [--map M] [--waves N] [--runs K] [--seed S]
 #       defense: K battles (default 10, seeds S to S+K-1, S default 1) of up to N waves (default 20) for
 #       hero H (default: each of 0-3) at level L (default 0; "top" for each hero's top level) on battle
@@ -64,25 +65,39 @@ PY
   exit 0
 fi
 
-runs="${1:-10}"
-map="${2:-0}"
-for c in 0 1 2; do for w in $(seq 0 12); do echo "$c $w"; done; done |
-  xargs -P "$(nproc)" -n 2 sh -c "d=\$(mktemp -d); '$build/ringfall' --headless --autoplay --runs $runs --seed 1 --character \$0 --weapon \$1 --map $map --data-dir \$d > '$out/'\$0_\$1.jsonl 2>/dev/null || true; rm -rf \$d"
-python3 - "$out" "$runs" <<'PY'
+runs=10; maps="0 1"; tier=0; positional=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --difficulty) tier="${2:-}"; shift 2 ;;
+    --runs) runs="${2:-}"; shift 2 ;;
+    --map) maps="${2:-}"; shift 2 ;;
+    -*) echo "balance_report: unknown option $1" >&2; exit 2 ;;
+    *) if [ "$positional" -eq 0 ]; then runs="$1"; else maps="$1"; fi; positional=$((positional + 1)); shift ;;
+  esac
+done
+case "$tier" in [0-5]) ;; *) echo "balance_report: --difficulty takes a tier 0 to 5, not '$tier'" >&2; exit 2 ;; esac
+for m in $maps; do for c in 0 1 2; do for w in $(seq 0 12); do echo "$m $c $w"; done; done; done |
+  xargs -P "${JOBS:-$(nproc)}" -n 3 sh -c "d=\$(mktemp -d); '$build/ringfall' --headless --autoplay --runs $runs --seed 1 --map \$0 --character \$1 --weapon \$2 --difficulty $tier --data-dir \$d > '$out/'\$0_\$1_\$2.jsonl 2>/dev/null || true; rm -rf \$d"
+python3 - "$out" "$runs" "$maps" "$tier" <<'PY'
 import json, os, sys
-d, runs = sys.argv[1], int(sys.argv[2])
-print(f"{'character':>9} {'weapon':>6} {'wins':>7} {'mean_time':>9} {'mean_level':>10}")
+d, runs, maps, tier = sys.argv[1], int(sys.argv[2]), [int(m) for m in sys.argv[3].split()], int(sys.argv[4])
+print(f"difficulty tier {tier}, {runs} runs a row")
+print(f"{'character':>9} {'weapon':>6} {'map':>3} {'wins':>7} {'mean_time':>9} {'mean_level':>10} {'mean_coins':>10}")
 best = {}
 for c in range(3):
     for w in range(13):
-        rows = [json.loads(l) for l in open(os.path.join(d, f"{c}_{w}.jsonl")) if '"seed"' in l]
-        wins = sum(r["result"] == "victory" for r in rows)
-        t = sum(r["game_time"] for r in rows) / max(1, len(rows))
-        lv = sum(r["level"] for r in rows) / max(1, len(rows))
-        print(f"{c:>9} {w:>6} {wins:>3}/{len(rows):<3} {t:>9.1f} {lv:>10.1f}")
-        key = (wins, t)
-        if c not in best or key > best[c][0]:
-            best[c] = (key, w)
-for c in range(3):
-    print(f"best weapon of character {c}: {best[c][1]}")
+        for m in maps:
+            rows = [json.loads(l) for l in open(os.path.join(d, f"{m}_{c}_{w}.jsonl")) if '"seed"' in l]
+            n = max(1, len(rows))
+            wins = sum(r["result"] == "victory" for r in rows)
+            t = sum(r["game_time"] for r in rows) / n
+            lv = sum(r["level"] for r in rows) / n
+            coins = sum(r["coins_granted"] for r in rows) / n
+            print(f"{c:>9} {w:>6} {m:>3} {wins:>3}/{len(rows):<3} {t:>9.1f} {lv:>10.1f} {coins:>10.1f}")
+            key = (wins, t)
+            if (c, m) not in best or key > best[(c, m)][0]:
+                best[(c, m)] = (key, w)
+for m in maps:
+    for c in range(3):
+        print(f"best weapon of character {c} on map {m}: {best[(c, m)][1]}")
 PY

@@ -143,7 +143,7 @@ shot() { xplay_shot "$1"; }
 blue='b > r + 60 and b > g + 30'            # the battle screen's buttons
 orange='r > 130 and g > 80 and b < 80'       # the upgrade button
 gold='r > 200 and g > 160 and b < 120'       # a title in gold
-chosen='b > 200 and g > 170 and r < 160'     # the light blue frame of the item chosen
+chosen='r > 220 and g > 170 and b < 120'     # the gold frame of the item chosen
 
 sleep 1.5 # the start-up gate hands over to the main menu
 shot menu

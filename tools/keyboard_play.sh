@@ -24,8 +24,8 @@ shot() { xplay_shot "$1"; }
 tabs() { for _ in $(seq "$1"); do keys Tab; done; }
 
 sleep 1.5                      # the start-up gate hands over to the main menu
-tabs 10; keys Return; shot settings     # the settings tab (the last tab button)
-tabs 2; keys space; shot english        # past the history tab, the language choice takes its next language: English
+tabs 10; keys Return; shot settings     # the settings tab: past the survival panel's five buttons, the fifth tab
+tabs 2; keys space; shot english        # past the history tab, the panel's first control: the language takes English
 keys Escape; shot survival_tab          # back to the first tab
 tabs 3; keys Return; sleep 0.5          # the survival tab's start button: the selection
 keys shift+Tab; shot selection          # Shift+Tab from nothing: the last button, Start
@@ -34,7 +34,7 @@ keys Escape; shot paused                # the pause overlay
 tabs 3; keys Return; shot question      # Main menu: asked again, "No" in focus
 tabs 1; keys Return; sleep 0.8; shot menu   # "Yes": the main menu
 tabs 10; keys Return                    # the settings tab
-tabs 17; shot quit; keys Return         # the quit button: past the history tab, last of the settings panel's sixteen controls
+tabs 20; shot quit; keys Return         # the quit button: past the history tab, last of the settings panel's nineteen controls
 
 xplay_wait_quit
 save="$("$build/ringfall" save dump --data-dir "$data")"

@@ -48,10 +48,10 @@ expect() {  # expect WHAT COUNT OP LIMIT
 
 sleep 1.5                                 # the start-up gate hands over to the main menu
 click 1440 65; shot settings              # the settings tab
-click 760 449                             # damage numbers off
-click 760 281                             # frame rate on
-click 1600 445; key e                     # reload on E
-click 1600 503; key space; shot controls  # fire on Space
+click 760 551                             # damage numbers off
+click 760 439                             # frame rate on
+click 1600 439; key e                     # reload on E
+click 1600 495; key space; shot controls  # fire on Space
 click 580 65; shot draw_tab               # the lucky draw
 click 660 360; shot free_draw             # the free draw pays
 click 660 360; shot free_wait             # and then counts down
@@ -96,7 +96,7 @@ if [ -n "${BOSS:-}" ]; then
 fi
 key Escape; key Tab; key Tab; key Tab; key Return   # the pause overlay's Main menu: asked again
 key Tab; key Return; sleep 1              # "Yes": the main menu
-click 1440 65; click 1440 260; sleep 1    # the settings tab's quit button
+click 1440 65; click 1440 215; sleep 1    # the settings tab's quit button
 
 xplay_wait_quit
 [ "$code" -eq 0 ] || { echo "FAIL: exit code $code"; fail=1; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,9 @@ struct bot_options {
   int32_t character = 0;
   int32_t weapon = 0;
   int32_t map = 0;
-  bool invulnerable = false;    // benchmark switch: hits never land
-  int64_t frame_limit = 60000;  // frames of one run before the bot gives up (a hang guard)
+  bool invulnerable = false;          // benchmark switch: hits never land
+  std::optional<int32_t> difficulty;  // the tier to play (0 to 5); none: the data folder's chosen one
+  int64_t frame_limit = 60000;        // frames of one run before the bot gives up (a hang guard)
 };
 
 // How a run ended, read from the run itself when the end-of-run panel is up.

@@ -11,11 +11,20 @@
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "save/game_settings.hpp"
 #include "save/player_data.hpp"
 #include "scenes/scene_catalog.hpp"
 
 using namespace platform;
 namespace {
+
+// The tier asked for is chosen (and open) in the settings the run's scene reads.
+void choose_difficulty(int tier) {
+  game_settings s = game_settings::load();
+  s.difficulty = tier;
+  s.difficulty_unlocked = std::max(s.difficulty_unlocked, tier);
+  game_settings::save(s);
+}
 
 // The bot plays what it is asked to: the character and map are unlocked in its save first.
 void unlock_for_bot(const bot_options& o) {
@@ -34,6 +43,7 @@ nlohmann::ordered_json to_json(uint64_t seed, const bot_options& o, const run_re
   j["character"] = o.character;
   j["weapon"] = o.weapon;
   j["map"] = o.map;
+  if (o.difficulty) j["difficulty"] = *o.difficulty;
   j["result"] = r.result;
   j["game_time"] = r.game_time;
   j["level"] = r.level;
@@ -61,6 +71,7 @@ int autoplay_runner::run(const command_line& c, std::ostream& out, std::ostream&
   o.weapon = c.weapon;
   o.map = c.map;
   o.invulnerable = c.invulnerable;
+  o.difficulty = c.difficulty;
   int victories = 0, failures = 0;
   double total_time = 0;
   for (int i = 0; i < c.runs; ++i) {
@@ -69,6 +80,7 @@ int autoplay_runner::run(const command_line& c, std::ostream& out, std::ostream&
     run_result r;
     try {
       unlock_for_bot(o);
+      if (o.difficulty) choose_difficulty(*o.difficulty);
       r = bot_session::play<autoplay_bot>(seed, o, i == 0 ? c.screenshot_file : std::string(), c.frames);
     } catch (const std::exception& e) {
       err << "autoplay: run " << (i + 1) << " failed: " << e.what() << "\n";

@@ -17,8 +17,10 @@ std::string command_line::help_text() {
 usage:
   ringfall [--fullscreen] [--touch] [--debug] [--defense-open] [--seed N] [--data-dir DIR]
       open the game in a window (F11 toggles full screen)
-  ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--data-dir DIR]
-      the bot plays K survival runs without a window and prints one JSON line per run
+  ringfall --headless --autoplay [--runs K] [--seed N] [--character C] [--weapon W] [--map M] [--difficulty T]
+           [--data-dir DIR]
+      the bot plays K survival runs without a window and prints one JSON line per run; --difficulty T plays
+      tier T (0 to 5, the map tab's tiers)
   ringfall --headless --autoplay --mode defense [--hero H] [--hero-level L] [--map M] [--waves N] [--runs K]
            [--seed S]
       the bot fights K defense battles of N waves with hero H (0 to 3) at level L (default: the save's) on
@@ -88,6 +90,7 @@ command_line command_line::parse(const std::vector<std::string>& args) {
     else if (a == "--weapon") c.weapon = static_cast<int>(number("a weapon 0 to 12", 0, 12));
     else if (a == "--map") map_text = value("a map"), c.map = static_cast<int>(number_of(map_text, "a map", 0, 1000));
     else if (a == "--hero-level") c.hero_level = static_cast<int>(number("a hero level of 0 or more", 0, 1000));
+    else if (a == "--difficulty") c.difficulty = static_cast<int>(number("a difficulty tier 0 to 5", 0, 5));
     else if (a == "--mode") {
       std::string m = value("survivor or defense");
       if (m == "defense") c.play_mode = game::defense;
@@ -110,5 +113,7 @@ command_line command_line::parse(const std::vector<std::string>& args) {
   else if (autoplay || c.headless) c.run = mode::autoplay;
   else if (screenshot) c.run = mode::screenshot;
   if ((script || autoplay) && !c.headless) fail("--script and --autoplay need --headless");
+  if (c.difficulty && (c.run != mode::autoplay || c.play_mode != game::survivor))
+    fail("--difficulty is for the survival autoplay (--headless --autoplay)");
   return c;
 }

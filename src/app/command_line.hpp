@@ -20,6 +20,8 @@ struct command_line {
   int character = 0;
   int weapon = 0;
   int map = 0;  // survival: map 0 or 1; defense: a battle map of the map table (checked when the battle starts)
+  // Survival autoplay: the difficulty tier of every run (0 to 5); unset, the data folder's chosen one.
+  std::optional<int> difficulty;
   enum class game { survivor, defense } play_mode = game::survivor;  // --mode: what the autoplay bot plays
   int hero = 0;                                                      // defense: the hero of the battle
   int hero_level = -1;      // defense: the hero's level for the battle; -1 the save's level

@@ -1,6 +1,7 @@
 #include "app/game_app.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,7 @@
 
 #if RINGFALL_HAVE_SDL
 #include "platform/sdl/sdl_frontend.hpp"
+#include "platform/sdl/start_watchdog.hpp"
 #endif
 
 using namespace platform;
@@ -66,6 +68,15 @@ int picture_side(const std::string& s) {
     throw std::runtime_error("'" + s + "' is not a picture size from 64 to 4096");
   return v;
 }
+#endif
+
+#if RINGFALL_HAVE_SDL
+// Seconds a window start may take before the game gives up on the display (the first frame
+// normally shows in well under one).
+constexpr double window_start_seconds = 8;
+constexpr const char* headless_hint =
+    "run it headless: ringfall --headless --autoplay, --headless --script FILE, or --screenshot FILE.png "
+    "(SDL_VIDEODRIVER=offscreen forces a window without a display)";
 #endif
 
 nlohmann::ordered_json saves_json() {
@@ -272,11 +283,16 @@ void game_app::frame_failed(engine& world, const std::exception& e) {
 
 int game_app::run_window(const command_line& c) {
 #if RINGFALL_HAVE_SDL
+  // Whatever the display does (a connection it never answers, a window it never maps), the player
+  // sees the window or one line within ten seconds.
+  const char* display = std::getenv("DISPLAY");
+  sdl::start_watchdog watchdog(window_start_seconds,
+                               std::string("ringfall: the display") + (display ? std::string(" ") + display : "") +
+                                   " did not show the game window within " +
+                                   std::to_string(static_cast<int>(window_start_seconds)) + " s; " + headless_hint);
   std::string why;
   if (!sdl::sdl_frontend::display_available(why)) {
-    std::cerr << "ringfall: no display to open the game window on (" << why
-              << "); run it headless: ringfall --headless --autoplay, --headless --script FILE, or --screenshot "
-                 "FILE.png (SDL_VIDEODRIVER=offscreen forces a window without a display)\n";
+    std::cerr << "ringfall: no display to open the game window on (" << why << "); " << headless_hint << "\n";
     return 2;
   }
   auto notices = recover_saves();
@@ -290,12 +306,17 @@ int game_app::run_window(const command_line& c) {
   sdl::sdl_frontend::options o;
   o.fullscreen = c.fullscreen;
   o.touch = c.touch;
+  // A play without a device drives a virtual gamepad from a file (tools/gamepad_play.sh).
+  if (const char* feed = std::getenv("RINGFALL_PAD_FEED")) o.pad_feed = feed;
   std::string err;
   if (!f.open(o, err)) {
     std::cerr << "ringfall: " << err << "\n";
     return 2;
   }
   world.set_frontend(&f);
+  f.after_present = [&f, &watchdog] {
+    if (f.window_shown()) watchdog.disarm();
+  };
   world.load_scene_now(world.scenes().front().name);
   show_recovery_notices(notices);
   engine* w = world_ptr.get();

@@ -61,13 +61,26 @@ bool is_inside(const game_object* o, const game_object& root) {
   return false;
 }
 
-// Nearest-in-direction score: distance along the direction plus twice the sideways offset.
+// Nearest-in-direction score: distance along the direction plus four times the sideways offset
+// (a button straight ahead beats a nearer one far off to the side).
 float focus_score(vec2 from, vec2 to, vec2 dir) {
   vec2 d = to - from;
   float along = dot(d, dir);
   if (along <= 1.0f) return -1;
   float side = std::fabs(d.x * dir.y - d.y * dir.x);
-  return along + 2 * side;
+  return along + 4 * side;
+}
+
+// Whether two boxes share a row (for a move left or right) or a column (up or down): their extents
+// across the move overlap.
+bool in_line(const rect& a, const rect& b, vec2 dir) {
+  if (dir.x != 0) return a.y < b.y + b.h && b.y < a.y + a.h;
+  return a.x < b.x + b.w && b.x < a.x + a.w;
+}
+
+bool last_resort(const game_object& o) {
+  auto* b = o.get_component<ui_button>();
+  return b && b->focus_last_resort;
 }
 }  // namespace
 
@@ -132,11 +145,17 @@ bool ui_system::press_world(vec2 screen_point) {
   return false;
 }
 
-// Enter, Space or A on the focus: a button clicks, a drop-down takes its next option.
+// Enter, Space or A on the focus: a button submits (its click unless it says otherwise), a
+// drop-down takes its next option.
 void ui_system::activate(game_object& o) {
   if (auto* d = o.get_component<ui_dropdown>(); d && !d->options.empty()) {
     d->expanded = false;
     d->set_value((d->value() + 1) % static_cast<int>(d->options.size()));
+    return;
+  }
+  if (!o.active_in_hierarchy()) return;
+  if (auto* b = o.get_component<ui_button>()) {
+    b->submit();
     return;
   }
   simulate_click(o);
@@ -346,54 +365,47 @@ void ui_system::set_focus(game_object* o) {
   focus_gen_ = o ? o->generation() : 0;
 }
 
+// The nearest widget that way in the same row (or column), else the nearest by distance and
+// sideways offset; a last-resort button is reached from its own row or column, or when nothing
+// else lies that way.
 bool ui_system::move_focus(vec2 dir) {
   game_object* cur = focused();
   // Without a focus, start from beyond the screen edge opposite to the direction.
+  rect cur_box{};
+  if (cur) focus_rect(*cur, cur_box);
   vec2 from = cur ? focus_centre(*cur) : vec2{canvas_width / 2, canvas_height / 2} - dir * (canvas_width * 2);
   std::vector<game_object*> order;
   collect_focusable(order);
-  game_object* best = nullptr;
-  float best_score = 0;
+  struct pick {
+    game_object* o = nullptr;
+    float score = 0;
+    void offer(game_object* c, float s) {
+      if (s >= 0 && (!o || s < score)) o = c, score = s;
+    }
+  } same_line, ahead, any, resort;
   for (auto* o : order) {
-    if (o == cur) continue;
-    float s = focus_score(from, focus_centre(*o), dir);
-    if (s >= 0 && (!best || s < best_score)) best = o, best_score = s;
+    rect box{};
+    if (o == cur || !focus_rect(*o, box)) continue;
+    const float s = focus_score(from, box.center(), dir);
+    const vec2 d = box.center() - from;
+    // Within 45 degrees of the direction: a "right" press does not drop to a row far below.
+    const bool in_cone = std::fabs(d.x * dir.y - d.y * dir.x) <= dot(d, dir);
+    if (cur && in_line(cur_box, box, dir)) same_line.offer(o, s);
+    else if (last_resort(*o)) resort.offer(o, s);
+    else if (in_cone) ahead.offer(o, s);
+    else any.offer(o, s);
   }
+  game_object* best = same_line.o ? same_line.o : ahead.o ? ahead.o : any.o ? any.o : resort.o;
   if (best) set_focus(best);
   return best != nullptr;
 }
 
+// Tab order is the drawing order: each screen lists its widgets the way they are read, a column
+// of a two-column panel before the next.
 bool ui_system::step_focus(bool backwards) {
   std::vector<game_object*> buttons;
   collect_focusable(buttons);
   if (buttons.empty()) return false;
-  // Reading order: rows from the top (canvas y grows upwards), then left to right; the controls of a
-  // focus group follow one another at the group's own place, the group first when it takes the focus.
-  struct place {
-    vec2 key, own;
-    bool group_itself = false;
-  };
-  std::map<const game_object*, place> places;
-  for (game_object* o : buttons) {
-    const game_object* g = o;
-    while (g && !g->get_component<focus_group>()) g = g->parent();
-    places[o] = {focus_centre(g ? *g : *o), focus_centre(*o), g == o};
-  }
-  auto reads_before = [](vec2 a, vec2 b, bool& same) {
-    same = false;
-    if (std::fabs(a.y - b.y) > 20) return a.y > b.y;
-    if (a.x != b.x) return a.x < b.x;
-    same = true;
-    return false;
-  };
-  std::stable_sort(buttons.begin(), buttons.end(), [&](game_object* a, game_object* b) {
-    const place &pa = places[a], &pb = places[b];
-    bool same = false;
-    const bool before = reads_before(pa.key, pb.key, same);
-    if (!same) return before;
-    if (pa.group_itself != pb.group_itself) return pa.group_itself;
-    return reads_before(pa.own, pb.own, same);
-  });
   game_object* cur = focused();
   auto it = std::find(buttons.begin(), buttons.end(), cur);
   const long n = static_cast<long>(buttons.size());

@@ -50,9 +50,10 @@ class ui_system {
   // world-space button's collider; false for an object that is neither.
   bool focus_rect(const game_object& o, rect& out) const;
   void set_focus(game_object* o);
-  // Moves the focus to the nearest clickable button in a direction; false if there is none.
+  // Moves the focus to the nearest clickable button in a direction, one in the same row (or
+  // column) first; false if there is none.
   bool move_focus(vec2 direction);
-  // Tab order: the next (or previous) clickable button in reading order, top row first.
+  // Tab order: the next (or previous) clickable button in drawing order.
   bool step_focus(bool backwards);
   // The keyboard drives the same focus: arrows move it, Tab and Shift+Tab step it, Enter and Space
   // press it. A scene switches this off while the arrows walk a character.

@@ -99,6 +99,10 @@ void to_json(nlohmann::ordered_json& j, const game_settings& s) {
   j["show_pain_num"] = s.show_pain_num;
   j["fullscreen"] = s.fullscreen;
   j["show_fps"] = s.show_fps;
+  j["auto_fire"] = s.auto_fire;
+  j["keep_auto_aim"] = s.keep_auto_aim;
+  j["last_auto_aim"] = s.last_auto_aim;
+  j["show_hp_bar"] = s.show_hp_bar;
   nlohmann::ordered_json controls = nlohmann::ordered_json::object();
   for (size_t c = 0; c < s.controls.size(); ++c) controls[game_settings::control_names[c]] = s.controls[c];
   j["controls"] = controls;
@@ -114,6 +118,10 @@ void from_json(const nlohmann::ordered_json& j, game_settings& s) {
   read_switch(j, "show_pain_num", s.show_pain_num, s);
   read_switch(j, "fullscreen", s.fullscreen, s);
   read_switch(j, "show_fps", s.show_fps, s);
+  read_switch(j, "auto_fire", s.auto_fire, s);
+  read_switch(j, "keep_auto_aim", s.keep_auto_aim, s);
+  read_switch(j, "last_auto_aim", s.last_auto_aim, s);
+  read_switch(j, "show_hp_bar", s.show_hp_bar, s);
   read_controls(j, s);
   if (auto it = j.find("free_draw_time"); it != j.end()) {
     if (it->is_number_integer() && it->get<int64_t>() >= 0) s.free_draw_time = it->get<int64_t>();

@@ -37,9 +37,13 @@ struct game_settings {
       "move_up", "move_down", "move_left", "move_right", "fire", "reload", "auto_aim", "pause"};
   static constexpr std::array<const char*, control_count> default_controls{"w",          "s", "a", "d",
                                                                            "mouse left", "r", "q", "escape"};
-  bool show_pain_num = true;  // floating damage numbers in a run
-  bool fullscreen = false;    // the window fills the screen
-  bool show_fps = false;      // the frame rate in a corner of every screen
+  bool show_pain_num = true;   // floating damage numbers in a run
+  bool fullscreen = false;     // the window fills the screen
+  bool show_fps = false;       // the frame rate in a corner of every screen
+  bool auto_fire = false;      // the gun fires whenever auto-aim has a target, no fire input held
+  bool keep_auto_aim = false;  // each run starts with auto-aim as the last run left it (else off)
+  bool last_auto_aim = false;  // auto-aim as the last run left it
+  bool show_hp_bar = true;     // a health bar under the character in a run
   std::array<std::string, control_count> controls{default_controls[0], default_controls[1], default_controls[2],
                                                   default_controls[3], default_controls[4], default_controls[5],
                                                   default_controls[6], default_controls[7]};

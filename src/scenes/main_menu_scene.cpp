@@ -98,27 +98,35 @@ game_object& map_lock(engine& e, ui_button& map, int32_t condition_line, const s
   return lock;
 }
 
-// The settings tab has two columns: the options on the left, the keyboard controls on the right.
+// The settings tab has two columns: the options on the left, the keyboard controls on the right,
+// both in rows of the same pitch.
 constexpr float settings_label_x = -560;  // right edge of the left column's labels at -340
 constexpr float settings_value_x = -110;
+constexpr float settings_top = 235, settings_step = 56;
+constexpr vec2 settings_label_size{440, 50};
+constexpr float settings_font = 34;
+
+// A label of the left column; a long one (English) takes a smaller font rather than two lines.
+void settings_label(ui_text& t) { t.best_fit = true; }
 
 ui_slider& volume_row(engine& e, game_object& p, const std::string& name, float y, int32_t line,
                       const std::string& fallback, ui_text*& value_text) {
-  wf::line_text(e, p, name + "_label", {settings_label_x, y}, {440, 70}, line, fallback, 38, text_align::right);
+  settings_label(wf::line_text(e, p, name + "_label", {settings_label_x, y}, settings_label_size, line, fallback,
+                               settings_font, text_align::right));
   game_object& row = wf::group(e, p, name + "_slider", {settings_value_x - 40, y}, {380, 40});
   row.add_component<ui_image>().tint = {0.35f, 0.38f, 0.42f, 1};
   auto& s = row.add_component<ui_slider>();
   s.min_value = 0;
   s.max_value = 10;
-  value_text = &wf::text(e, p, name + "_slider_text", {settings_value_x + 230, y}, {130, 70}, "50%", 38);
+  value_text = &wf::text(e, p, name + "_slider_text", {settings_value_x + 230, y}, {130, 50}, "50%", settings_font);
   return s;
 }
 
 // A switch: child 0 "on" and child 1 "off", one of them shown.
 ui_button& switch_row(engine& e, game_object& p, const std::string& name, float y) {
-  ui_button& b = wf::button(e, p, name, {settings_value_x - 90, y}, {220, 72}, closed_tint);
-  wf::line_text(e, b.owner(), "on", {}, {220, 72}, 64, "已开启", 36);
-  wf::line_text(e, b.owner(), "off", {}, {220, 72}, 65, "已关闭", 36);
+  ui_button& b = wf::button(e, p, name, {settings_value_x - 90, y}, {220, 50}, closed_tint);
+  wf::line_text(e, b.owner(), "on", {}, {220, 50}, 64, "已开启", 32);
+  wf::line_text(e, b.owner(), "off", {}, {220, 50}, 65, "已关闭", 32);
   return b;
 }
 
@@ -128,12 +136,14 @@ std::vector<ui_sprite> switch_sprites() {
 }
 
 void defense_open_row(engine& e, game_object& p, gamemainmenu& m, float y) {
-  wf::line_text(e, p, "defense_open_label", {settings_label_x, y}, {440, 70}, 63, "防守模式", 38, text_align::right);
+  settings_label(wf::line_text(e, p, "defense_open_label", {settings_label_x, y}, settings_label_size, 63, "防守模式",
+                               settings_font, text_align::right));
   m.defense_open_button = &switch_row(e, p, "defense_open_button", y);
   m.defense_open_sprites = switch_sprites();
 }
 
-// Damage numbers, full screen, frame rate; then the keyboard controls in the right column.
+// Damage numbers, full screen, frame rate, auto-fire, auto-aim kept, the health bar at the character;
+// then the keyboard controls in the right column.
 void options_rows(engine& e, game_object& p, float top, float step) {
   auto& panel = p.add_component<game_settings_panel>();
   struct row {
@@ -141,24 +151,27 @@ void options_rows(engine& e, game_object& p, float top, float step) {
     const char* zh;
     const char* en;
   };
-  const row switches[] = {{"pain_num_button", "伤害数字", "Damage numbers"},
-                          {"fullscreen_button", "全屏", "Full screen"},
-                          {"fps_button", "显示帧率", "Frame rate"}};
+  const row switches[game_settings_panel::toggle_count] = {{"pain_num_button", "伤害数字", "Damage numbers"},
+                                                           {"fullscreen_button", "全屏", "Full screen"},
+                                                           {"fps_button", "显示帧率", "Frame rate"},
+                                                           {"auto_fire_button", "自动射击", "Auto-fire"},
+                                                           {"keep_auto_aim_button", "沿用自动瞄准", "Keep auto-aim"},
+                                                           {"hp_bar_button", "角色血条", "Health bar"}};
   for (int32_t i = 0; i < game_settings_panel::toggle_count; ++i) {
     const float y = top - step * static_cast<float>(i);
     const row& r = switches[i];
-    pair_text(e, p, std::string(r.name) + "_label", {settings_label_x, y}, {440, 70}, r.zh, r.en, 38,
-              text_align::right);
+    settings_label(pair_text(e, p, std::string(r.name) + "_label", {settings_label_x, y}, settings_label_size, r.zh,
+                             r.en, settings_font, text_align::right));
     panel.toggle_buttons[static_cast<size_t>(i)] = &switch_row(e, p, r.name, y);
   }
   panel.toggle_sprites = switch_sprites();
-  pair_text(e, p, "controls_title", {480, 235}, {600, 60}, "键盘按键", "Keyboard controls", 38);
+  pair_text(e, p, "controls_title", {480, settings_top}, {600, 50}, "键盘按键", "Keyboard controls", settings_font);
   // In the settings file's order.
   const std::pair<const char*, const char*> controls[game_settings::control_count] = {
       {"向上移动", "Move up"}, {"向下移动", "Move down"}, {"向左移动", "Move left"}, {"向右移动", "Move right"},
       {"射击", "Fire"},        {"换弹", "Reload"},        {"自动瞄准", "Auto-aim"},  {"暂停", "Pause"}};
   for (int32_t c = 0; c < game_settings::control_count; ++c) {
-    const float y = 175 - 58 * static_cast<float>(c);
+    const float y = settings_top - settings_step * static_cast<float>(c + 1);
     const std::string name = game_settings::control_names[static_cast<size_t>(c)];
     const auto& [zh, en] = controls[c];
     pair_text(e, p, name + "_label", {300, y}, {330, 54}, zh, en, 32, text_align::right);
@@ -308,9 +321,10 @@ game_object& build_history_panel(engine& e, game_object& canvas) {
 
 game_object& build_settings_panel(engine& e, game_object& canvas, gamemainmenu& m) {
   game_object& p = panel(e, canvas, "settings_panel", 5, "设置");
-  constexpr float top = 225, step = 84;
-  wf::line_text(e, p, "language_label", {settings_label_x, top}, {440, 70}, 19, "语言", 38, text_align::right);
-  game_object& lang = wf::group(e, p, "language_select", {settings_value_x, top}, {400, 72});
+  constexpr float top = settings_top, step = settings_step;
+  settings_label(wf::line_text(e, p, "language_label", {settings_label_x, top}, settings_label_size, 19, "语言",
+                               settings_font, text_align::right));
+  game_object& lang = wf::group(e, p, "language_select", {settings_value_x, top}, {400, 50});
   lang.add_component<ui_image>().tint = {0.22f, 0.26f, 0.28f, 1};
   auto& d = lang.add_component<ui_dropdown>();
   d.options = {"中文", "English"};
@@ -324,7 +338,10 @@ game_object& build_settings_panel(engine& e, game_object& canvas, gamemainmenu& 
   defense_open_row(e, p, m, top - 3 * step);
   options_rows(e, p, top - 4 * step, step);
   m.end_button =
-      &wf::line_button(e, p, "end_button", {480, -300}, {400, 80}, {0.55f, 0.22f, 0.2f, 1}, 8, "退出游戏", 38);
+      &wf::line_button(e, p, "end_button", {480, -325}, {400, 56}, {0.55f, 0.22f, 0.2f, 1}, 8, "退出游戏", 34);
+  // Below the last control and clear of the options' last row: one stray arrow press must not
+  // leave the player one Enter from closing the game.
+  m.end_button->focus_last_resort = true;
   return p;
 }
 
@@ -342,6 +359,9 @@ void build_main_menu_scene(engine& e) {
                               &build_hero_panel(e, canvas, m),     &build_shop_panel(e, canvas, m),
                               &build_settings_panel(e, canvas, m), &build_history_panel(e, canvas)};
   for (size_t i = 1; i < m.buttonopen_gameobjects.size(); ++i) m.buttonopen_gameobjects[i]->set_active(false);
+  // The top bar and the tab bar come after the panels, as a player reads the screen: Tab walks the
+  // shown panel first, then the tabs at the bottom.
+  menu.set_as_last_sibling();
   zhanbei_UI& z = build_zhanbei_screen(e, canvas);
   m.zhanbei_ui = &z;
   m.coin_refresh_buttons.push_back(z.upgrade_button);  // an upgrade spends coins

@@ -31,6 +31,7 @@ constexpr color warn_tint{0.72f, 0.36f, 0.28f, 1};
 constexpr color card_normal{0.86f, 0.84f, 0.78f, 1};
 constexpr color card_selected{0.98f, 0.8f, 0.32f, 1};
 constexpr color choice_skip_tint{0.42f, 0.42f, 0.46f, 1};
+constexpr color plate_tint{0.08f, 0.09f, 0.11f, 0.88f};
 constexpr int hud_sort_order = 10;
 
 // The label in the language shown when the scene is built (the language is chosen in the menu).
@@ -61,13 +62,24 @@ game_object& panel(engine& e, game_object& canvas, const char* name, vec2 box_si
   return p;
 }
 
+// A dark plate under a reading of the HUD: the world passes under it, never between its letters.
+void plate(engine& e, game_object& hud, const char* name, vec2 centre, vec2 size) {
+  ui_image& p = W::image(e, hud, name, centre, size, plate_tint);
+  p.shape = image_shape::rounded;
+  p.raycast_target = false;
+}
+
 void status_bars(engine& e, game_object& hud, survivor_ui_manager& m) {
+  plate(e, hud, "exp_plate", {0, 528}, {1896, 26});
+  plate(e, hud, "hp_plate", {-660, 490}, {536, 56});
+  plate(e, hud, "clock_plate", {0, 452}, {320, 140});
+  plate(e, hud, "bullet_plate", {760, -250}, {316, 86});
   m.hp_slider = &bar(e, hud, "hp_slider", {-660, 490}, {520, 40}, {0.75f, 0.2f, 0.2f, 1}, 100);
   m.hp_text = &W::text(e, hud, "hp_text", {-660, 490}, {520, 40}, "100", 32);
   m.exp_slider = &bar(e, hud, "exp_slider", {0, 528}, {1880, 18}, {0.3f, 0.6f, 0.95f, 1}, 5);
   m.level_text = &W::text(e, hud, "level_text", {0, 485}, {300, 50}, "LV 0", 36);
   m.timer_ui = &W::text(e, hud, "timer_ui", {0, 425}, {300, 70}, "12:00", 56);
-  m.bullet_num_text = &W::text(e, hud, "bullet_num_text", {760, -250}, {360, 70}, "00  |  00", 46);
+  m.bullet_num_text = &W::text(e, hud, "bullet_num_text", {760, -250}, {300, 70}, "00  |  00", 46);
 }
 
 void run_buttons(engine& e, game_object& hud, survivor_ui_manager& m) {
@@ -196,6 +208,7 @@ void run_details(engine& e, game_object& hud, survivor_ui_manager& m) {
   d.kill_rows = &W::group(e, p, "kill_rows", {430, 120}, {780, 360});
   W::text(e, p, "talents_title", {430, -75}, {760, 56}, hud_text("天赋", "Talents held"), 40);
   d.talents_text = &W::text(e, p, "talents_text", {430, -228}, {780, 235}, "", 30);
+  d.talents_text->best_fit = true;
   W::text(e, p, "level_title", {-430, -200}, {760, 50}, hud_text("等级变化", "Level over time"), 36);
   W::image(e, p, "level_chart_back", {-430, -335}, {790, 210}, {0.16f, 0.18f, 0.22f, 1}).shape = image_shape::rect;
   d.level_chart = &W::group(e, p, "level_chart", {-430, -335}, {760, 180});
@@ -237,7 +250,9 @@ void pause_panel(engine& e, game_object& hud, survivor_ui_manager& m) {
   W::text(e, p, "title", {0, 320}, {800, 90}, hud_text("暂停", "Paused"), 64);
   W::text(e, p, "held_title", {0, 200}, {1100, 60}, hud_text("已有天赋", "Talents held"), 38).tint = {0.98f, 0.8f,
                                                                                                       0.32f, 1};
-  m.held_deskill_text = &W::text(e, p, "held_deskill_text", {0, 30}, {1180, 260}, "", 32);
+  // Below its title, above the buttons; a long list takes a smaller font to stay in its box.
+  m.held_deskill_text = &W::text(e, p, "held_deskill_text", {0, 15}, {1180, 290}, "", 32);
+  m.held_deskill_text->best_fit = true;
   m.resume_button = &hud_button(e, p, "resume_button", {-400, -290}, {340, 110}, good_tint, hud_text("继续", "Resume"));
   m.pause_restart_button = &hud_button(e, p, "pause_restart_button", {0, -290}, {340, 110}, hud_button_tint,
                                        hud_text("重新开始", "Restart"));
@@ -270,17 +285,26 @@ const object_template& survivor_pain_num_template() {
 }
 
 const object_template& survivor_deskill_card_template() {
-  static const object_template t{"deskill_card", [](engine& e) -> game_object& {
-                                   auto& o = e.create_object("deskill_card");
-                                   o.add_component<rect_transform>().size_delta = {460, 220};
-                                   auto& back = o.add_component<ui_image>();
-                                   back.shape = image_shape::rounded;
-                                   back.tint = card_normal;
-                                   o.add_component<ui_button>();
-                                   auto& name = W::text(e, o, "name", {}, {420, 180}, "", 44);
-                                   name.tint = {0.15f, 0.15f, 0.18f, 1};
-                                   return o;
-                                 }};
+  static const object_template t{
+      "deskill_card", [](engine& e) -> game_object& {
+        auto& o = e.create_object("deskill_card");
+        o.add_component<rect_transform>().size_delta = {460, 220};
+        auto& back = o.add_component<ui_image>();
+        back.shape = image_shape::rounded;
+        back.tint = card_normal;
+        o.add_component<ui_button>();
+        // The name beside the talent's picture; how many are held already at
+        // the top right.
+        auto& name = W::text(e, o, "name", {55, -5}, {320, 180}, "", 44);
+        name.tint = {0.15f, 0.15f, 0.18f, 1};
+        name.best_fit = true;
+        ui_image& icon = W::image(e, o, "icon", {-150, 0}, {110, 110}, {0.2f, 0.2f, 0.25f, 1});
+        icon.shape = image_shape::icon;
+        icon.raycast_target = false;
+        auto& count = W::text(e, o, "count", {150, 80}, {140, 44}, "", 30, text_align::right);
+        count.tint = {0.55f, 0.35f, 0.05f, 1};
+        return o;
+      }};
   return t;
 }
 

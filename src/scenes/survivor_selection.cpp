@@ -148,15 +148,15 @@ survivor_select_character_ui& build_survivor_selection(engine& e) {
   s.coin_text = &W::text(e, screen, "coin_text", {-720, 490}, {240, 60}, "", 44, text_align::left);
   character_side(e, screen, s);
   weapon_side(e, screen, s);
-  s.start_button = &selection_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint,
-                                     selection_text("开始游戏", "Start").c_str(), 52);
-  // Back to the main menu, as a scene button of the menus does it.
+  // Back to the main menu, as a scene button of the menus does it; Start last in the Tab order.
   ui_button& back_b = selection_button(e, screen, "back_button", {-480, -420}, {380, 120}, selection_button_tint,
                                        selection_text("返回", "Back").c_str(), 52);
   auto& go = back_b.owner().add_component<ordinary_button>();
   go.use_goto_scene = true;
   go.room_id = 1;
   s.back_button = &back_b;
+  s.start_button = &selection_button(e, screen, "start_button", {480, -420}, {380, 120}, start_tint,
+                                     selection_text("开始游戏", "Start").c_str(), 52);
   s.english_player_data_textasset = game_library::table_files::survivor_table("player_data_en");
   s.english_arm_data_textasset = game_library::table_files::survivor_table("arm_data_en");
   unlock_question(e, screen, s);

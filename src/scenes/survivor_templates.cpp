@@ -16,6 +16,7 @@
 #include "survivor/launcher_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hp_bar.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_exp_circle.hpp"
 #include "survivor/survivor_player.hpp"
@@ -58,6 +59,13 @@ game_object& build_player(engine& e, int index) {
   add_shape(fill, sprite_shape::rect, {1.0f, 0.85f, 0.2f, 1}, {2.0f, 0.12f}, 31);
   bar.set_active(false);
   p.change_bullet_ui_gameobject = &bar;
+  // The health bar under the feet (hidden by the settings tab's switch).
+  auto& hp = e.create_object("hp_bar", &o);
+  hp.set_local_position({0, -0.62f, 0});
+  add_shape(hp, sprite_shape::rect, {0.1f, 0.1f, 0.1f, 0.75f}, {1.2f, 0.12f}, 30);
+  hp.add_component<survivor_hp_bar>();
+  auto& hp_fill = e.create_object("fill", &hp);
+  add_shape(hp_fill, sprite_shape::rect, {0.4f, 0.85f, 0.35f, 1}, {1.2f, 0.08f}, 31);
   return o;
 }
 

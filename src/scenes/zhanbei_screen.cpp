@@ -23,8 +23,8 @@ constexpr color zb_item_tint{0.24f, 0.3f, 0.34f, 1};
 constexpr color zb_confirm_tint{0.3f, 0.56f, 0.38f, 1};
 constexpr color zb_unlock_tint{0.62f, 0.42f, 0.16f, 1};
 constexpr color zb_gold{0.98f, 0.8f, 0.32f, 1};
-// The highlight of the item chosen: a light blue frame, apart from the keyboard focus's yellow outline.
-constexpr color zb_highlight{0.45f, 0.82f, 1.0f, 1};
+// The highlight of the item chosen: a gold frame, apart from the keyboard focus's cyan outline.
+constexpr color zb_highlight = zb_gold;
 constexpr color zb_label_grey{0.72f, 0.76f, 0.78f, 1};
 
 // Sizes of the items in each container (the grid gives every item its cell).

@@ -48,6 +48,9 @@ bool& game_settings_panel::option(game_settings& s, int32_t which) {
     case pain_num_toggle: return s.show_pain_num;
     case fullscreen_toggle: return s.fullscreen;
     case fps_toggle: return s.show_fps;
+    case auto_fire_toggle: return s.auto_fire;
+    case keep_auto_aim_toggle: return s.keep_auto_aim;
+    case hp_bar_toggle: return s.show_hp_bar;
     default: throw std::out_of_range("no settings switch " + std::to_string(which));
   }
 }
@@ -176,6 +179,9 @@ void game_settings_panel::reflect(platform::reflector& r) {
   r.shown("show_pain_num", s.show_pain_num);
   r.shown("fullscreen", s.fullscreen);
   r.shown("show_fps", s.show_fps);
+  r.shown("auto_fire", s.auto_fire);
+  r.shown("keep_auto_aim", s.keep_auto_aim);
+  r.shown("show_hp_bar", s.show_hp_bar);
   std::map<std::string, std::string> keys;
   for (size_t c = 0; c < s.controls.size(); ++c) keys[game_settings::control_names[c]] = s.controls[c];
   r.shown("controls", keys);

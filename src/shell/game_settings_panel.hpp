@@ -11,12 +11,21 @@
 #include "shell/ui_sprite.hpp"
 
 // The options of the settings tab that are the game's own: damage numbers, full screen, the
-// frame-rate display and the keyboard controls. Each change is saved in the settings file at once
+// frame-rate display, auto-fire, auto-aim kept from the last run, the health bar at the character
+// and the keyboard controls. Each change is saved in the settings file at once
 // and takes effect at once. A control button waits for the next key (or, for fire, a mouse button);
 // a key another control holds swaps with it; Escape stops the wait (except for pause).
 class game_settings_panel : public platform::behaviour {
  public:
-  enum toggle : int32_t { pain_num_toggle, fullscreen_toggle, fps_toggle, toggle_count };
+  enum toggle : int32_t {
+    pain_num_toggle,
+    fullscreen_toggle,
+    fps_toggle,
+    auto_fire_toggle,
+    keep_auto_aim_toggle,
+    hp_bar_toggle,
+    toggle_count
+  };
 
   // Switches: child 0 shows while on, child 1 while off (editor).
   std::array<platform::object_ref<platform::ui_button>, toggle_count> toggle_buttons;

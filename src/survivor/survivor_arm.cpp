@@ -191,6 +191,11 @@ void survivor_arm::to_attack() {
   } else {
     wish = in.get_mouse_button(0) || in.get_action("fire");  // the left button, or the key chosen for it
   }
+  // Auto-fire: with auto-aim on, a target in reach is enough.
+  if (automatic) {
+    survivor_hud_listener* ui = ui_manager.get();
+    if (ui && ui->auto_fire_on()) wish = true;
+  }
   if (!can_change_bullet) wish = false;
   if (automatic && !live_target()) wish = false;
   if (now_bullet_num <= 0) {

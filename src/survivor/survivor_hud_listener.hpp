@@ -24,6 +24,8 @@ class survivor_hud_listener : public platform::behaviour {
   virtual void set_exp_max(float /*max*/) {}
   // Whether the gun aims and fires by itself.
   virtual bool auto_attack_on() const { return false; }
+  // Whether the gun also fires with no fire input held, whenever auto-aim has a target.
+  virtual bool auto_fire_on() const { return false; }
   // The touch sticks: movement and aiming (null without them).
   virtual platform::ui_joystick* move_stick() const { return nullptr; }
   virtual platform::ui_joystick* aim_stick() const { return nullptr; }

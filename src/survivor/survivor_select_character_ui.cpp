@@ -175,12 +175,17 @@ void survivor_select_character_ui::character_click(int32_t a) {
   if (game_object* box = character_transform.get())
     for (int32_t i = 0; i < box->child_count(); ++i)
       if (box->child(i)->child_count() > 2) box->child(i)->child(2)->set_active(i == a);
+  shown_character_ = a;
   const player_data save = player_data::load();
   if (contains(save.unlock_survivor_character, a)) {
     select_character_id = a;
     return;
   }
-  now_select_unlock_character = a;
+  ask_unlock(a);
+}
+
+void survivor_select_character_ui::ask_unlock(int32_t character) {
+  now_select_unlock_character = character;
   if (game_object* plane = unlock_ask_plane.get()) {
     if (auto* t = plane->get_component_in_children<ui_text>(true))
       t->text = local_manager::pick("需要" + std::to_string(get_character_money()) + "金币解锁",
@@ -288,6 +293,8 @@ void survivor_select_character_ui::start_game() {
     data_transform::global_tips(local_manager::pick(not_open_notice, not_open_notice_en));
     return;
   }
+  // Start plays the character the screen shows; a locked one is offered for sale again instead.
+  if (shown_character_ != select_character_id) return ask_unlock(shown_character_);
   begin_run(select_arm_index, select_character_id);
 }
 
@@ -332,4 +339,5 @@ void survivor_select_character_ui::reflect(platform::reflector& r) {
   r.field("english_arm_data_textasset", english_arm_data_textasset);
   r.field("english_player_data_textasset", english_player_data_textasset);
   r.shown("arm_locked", !survivor_arm::fires(select_arm_index));
+  r.shown("shown_character", shown_character_);
 }

@@ -90,5 +90,7 @@ class survivor_select_character_ui : public platform::behaviour {
   void set_info_text(size_t i, const std::string& s);
   void use_english_texts();
   void begin_run(int32_t arm, int32_t character);
+  void ask_unlock(int32_t character);
   survivor_mode_manager& run_manager() const;
+  int32_t shown_character_ = 0;  // the character whose name and values the screen shows
 };

@@ -204,9 +204,6 @@ void survivor_run_details::open_details() {
   fill_damage(*s, *m);
   fill_kills(*s, *m);
   if (auto* t = talents_text.get()) {
-    // A long list of talents takes a smaller font, so it stays in its box.
-    const size_t held = survivor_player::instance ? survivor_player::instance->player_deskill.size() : 0;
-    t->font_size = held <= 12 ? 30.0f : held <= 24 ? 25.0f : 21.0f;
     try {
       t->text = survivor_player::instance && hud() ? hud()->held_deskill_list()
                                                    : local_manager::pick("还没有天赋", "No talents yet");

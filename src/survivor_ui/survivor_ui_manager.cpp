@@ -59,7 +59,11 @@ void survivor_ui_manager::start() {
     if (auto* j = right_handle.get()) j->owner().set_active(false);
   }
   wire_buttons();
-  show_pain_num = game_settings::load().show_pain_num;
+  const game_settings options = game_settings::load();
+  show_pain_num = options.show_pain_num;
+  auto_fire = options.auto_fire;
+  // A run starts with auto-aim off, unless the player asked to keep it as the last run left it.
+  if (options.keep_auto_aim && options.last_auto_aim && !is_auto_attack) auto_attack_toggle();
   deskill_start();
 }
 
@@ -150,8 +154,10 @@ void survivor_ui_manager::update() {
   display_time();
   display_bullet_num();
   input_state& in = world().input();
-  // The keyboard moves the menu focus only while play stands still (the arrows walk otherwise).
-  world().ui().keyboard_focus = world().time().time_scale == 0 || run_halted();
+  // The keyboard moves the menu focus only while play stands still (the arrows walk otherwise), or
+  // while a talent choice is open (a boss's leaves the clock running).
+  world().ui().keyboard_focus = world().time().time_scale == 0 || run_halted() || is_shown(deskill_plane);
+  if (is_shown(deskill_plane)) preview_focused_card();
   if (in.get_key_down("escape") || in.get_key_down("pause") || (in.get_key_down("pad_b") && is_shown(pause_plane)))
     back_pressed();
   else if (in.get_action_down("pause")) stop_toggle();
@@ -298,12 +304,14 @@ void survivor_ui_manager::reflect(platform::reflector& r) {
   r.field("reward_count", reward_count, counter_range);
   r.field("parked_pain_nums", parked_pain_nums);
   r.field("show_pain_num", show_pain_num);
+  r.field("auto_fire", auto_fire);
   // What is on screen, worked out from the panels and texts.
   r.shown("shown_panel", std::string(panel_name(shown_panel())));
   r.shown("drawn_deskill", drawn_deskill_);
   r.shown("run_halted", run_halted());
   r.shown("ad_running", ad_running_);
   r.shown("reward_paid", reward_paid_);
+  r.shown("paid_coins", paid_coins_);
   // The texts of the HUD's text fields, as the player reads them.
   std::map<std::string, std::string> texts;
   const std::pair<const char*, const object_ref<ui_text>*> text_fields[] = {

@@ -121,6 +121,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   static constexpr size_t most_pain_nums = 240;
   platform::ring_queue<platform::object_ref<platform::game_object>> parked_pain_nums;  // shown and done
   bool show_pain_num = true;  // damage numbers float up (the settings tab's switch, read at the start)
+  bool auto_fire = false;     // the gun fires by itself whenever auto-aim has a target (a switch, read at the start)
 
   static constexpr int32_t run_seconds = 720;
   static constexpr int32_t cards_per_choice = 6;
@@ -151,6 +152,8 @@ class survivor_ui_manager : public survivor_hud_listener {
   void sure_select_deskill();
   void use_deskill(int32_t id);
   void deskill_card_click(int32_t position);
+  // The description of the card the keys or the pad put the focus on.
+  void preview_focused_card();
   // Six new cards for the choice on screen, drawn as the panel draws them.
   void redraw_deskill_cards();
   // Takes the talent on card `position` out of the pool for the rest of the run; the cards that showed
@@ -161,6 +164,8 @@ class survivor_ui_manager : public survivor_hud_listener {
   platform::sequence level_up_enemy_jitui();
   // The ids on the cards of the panel, in card order.
   const std::vector<int32_t>& drawn_deskill() const { return drawn_deskill_; }
+  // The picture on talent `id`'s card (a name of the icon set).
+  static const char* deskill_icon(int32_t id);
   // Talents added to the pool when `id` is taken (empty for most).
   static std::vector<int32_t> deskill_children(int32_t id);
   // Talents the starting offer leaves out.
@@ -172,6 +177,7 @@ class survivor_ui_manager : public survivor_hud_listener {
   // What gameplay reads and sets.
   void set_exp_max(float max) override;
   bool auto_attack_on() const override { return is_auto_attack; }
+  bool auto_fire_on() const override { return auto_fire; }
   platform::ui_joystick* move_stick() const override { return left_handle.get(); }
   platform::ui_joystick* aim_stick() const override { return right_handle.get(); }
 
@@ -198,8 +204,11 @@ class survivor_ui_manager : public survivor_hud_listener {
   static int32_t score(int32_t game_time, int32_t kills, int32_t level);
   // Coins a score pays: a tenth of it, and 20 % more per difficulty tier.
   static int32_t coins(int32_t count, int32_t difficulty);
-  // After a victory: the run goes on past 12:00 (the endless continuation); nothing is paid yet.
+  // After a victory: the victory's coins are paid and the run goes on past 12:00 (the endless
+  // continuation), whose own end pays what it earns beyond them.
   void continue_run();
+  // Coins this run has paid into the save so far.
+  int32_t paid_coins() const { return paid_coins_; }
 
   // The panel in front: an end, revive or ad panel before the talent choice.
   panel shown_panel() const;
@@ -238,6 +247,8 @@ class survivor_ui_manager : public survivor_hud_listener {
   void set_button_action(const platform::object_ref<platform::ui_button>& b, platform::ui_button::action a);
   void set_collect_buttons(bool on);
   void kill_around_player(float radius);
+  void pay_coins(int32_t count);
+  void remember_auto_aim();
   platform::sequence restore_speed_at_end_of_frame();
   platform::sequence show_run_count_at_end_of_frame();
   // The run's score as it stands (time, kills, level) and the end panel's texts of it.
@@ -262,8 +273,10 @@ class survivor_ui_manager : public survivor_hud_listener {
   std::vector<int32_t> drawn_deskill_;
   bool ad_running_ = false;
   bool reward_paid_ = false;
+  int32_t paid_coins_ = 0;
   size_t pain_nums_made_ = 0;
   bool run_failed_ = false;
   bool leave_restart_ = false;          // the pending question is "restart" rather than "main menu"
   bool deskill_hidden_by_end_ = false;  // the end of the run took the place of an open talent choice
+  int32_t previewed_card_ = -1;         // the card whose description the focus last showed
 };

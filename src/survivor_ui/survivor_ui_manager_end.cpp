@@ -62,7 +62,10 @@ int32_t survivor_ui_manager::coins(int32_t count, int32_t difficulty) {
 }
 
 void survivor_ui_manager::continue_run() {
-  if (reward_paid_ || run_failed_ || !is_shown(reward_plane)) return;
+  if (reward_paid_ || run_failed_ || !is_shown(reward_plane) || run_manager().is_endless) return;
+  // Going on takes the victory's coins now, as its reward button would: leaving the continuation
+  // through the pause menu keeps them, and its own end pays only what it earns beyond.
+  pay_coins(run_score());
   run_manager().continue_endless();
   show(reward_plane, false);
   world().time().time_scale = 1;
@@ -108,12 +111,20 @@ void survivor_ui_manager::get_reward(int32_t count) {
   if (reward_paid_) return;
   reward_paid_ = true;
   set_collect_buttons(false);
-  player_data save = player_data::load();
-  save.glod_coin += coins(count, run_manager().difficulty);
-  player_data::save(save);
+  pay_coins(count);
   world().load_scene("survivor_scene");
   // The clock stays stopped for the rest of this frame, so a fallen player's run cannot tick on.
   start_sequence(restore_speed_at_end_of_frame());
+}
+
+// The coins a score pays, less what this run has paid already (the victory a continuation went on from).
+void survivor_ui_manager::pay_coins(int32_t count) {
+  const int32_t due = coins(count, run_manager().difficulty) - paid_coins_;
+  if (due <= 0) return;
+  player_data save = player_data::load();
+  save.glod_coin += due;
+  player_data::save(save);
+  paid_coins_ += due;
 }
 
 sequence survivor_ui_manager::restore_speed_at_end_of_frame() {

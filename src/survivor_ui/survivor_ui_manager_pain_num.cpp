@@ -11,6 +11,8 @@ using namespace platform;
 // Floating damage numbers and the hit flash.
 
 void survivor_ui_manager::pain_num_creat(game_object& target, int32_t pain, bool is_crit) {
+  // A hit worth less than a whole point counts where it is dealt, but a "0" tells the player nothing.
+  if (pain == 0) return;
   ++pain_num_count;
   if (last_pain_nums.size() < kept_pain_nums) {
     last_pain_nums.push_back({&target, pain, is_crit});

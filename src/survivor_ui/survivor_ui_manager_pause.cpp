@@ -4,7 +4,9 @@
 
 #include "data/table_lookup.hpp"
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 #include "platform/ui_system.hpp"
+#include "save/game_settings.hpp"
 #include "session/data_transform.hpp"
 #include "survivor/survivor_mode_manager.hpp"
 #include "survivor/survivor_player.hpp"
@@ -16,6 +18,7 @@ using namespace platform;
 
 void survivor_ui_manager::auto_attack_toggle() {
   is_auto_attack = !is_auto_attack;
+  remember_auto_aim();
   ui_button* b = auto_attack_button.get();
   if (!b) return;
   game_object& o = b->owner();
@@ -23,6 +26,16 @@ void survivor_ui_manager::auto_attack_toggle() {
     if (auto* t = o.child(1)->get_component<ui_text>())
       t->text = is_auto_attack ? tr("已开启", "On") : tr("已关闭", "Off");
   if (auto* image = o.get_component<ui_image>()) auto_attack_button_state[is_auto_attack ? 1 : 0].apply_to(*image);
+}
+
+// The next run may start as this one is left (the settings tab's "keep auto-aim").
+void survivor_ui_manager::remember_auto_aim() {
+  game_settings s = game_settings::load();
+  if (s.last_auto_aim == is_auto_attack) return;
+  s.last_auto_aim = is_auto_attack;
+  try {
+    game_settings::save(s);
+  } catch (const std::exception& e) { log::warning(std::string("auto-aim not kept for the next run: ") + e.what()); }
 }
 
 void survivor_ui_manager::stop_toggle() {
@@ -61,12 +74,18 @@ std::string survivor_ui_manager::held_deskill_list() {
   std::vector<int32_t> order;
   for (int32_t id : held)
     if (!contains(order, id)) order.push_back(id);
+  // No-break spaces inside an entry: a line breaks between two talents, never inside one.
+  static const std::string no_break = "\u00A0";
   std::string out;
   for (int32_t id : order) {
     const auto n = std::count(held.begin(), held.end(), id);
     if (!out.empty()) out += "    ";
-    out += id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].name : std::to_string(id);
-    if (n > 1) out += " ×" + std::to_string(n);
+    std::string entry =
+        id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].name : std::to_string(id);
+    if (n > 1) entry += " ×" + std::to_string(n);
+    for (size_t at = entry.find(' '); at != std::string::npos; at = entry.find(' ', at + no_break.size()))
+      entry.replace(at, 1, no_break);
+    out += entry;
   }
   return out;
 }

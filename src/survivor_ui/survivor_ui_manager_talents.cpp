@@ -44,6 +44,61 @@ const std::vector<int32_t>& survivor_ui_manager::deskill_held_back() {
   return ids;
 }
 
+const char* survivor_ui_manager::deskill_icon(int32_t id) {
+  // In talent order, 0 to 48.
+  static constexpr const char* icons[] = {"three-pointed-shuriken",
+                                          "bullet-impacts",
+                                          "explosion-rays",
+                                          "cycle",
+                                          "bullseye",
+                                          "ammo-box",
+                                          "regeneration",
+                                          "plain-dagger",
+                                          "heavy-bullets",
+                                          "arrow-dunk",
+                                          "bullets",
+                                          "machine-gun-magazine",
+                                          "flame",
+                                          "armor-vest",
+                                          "fire-bowl",
+                                          "campfire",
+                                          "lightning-frequency",
+                                          "muscle-up",
+                                          "magnet",
+                                          "feather",
+                                          "coins",
+                                          "shield",
+                                          "speedometer",
+                                          "spider-web",
+                                          "hourglass",
+                                          "broken-heart",
+                                          "delivery-drone",
+                                          "lightning-trio",
+                                          "team-upgrade",
+                                          "crosshair",
+                                          "mirror-mirror",
+                                          "helicopter",
+                                          "vortex",
+                                          "battery-pack",
+                                          "mechanical-arm",
+                                          "heart-shield",
+                                          "sprint",
+                                          "angel-wings",
+                                          "targeted",
+                                          "radial-balance",
+                                          "magnet-blast",
+                                          "broken-shield",
+                                          "snail",
+                                          "ghost",
+                                          "spider-alt",
+                                          "turtle-shell",
+                                          "spider-face",
+                                          "egg-clutch",
+                                          "heat-haze"};
+  static_assert(std::size(icons) == 49);
+  return id >= 0 && static_cast<size_t>(id) < std::size(icons) ? icons[id] : "";
+}
+
 std::vector<int32_t> survivor_ui_manager::deskill_children(int32_t id) {
   switch (id) {
     case talent::burning_hits: return {talent::hotter_burn, talent::longer_burn};
@@ -84,6 +139,26 @@ void survivor_ui_manager::open_soldier_deskill_plane() {
   ++deskill_plane_open_count;
   show(deskill_plane, true);
   redraw_deskill_cards();
+  // The keyboard and the pad start on the first card: one press takes it.
+  if (game_object* box = deskill_transform.get())
+    if (box->child_count() > 0) world().ui().set_focus(box->child(0));
+  previewed_card_ = 0;
+}
+
+// A card the keys or the pad moved the focus to shows its description; choosing it still takes a
+// click, or Enter.
+void survivor_ui_manager::preview_focused_card() {
+  game_object* box = deskill_transform.get();
+  game_object* f = world().ui().focused();
+  if (!box || !f || f->parent() != box) return;
+  int32_t position = -1;
+  for (int32_t i = 0; i < box->child_count(); ++i)
+    if (box->child(i) == f) position = i;
+  if (position < 0 || position == previewed_card_ || static_cast<size_t>(position) >= drawn_deskill_.size()) return;
+  previewed_card_ = position;
+  const auto record = game_library::table_record<game_library::survivor_deskill>(
+      shown_deskill_table(), drawn_deskill_[static_cast<size_t>(position)], "deskill");
+  set_text(deskill_info, "<color=#404040><size=53>" + record.name + "</size></color>\n\n" + record.info);
 }
 
 void survivor_ui_manager::redraw_deskill_cards() {
@@ -150,11 +225,25 @@ void survivor_ui_manager::make_card(int32_t position, int32_t id,
   card->name = std::to_string(position);
   if (auto* t = card->get_component_in_children<ui_text>(true))
     t->text = id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].name : "";
+  if (game_object* icon = card->find_child("icon"))
+    if (auto* image = icon->get_component<ui_image>()) image->icon = deskill_icon(id);
+  // A talent already held says how many times.
+  if (game_object* count = card->find_child("count"))
+    if (auto* t = count->get_component<ui_text>()) {
+      const survivor_player* p = survivor_player::instance;
+      const auto held = p ? std::count(p->player_deskill.begin(), p->player_deskill.end(), id) : 0;
+      t->text = held > 0 ? tr("已有 ×", "Held ×") + std::to_string(held) : "";
+    }
   if (auto* image = card->get_component<ui_image>()) deskill_button_select_sprites[0].apply_to(*image);
   ui_button* button = card->get_component<ui_button>();
   if (!button) button = &card->add_component<ui_button>();
   button->remove_all_listeners();
   button->add_listener([this, position] { deskill_card_click(position); });
+  // Enter, Space or the pad's A on a card take it at once.
+  button->on_submit = [this, position] {
+    deskill_card_click(position);
+    sure_select_deskill();
+  };
 }
 
 void survivor_ui_manager::deskill_card_click(int32_t position) {

@@ -147,3 +147,22 @@ TEST(autoplay_test, defense_bot_sends_a_weak_soldier_away_for_a_better_one) {
   }
   EXPECT_EQ(battles, 2);
 }
+
+// --difficulty plays every run on that tier (stronger monsters, a fifth more coins per tier), says so
+// on each line, and leaves the lines without it as they were.
+TEST(autoplay_test, a_difficulty_tier_is_played_and_paid_as_the_map_tab_plays_it) {
+  auto plain = run_ringfall("--headless --autoplay --runs 1 --seed 3");
+  auto tier0 = run_ringfall("--headless --autoplay --runs 1 --seed 3 --difficulty 0");
+  auto tier3 = run_ringfall("--headless --autoplay --runs 1 --seed 3 --difficulty 3");
+  ASSERT_EQ(tier3.exit_code, 0) << tier3.err;
+  auto first = [](const process_result& r) { return nlohmann::json::parse(r.out.substr(0, r.out.find('\n'))); };
+  const auto p = first(plain), t0 = first(tier0), t3 = first(tier3);
+  EXPECT_FALSE(p.contains("difficulty")) << "a line without the option keeps its keys";
+  EXPECT_EQ(t0["difficulty"], 0);
+  EXPECT_EQ(t3["difficulty"], 3);
+  EXPECT_EQ(t0["game_time"], p["game_time"]) << "tier 0 is the plain game";
+  EXPECT_EQ(t0["kills"], p["kills"]);
+  EXPECT_LT(t3["game_time"].get<int>(), p["game_time"].get<int>()) << "tier 3's monsters end the run sooner";
+  const int score = t3["score"].get<int>();
+  EXPECT_EQ(t3["coins_granted"], score * (10 + 2 * 3) / 100) << "a fifth more coins per tier";
+}

@@ -41,6 +41,13 @@ TEST(command_line_test, parses_modes_and_rejects_bad_values) {
       {{"--headless", "--autoplay", "--weapon", "13"}, command_line::mode::autoplay, false},
       {{"--headless", "--autoplay", "--weapon", "-1"}, command_line::mode::autoplay, false},
       {{"--debug"}, command_line::mode::play, true},
+      {{"--headless", "--autoplay", "--difficulty", "0"}, command_line::mode::autoplay, true},
+      {{"--headless", "--autoplay", "--difficulty", "5"}, command_line::mode::autoplay, true},
+      {{"--headless", "--autoplay", "--difficulty", "6"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--difficulty", "-1"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--difficulty", "hard"}, command_line::mode::autoplay, false},
+      {{"--headless", "--autoplay", "--mode", "defense", "--difficulty", "1"}, command_line::mode::autoplay, false},
+      {{"--difficulty", "1"}, command_line::mode::play, false},
   };
   for (auto& r : rows) {
     auto c = command_line::parse(r.args);
@@ -74,6 +81,16 @@ TEST(command_line_test, a_weapon_past_the_table_is_an_error_naming_the_weapons) 
   EXPECT_NE(r.err.find("'13' is not a weapon 0 to 12"), std::string::npos) << r.err;
   EXPECT_TRUE(command_line::parse({"--debug"}).debug);
   EXPECT_FALSE(command_line::parse({}).debug);
+}
+
+// A tier outside the map tab's is refused in one line before any run.
+TEST(command_line_test, a_difficulty_past_the_tiers_is_one_line_and_exit_2) {
+  auto r = run_ringfall("--headless --autoplay --difficulty 6");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_EQ(r.err, "ringfall: --difficulty: '6' is not a difficulty tier 0 to 5\n");
+  EXPECT_EQ(command_line::parse({"--headless", "--autoplay", "--difficulty", "3"}).difficulty, 3);
+  EXPECT_FALSE(command_line::parse({"--headless", "--autoplay"}).difficulty.has_value());
 }
 
 TEST(command_line_test, help_and_bad_option_exit_codes) {

@@ -20,6 +20,7 @@
 #include "scenes/survivor_summon_templates.hpp"
 #include "scenes/survivor_templates.hpp"
 #include "scenes/zhanbei_screen.hpp"
+#include "survivor_ui/survivor_ui_manager.hpp"
 
 namespace {
 
@@ -71,6 +72,12 @@ TEST(icons_test, every_icon_of_the_scenes_and_templates_is_in_the_atlas_list) {
   for (auto& m : survivor_summon_templates()) templates.push_back(&m);
   for (auto* tp : templates) collect(*world.instantiate(*tp), used);
   used.insert(survivor_templates::arm_icons.begin(), survivor_templates::arm_icons.end());
+  // The talent cards' pictures show only once a choice opens.
+  for (int32_t id = 0; id <= 48; ++id) {
+    const std::string icon = survivor_ui_manager::deskill_icon(id);
+    EXPECT_FALSE(icon.empty()) << "talent " << id << " has no picture";
+    used.insert(icon);
+  }
   // The battle's templates, as its manager holds them (the special weapons' included), made in
   // the battle's scene; the soldier panel's weapon pictures show only once the panel is filled.
   world.load_scene_now("classical_scene");

@@ -341,7 +341,8 @@ TEST_F(screenshot_test, talent_panel_and_a_run_at_one_minute) {
       << "the damage number at " << number.x << "," << number.y;
   EXPECT_GT(run.count({0, 425, 300, 70}, light_text), 300) << "the clock";
   EXPECT_GT(run.count({-660, 490, 520, 40}, light_text), 50) << "the hp on its bar";
-  EXPECT_GT(run.count({0, 0, 1920, 1080}, zombie), 800) << "monsters around the character";
+  // (One of them walks under the magazine count's plate at this moment.)
+  EXPECT_GT(run.count({0, 0, 1920, 1080}, zombie), 500) << "monsters around the character";
 }
 
 // Code points of Chinese, Japanese and Korean writing and their full-width punctuation.
@@ -1097,8 +1098,8 @@ TEST_F(screenshot_test, defense_overlays_in_chinese_and_english) {
     must(*c, "key tab");
     EXPECT_EQ(must(*c, "focus").value("focus", ""), "building_space_0/select_plane/select_button_0");
     screen_image spot = shoot(*c, "battle_build_spot_" + l + ".png");
-    auto yellow = [](const rgb& x) { return x.r > 220 && x.g > 180 && x.b < 90; };
-    EXPECT_GT(spot.count({-243, 295, 110, 80}, yellow), 60) << "the focus outline round the offer";
+    auto cyan = [](const rgb& x) { return x.r < 120 && x.g > 200 && x.b > 220; };
+    EXPECT_GT(spot.count({-243, 295, 110, 80}, cyan), 60) << "the focus outline round the offer";
     no_chinese("spot");
     // Two talents taken at two wave ends, then the pause overlay.
     for (int i = 0; i < 2; ++i) {

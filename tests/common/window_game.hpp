@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -25,13 +26,14 @@
 class window_game_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!real_window()) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     sandbox_.emplace("rf_window_");
     world = std::make_unique<platform::engine>(seed());
     register_all_scenes(*world);
     platform::sdl::sdl_frontend::options o;
-    o.offscreen = true;
+    o.offscreen = !real_window();
+    window_size(o.width, o.height);
     std::string error;
     ASSERT_TRUE(front.open(o, error)) << error;
     world->set_frontend(&front);
@@ -48,6 +50,19 @@ class window_game_test : public ::testing::Test {
   }
   // The seed of the game's random source (a test may choose another before SetUp).
   virtual uint64_t seed() const { return 42; }
+  // RINGFALL_TEST_WINDOW=WxH runs these tests in a real window of that size on the display
+  // (DISPLAY, an Xvfb say) instead of the offscreen picture.
+  virtual bool real_window() const { return window_env() != nullptr; }
+  // The window's (or picture's) size in pixels.
+  virtual void window_size(int& w, int& h) const {
+    w = 1280;
+    h = 720;
+    if (const char* s = window_env()) std::sscanf(s, "%dx%d", &w, &h);
+  }
+  static const char* window_env() {
+    const char* s = std::getenv("RINGFALL_TEST_WINDOW");
+    return s && *s ? s : nullptr;
+  }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) world->frame(1.0f / 60);

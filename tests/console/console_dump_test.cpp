@@ -118,7 +118,9 @@ TEST_F(console_dump_test, a_dump_lists_children_and_widgets) {
   json canvas = must(c, "dump Canvas");
   std::vector<std::string> children = canvas["children"];
   ASSERT_GE(children.size(), 6u);
-  EXPECT_EQ(children[0], "hp_slider") << canvas["children"];
+  // The plates under the readings come first, so the readings are drawn over them.
+  EXPECT_EQ(children[0], "exp_plate") << canvas["children"];
+  EXPECT_EQ(children[4], "hp_slider") << canvas["children"];
   EXPECT_EQ(must(c, "dump Canvas/timer_ui")["widgets"]["ui_text"]["text"], "11:52");
   json button = must(c, "dump Canvas/auto_attack_button")["widgets"];
   EXPECT_EQ(button["ui_button"]["interactable"], true) << button;

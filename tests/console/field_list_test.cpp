@@ -128,6 +128,7 @@
 #include "survivor/ordinary_bullet_object_pool_survivor_mode.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
+#include "survivor/survivor_hp_bar.hpp"
 #include "survivor/survivor_hud_listener.hpp"
 #include "survivor/survivor_mode_change_bullet.hpp"
 #include "survivor/survivor_mode_enemy_object_pool.hpp"
@@ -269,6 +270,7 @@ const std::vector<listed_class>& listed_classes() {
       LISTED(survivor_enemy),
       LISTED(survivor_hud_listener),
       LISTED(survivor_mode_change_bullet),
+      LISTED(survivor_hp_bar),
       LISTED(survivor_mode_enemy_object_pool),
       LISTED(survivor_mode_exp_circle),
       LISTED(survivor_mode_manager),

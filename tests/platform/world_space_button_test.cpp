@@ -228,8 +228,9 @@ TEST_F(world_space_button_test, tab_walks_a_focus_group_as_one) {
     ASSERT_TRUE(world.ui().step_focus(false));
     order.push_back(world.ui().focused()->name);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"top", "p1", "p2", "p3", "middle", "low"}))
-      << "the panel (centred at 0) reads after the top button and before the middle one; alone, p3 would follow it";
+  // Tab follows the drawing order, so the panel's controls come one after another, never mixed with the
+  // loose buttons beside its rows.
+  EXPECT_EQ(order, (std::vector<std::string>{"p1", "p2", "p3", "top", "middle", "low"}));
 }
 
 }  // namespace

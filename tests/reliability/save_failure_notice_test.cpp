@@ -149,6 +149,7 @@ TEST_F(save_failure_notice_test, a_refused_purchase_keeps_the_coins_and_the_char
     EXPECT_EQ(p.unlock_survivor_character, std::vector<int32_t>{0});
     expect_game_goes_on();
     // The selection still answers: a run starts with the character the player has.
+    click(screen + "/character_transform/0");
     click(screen + "/start_button");
     frames(3);
     EXPECT_EQ(world->find(screen), nullptr);

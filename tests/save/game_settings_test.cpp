@@ -38,6 +38,10 @@ TEST_F(game_settings_test, saved_options_come_back_and_stay_out_of_the_save_reco
                                                                                    {"show_pain_num", true},
                                                                                    {"fullscreen", false},
                                                                                    {"show_fps", false},
+                                                                                   {"auto_fire", false},
+                                                                                   {"keep_auto_aim", false},
+                                                                                   {"last_auto_aim", false},
+                                                                                   {"show_hp_bar", true},
                                                                                    {"controls", controls},
                                                                                    {"free_draw_time", 0},
                                                                                    {"difficulty", 0},
@@ -148,6 +152,10 @@ TEST_F(game_settings_test, the_settings_tab_options_and_the_draw_clock_come_back
   s.show_pain_num = false;
   s.fullscreen = true;
   s.show_fps = true;
+  s.auto_fire = true;
+  s.keep_auto_aim = true;
+  s.last_auto_aim = true;
+  s.show_hp_bar = false;
   s.controls[game_settings::fire] = "space";
   s.controls[game_settings::move_up] = "i";
   s.controls[game_settings::pause_run] = "k";
@@ -157,6 +165,10 @@ TEST_F(game_settings_test, the_settings_tab_options_and_the_draw_clock_come_back
   EXPECT_FALSE(back.show_pain_num);
   EXPECT_TRUE(back.fullscreen);
   EXPECT_TRUE(back.show_fps);
+  EXPECT_TRUE(back.auto_fire);
+  EXPECT_TRUE(back.keep_auto_aim);
+  EXPECT_TRUE(back.last_auto_aim);
+  EXPECT_FALSE(back.show_hp_bar);
   EXPECT_EQ(back.controls, s.controls);
   EXPECT_EQ(back.free_draw_time, 1766577600);
   EXPECT_TRUE(back.problems.empty());

@@ -113,9 +113,9 @@ TEST_F(focus_test, dpad_moves_to_the_nearest_clickable_button_and_a_clicks_it) {
   EXPECT_EQ(focused(), "none");
 }
 
-// The keyboard moves the same focus: arrows as the D-pad, Tab in reading order (top row first, left
-// to right, wrapping), Shift+Tab back; Enter and Space press. A scene can switch the keys off.
-TEST_F(focus_test, keyboard_moves_the_focus_in_reading_order_and_presses_it) {
+// The keyboard moves the same focus: arrows as the D-pad, Tab in drawing order (wrapping), Shift+Tab
+// back; Enter and Space press. A scene can switch the keys off.
+TEST_F(focus_test, keyboard_moves_the_focus_in_drawing_order_and_presses_it) {
   menu.build(world);
   world.ui().layout();
   struct step {
@@ -146,6 +146,50 @@ TEST_F(focus_test, keyboard_moves_the_focus_in_reading_order_and_presses_it) {
 
 // A drop-down and a slider take the focus as well: Enter gives the drop-down its next choice,
 // left and right step the slider (and count as letting it go).
+// A settings screen of two columns whose rows do not line up, a red quit button under the right
+// one: Tab goes down the left column, then the right; left and right stay in a row; the quit
+// button is reached by Tab or by a move that has nothing else that way, never by a sideways slip.
+TEST_F(focus_test, columns_are_walked_as_drawn_and_the_quit_button_only_on_purpose) {
+  demo_scene d;
+  auto& c = world.create_object("Canvas");
+  d.canvas = &c;
+  c.add_component<ui_canvas>();
+  auto& rt = c.add_component<rect_transform>();
+  rt.anchor_min = {0, 0};
+  rt.anchor_max = {1, 1};
+  rt.size_delta = {0, 0};
+  for (int i = 0; i < 4; ++i)
+    d.button(world, "option_" + std::to_string(i), {-400, 225 - 84.0f * static_cast<float>(i)}, "o");
+  for (int i = 0; i < 6; ++i) {
+    game_object& k = d.button(world, "key_" + std::to_string(i), {400, 175 - 58.0f * static_cast<float>(i)}, "k");
+    k.get_component<rect_transform>()->size_delta = {300, 52};
+  }
+  game_object& quit = d.button(world, "quit", {350, -230}, "quit");
+  quit.get_component<rect_transform>()->size_delta = {300, 52};
+  quit.get_component<ui_button>()->focus_last_resort = true;
+  world.ui().layout();
+  struct step {
+    const char* key;
+    bool shift;
+    const char* focus;
+  };
+  const step steps[] = {
+      {"tab", false, "option_0"},  {"tab", false, "option_1"},  {"tab", false, "option_2"}, {"tab", false, "option_3"},
+      {"tab", false, "key_0"},     {"tab", false, "key_1"},     {"tab", true, "key_0"},     {"down", false, "key_1"},
+      {"down", false, "key_2"},    {"left", false, "option_2"},  // the option in its row
+      {"right", false, "key_2"},   {"down", false, "key_3"},    {"down", false, "key_4"},   {"down", false, "key_5"},
+      {"left", false, "option_3"},  // not the quit button down to the left
+      {"right", false, "key_3"},    // a key of the option's row
+      {"down", false, "key_4"},    {"down", false, "key_5"},    {"down", false, "quit"},  // nothing else below
+      {"up", false, "key_5"},      {"tab", false, "quit"},      {"tab", false, "option_0"},
+  };
+  for (auto& s : steps) {
+    if (s.shift) world.input().keys_held.insert("left shift");
+    press(s.key);
+    EXPECT_EQ(focused(), s.focus) << "after " << (s.shift ? "shift+" : "") << s.key;
+  }
+}
+
 TEST_F(focus_test, keyboard_works_a_dropdown_and_a_slider) {
   menu.build(world);
   auto& drop = menu.d.widget(world, "drop", menu.d.canvas, {-400, 400}, {300, 80}).add_component<ui_dropdown>();
@@ -158,7 +202,8 @@ TEST_F(focus_test, keyboard_works_a_dropdown_and_a_slider) {
   float released = -1;
   slider.on_released([&](float v) { released = v; });
   world.ui().layout();
-  press("tab");
+  // Tab follows the drawing order: the menu's four buttons, then the drop-down made after them.
+  for (int i = 0; i < 5; ++i) press("tab");
   ASSERT_EQ(focused(), "drop");
   press("return");
   EXPECT_EQ(picked, 1);
@@ -229,16 +274,16 @@ TEST_F(pad_events_test, gamepad_events_drive_focus_clicks_and_both_sticks) {
     SDL_PushEvent(&e);
   frames(1);
   EXPECT_EQ(focused(), "middle") << "down from the top edge: the highest button nearest the middle line";
-  // The focus is drawn as an outline around the button.
+  // The focus is drawn as a cyan frame around the button (a dark rim inside it).
   std::string path = (temp_dir() / "focus.png").string(), error;
   ASSERT_TRUE(front.save_png(path, error)) << error;
   png_image shot;
   ASSERT_TRUE(shot.load(path));
   rect r = menu.b["middle"]->get_component<rect_transform>()->screen_rect();
-  rect top_edge{r.x, r.y + r.h + 1, r.w, 5};
-  EXPECT_GT(shot.count_near(top_edge, front.view(), 255, 214, 51, 20), 100) << path;
+  rect top_edge{r.x, r.y + r.h + 4, r.w, 4};
+  EXPECT_GT(shot.count_near(top_edge, front.view(), 77, 235, 255, 20), 100) << path;
   rect other{menu.b["right"]->get_component<rect_transform>()->screen_rect()};
-  EXPECT_EQ(shot.count_near({other.x, other.y + other.h + 1, other.w, 5}, front.view(), 255, 214, 51, 20), 0);
+  EXPECT_EQ(shot.count_near({other.x, other.y + other.h + 4, other.w, 4}, front.view(), 77, 235, 255, 20), 0);
 
   SDL_Event a = pad_button(SDL_CONTROLLER_BUTTON_A, true), start = pad_button(SDL_CONTROLLER_BUTTON_START, true);
   SDL_PushEvent(&a);

@@ -1,6 +1,7 @@
 // The settings tab's own options: damage numbers, full screen, frame rate and the keyboard controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/frontend.hpp"
@@ -68,7 +69,10 @@ TEST_F(settings_panel_test, each_switch_is_saved_at_once_and_takes_effect) {
   };
   const switch_case cases[] = {{"pain_num_button", &game_settings::show_pain_num, true},
                                {"fullscreen_button", &game_settings::fullscreen, false},
-                               {"fps_button", &game_settings::show_fps, false}};
+                               {"fps_button", &game_settings::show_fps, false},
+                               {"auto_fire_button", &game_settings::auto_fire, false},
+                               {"keep_auto_aim_button", &game_settings::keep_auto_aim, false},
+                               {"hp_bar_button", &game_settings::show_hp_bar, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     EXPECT_EQ(shows_on(c.button), c.on_at_start);
@@ -174,6 +178,45 @@ TEST_F(settings_panel_test, a_damaged_settings_file_is_told_once_and_the_default
   click("Canvas/main_menu/tabs/settings_tab");
   EXPECT_EQ(key_label("fire"), "鼠标左键");
   EXPECT_FALSE(shows_on("fps_button"));
+}
+
+// The keyboard walks the tab as it is drawn: Tab down the options, then down the controls, the
+// quit button last; the arrows keep to a row or a column and reach the quit button only by going
+// straight down to it from the last control.
+TEST_F(settings_panel_test, the_keyboard_walks_the_columns_and_reaches_quit_only_on_purpose) {
+  open_settings();
+  const std::string p = panel_path + "/";
+  std::vector<std::string> order = {
+      "language_select",   "music_slider", "music_effect_slider", "defense_open_button",  "pain_num_button",
+      "fullscreen_button", "fps_button",   "auto_fire_button",    "keep_auto_aim_button", "hp_bar_button"};
+  for (const char* c : game_settings::control_names) order.push_back(std::string(c) + "_key");
+  order.push_back("end_button");
+  auto focus = [&] {
+    platform::game_object* f = world->ui().focused();
+    return f ? f->path() : std::string("none");
+  };
+  world->ui().set_focus(world->find(p + "language_select"));
+  for (size_t i = 1; i < order.size(); ++i) {
+    press("tab");
+    EXPECT_EQ(focus(), p + order[i]) << "tab " << i;
+  }
+  // From every control, left goes to the options' column; from every switch, right to the controls.
+  for (const char* c : game_settings::control_names) {
+    world->ui().set_focus(world->find(p + c + "_key"));
+    press("left");
+    EXPECT_NE(focus(), p + "end_button") << "left from " << c;
+    EXPECT_NE(std::find(order.begin(), order.begin() + 10, focus().substr(p.size())), order.begin() + 10)
+        << "left from " << c << " went to " << focus();
+  }
+  for (size_t i = 3; i < 10; ++i) {
+    world->ui().set_focus(world->find(p + order[i]));
+    press("right");
+    EXPECT_EQ(focus().find(p), 0u) << "right from " << order[i] << " went to " << focus();
+    EXPECT_NE(focus(), p + "end_button") << "right from " << order[i];
+  }
+  world->ui().set_focus(world->find(p + "pause_key"));
+  press("down");
+  EXPECT_EQ(focus(), p + "end_button") << "straight down from the last control";
 }
 
 TEST_F(settings_panel_test, labels_follow_the_language) {

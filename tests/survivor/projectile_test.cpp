@@ -179,7 +179,7 @@ TEST_F(projectile_test, the_damage_routine_applies_crit_burn_and_the_aura) {
   manager->read_hits();  // the numbers come after the step
   EXPECT_EQ(m.hp, 1000) << "with talent 4 a plain hit deals nothing";
   EXPECT_TRUE(m.is_burn) << "but still lights the burn";
-  EXPECT_EQ(hud->last_pain_nums.back().pain, 0);
+  EXPECT_TRUE(hud->last_pain_nums.empty()) << "and shows no number";
   arm().crit_pro = 1;
   m.zengshang = 0.2f;
   player().pain_enemy(m, 50);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "data/talent.hpp"
+#include "platform/ui_image.hpp"
 #include "run_fixture.hpp"
 namespace talent = game_library::talent;
 
@@ -60,6 +61,62 @@ TEST_F(choice_panel_test, a_card_shows_its_talent_and_confirming_takes_it_once_a
             pool_before.size() + survivor_ui_manager::deskill_children(drawn[2]).size());
   EXPECT_EQ(std::count(hud()->deskill_pool.begin(), hud()->deskill_pool.end(), drawn[2]),
             std::count(pool_before.begin(), pool_before.end(), drawn[2]) - 1);
+}
+
+// From the keyboard (or a pad's A) a level-up takes one press: the first card has the focus when
+// the choice opens and Enter takes it. Moving the focus shows a card's description without choosing
+// it; a pointer still clicks a card, then confirms.
+TEST_F(choice_panel_test, the_first_card_has_the_focus_and_enter_takes_it) {
+  start_run();
+  auto press = [&](const char* key) {
+    world->input().keys_down.insert(key);
+    world->input().keys_held.insert(key);
+    frames(1);
+    world->input().keys_held.erase(key);
+  };
+  for (const char* key : {"return", "space", "pad_a"}) {
+    SCOPED_TRACE(key);
+    level_up();
+    frames(1);
+    ASSERT_NE(world->ui().focused(), nullptr);
+    EXPECT_EQ(world->ui().focused()->path(), cards + "/0");
+    EXPECT_EQ(hud()->now_select_deskill_id, -1) << "the focus alone chooses nothing";
+    const int32_t first = hud()->drawn_deskill()[0];
+    const size_t held = player()->player_deskill.size();
+    press(key);
+    ASSERT_EQ(player()->player_deskill.size(), held + 1) << "one press took a talent";
+    EXPECT_EQ(player()->player_deskill.back(), first);
+    EXPECT_FALSE(shown(plane));
+    EXPECT_EQ(speed(), 1);
+  }
+  // The arrows move the focus and show the focused card's description.
+  level_up();
+  frames(1);
+  press("right");
+  ASSERT_NE(world->ui().focused(), nullptr);
+  EXPECT_EQ(world->ui().focused()->path(), cards + "/1");
+  EXPECT_NE(text_at(plane + "/deskill_info"), "");
+  EXPECT_EQ(hud()->now_select_deskill_id, -1);
+  click(plane + "/sure_select");
+  EXPECT_EQ(text_at(plane + "/deskill_info"), "请选择一个天赋") << "a preview is not a choice";
+}
+
+// Each card shows its talent's picture, and a talent already held says how many times.
+TEST_F(choice_panel_test, cards_show_a_picture_and_how_many_are_held) {
+  start_run();
+  hud()->use_deskill(7);
+  hud()->use_deskill(7);
+  hud()->deskill_pool = {7, 8, 9, 10, 11, 16};
+  level_up();
+  const auto& drawn = hud()->drawn_deskill();
+  ASSERT_EQ(drawn.size(), 6u);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const std::string card = cards + "/" + std::to_string(i);
+    SCOPED_TRACE(card);
+    const auto* icon = world->find(card + "/icon")->get_component<platform::ui_image>();
+    EXPECT_EQ(icon->icon, survivor_ui_manager::deskill_icon(drawn[i]));
+    EXPECT_EQ(text_at(card + "/count"), drawn[i] == 7 ? "已有 ×2" : "");
+  }
 }
 
 TEST_F(choice_panel_test, a_small_pool_is_refilled_in_the_middle_of_the_draw) {

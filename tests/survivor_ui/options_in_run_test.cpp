@@ -1,10 +1,12 @@
-// The settings tab's options inside a run: damage numbers off, and the keys chosen for the controls.
+// The settings tab's options inside a run: damage numbers off, the keys chosen for the controls,
+// auto-fire, auto-aim kept from the last run and the health bar at the character.
 #include <string>
 
 #include "run_fixture.hpp"
 #include "save/game_settings.hpp"
 #include "session/game_options.hpp"
 #include "survivor/survivor_arm.hpp"
+#include "survivor/survivor_hp_bar.hpp"
 
 namespace options_in_run_cases {
 
@@ -92,6 +94,73 @@ TEST_F(options_in_run_test, a_fire_key_shoots_as_the_left_button_does) {
   frames(20);
   EXPECT_LT(arm->now_bullet_num, full);
   world->input().keys_held.erase("space");
+}
+
+// Auto-fire: with auto-aim on, a monster in reach is shot at with no fire input; without the switch
+// (the default), or with auto-aim off, nothing held fires nothing.
+TEST_F(options_in_run_test, auto_fire_shoots_whenever_auto_aim_has_a_target) {
+  struct fire_case {
+    bool auto_fire, auto_aim, fires;
+  };
+  for (const fire_case& c :
+       {fire_case{false, true, false}, fire_case{true, false, false}, fire_case{true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "auto-fire " << c.auto_fire << ", auto-aim " << c.auto_aim);
+    game_settings s;
+    s.auto_fire = c.auto_fire;
+    restart_with(s);
+    start_run();
+    run()->enemy_max_num = 0;  // only the monster put there
+    EXPECT_EQ(hud()->auto_fire, c.auto_fire);
+    if (c.auto_aim) click("Canvas/auto_attack_button");
+    survivor_arm* arm = player()->this_arm.get();
+    ASSERT_NE(arm, nullptr);
+    const int32_t full = arm->now_bullet_num;
+    frames(20);
+    EXPECT_EQ(arm->now_bullet_num, full) << "no monster: nothing to fire at";
+    auto& monster = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {4, 0, 0});
+    monster.get_component<survivor_enemy>()->can_move = false;
+    frames(40);
+    EXPECT_EQ(arm->now_bullet_num < full, c.fires);
+  }
+}
+
+// Keep auto-aim: a run starts with auto-aim as the last run left it; without the switch every run
+// starts with it off, as ever.
+TEST_F(options_in_run_test, auto_aim_can_start_as_the_last_run_left_it) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    game_settings s;
+    s.keep_auto_aim = keep;
+    restart_with(s);
+    start_run();
+    EXPECT_FALSE(hud()->is_auto_attack) << "a first run starts with it off";
+    click("Canvas/auto_attack_button");
+    EXPECT_TRUE(game_settings::load().last_auto_aim) << "the run's last state is kept";
+    new_world(true);
+    start_run();
+    EXPECT_EQ(hud()->is_auto_attack, keep);
+    EXPECT_EQ(text_at("Canvas/auto_attack_button/label"), keep ? "已开启" : "已关闭") << "the button says so";
+  }
+}
+
+// The health bar under the character follows its health and reads left to right whichever way the
+// character faces; the switch off hides it.
+TEST_F(options_in_run_test, the_health_bar_at_the_character_follows_its_health) {
+  start_run();
+  platform::game_object* bar = world->find("player_0/hp_bar");
+  ASSERT_NE(bar, nullptr);
+  player()->hp = player()->final_max_hp() / 4;
+  frames(1);
+  EXPECT_FLOAT_EQ(bar->get_component<survivor_hp_bar>()->shown_fill, 0.25f);
+  EXPECT_FLOAT_EQ(bar->child(0)->local_scale().x, 0.25f);
+  player()->owner().set_local_scale({-1, 1, 1});  // aiming left
+  frames(1);
+  EXPECT_GT(bar->lossy_scale().x, 0) << "the bar does not turn with the character";
+  game_settings s;
+  s.show_hp_bar = false;
+  restart_with(s);
+  start_run();
+  EXPECT_EQ(world->find("player_0/hp_bar"), nullptr) << "hidden by the switch";
 }
 
 }  // namespace options_in_run_cases

@@ -38,7 +38,8 @@ TEST_F(pause_test, the_overlay_stops_the_run_and_lists_the_talents_held) {
     ASSERT_TRUE(shown(pause_plane)) << c.pause;
     EXPECT_EQ(speed(), 0);
     EXPECT_EQ(hud()->shown_panel(), survivor_ui_manager::panel::pause);
-    EXPECT_EQ(text_at(pause_plane + "/held_deskill_text"), "锋利弹头 ×2    燃烧弹");
+    // A no-break space holds each count to its talent's name.
+    EXPECT_EQ(text_at(pause_plane + "/held_deskill_text"), "锋利弹头\u00A0×2    燃烧弹");
     const int32_t t = run()->game_time;
     frames(100);
     EXPECT_EQ(run()->game_time, t);

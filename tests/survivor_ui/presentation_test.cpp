@@ -137,6 +137,39 @@ TEST_F(presentation_test, hits_on_one_target_merge_then_stand_apart_and_flash_it
   EXPECT_LT(sprite->flash_until, world->time().time) << "the flash is short";
 }
 
+// A hit worth less than one whole point (a non-critical hit with talent 4, a small burst) still
+// counts, but shows no "0" over its target.
+TEST_F(presentation_test, a_hit_that_rounds_to_zero_shows_no_number) {
+  start_run();
+  auto& monster = survivor_mode_enemy_object_pool::instance->creat_enemy(0, {3, 2, 0});
+  hud()->pain_num_creat(monster, 0, false);
+  EXPECT_TRUE(world->find_objects_of_type<survivor_pain_num>().empty());
+  EXPECT_EQ(hud()->pain_num_count, 0);
+  hud()->pain_num_creat(monster, 3, false);
+  ASSERT_EQ(world->find_objects_of_type<survivor_pain_num>().size(), 1u);
+  hud()->pain_num_creat(monster, 0, true);  // merges into nothing: the number stays as it was
+  EXPECT_EQ(world->find_objects_of_type<survivor_pain_num>()[0]->owner().get_component<platform::ui_text>()->text, "3");
+  // A real fight with every talent (talent 4 among them): no "0" is ever on screen, while the
+  // monsters take damage.
+  for (int32_t id = 0; id <= 48; ++id) hud()->use_deskill(id);
+  player()->level = 1000;  // no level-up stops the fight
+  player()->this_zengyi.hp_value = 1e6f;
+  player()->hp = player()->final_max_hp();
+  hud()->auto_attack_toggle();
+  world->input().mouse_held[0] = true;
+  int zeros = 0, numbers = 0;
+  for (int i = 0; i < 1000; ++i) {
+    frames(1);
+    for (auto* n : world->find_objects_of_type<survivor_pain_num>()) {
+      ++numbers;
+      if (n->owner().get_component<platform::ui_text>()->text == "0") ++zeros;
+    }
+  }
+  EXPECT_GT(numbers, 100) << "the fight showed numbers";
+  EXPECT_GT(run()->kill_monster_num, 0);
+  EXPECT_EQ(zeros, 0);
+}
+
 TEST_F(presentation_test, a_number_whose_target_is_gone_finishes_where_it_was) {
   start_run();
   auto& target = world->create_object("target");
@@ -166,7 +199,7 @@ TEST_F(presentation_test, past_the_most_numbers_the_oldest_moves_to_the_newest_h
     targets.push_back(&t);
   }
   for (size_t i = 0; i < most; ++i) {
-    hud()->pain_num_creat(*targets[i], static_cast<int32_t>(i), false);
+    hud()->pain_num_creat(*targets[i], static_cast<int32_t>(i) + 1, false);
     if (i == 0) frames(1);  // the first one is older than the rest
   }
   EXPECT_EQ(world->find_objects_of_type<survivor_pain_num>().size(), most);

@@ -212,6 +212,63 @@ TEST_F(run_details_test, after_a_victory_the_run_goes_on_with_growth_every_minut
   EXPECT_EQ(h.runs[0].result, "victory");
 }
 
+// Going on after a victory takes the victory's coins at once, as its reward button would; the
+// continuation then pays only what it earns beyond them, and the history line and the save agree
+// whichever way the run is left.
+TEST_F(run_details_test, continuing_pays_the_victory_once_and_the_continuation_what_it_adds) {
+  enum class way { pause_menu, pause_restart, death_and_collect, death_and_restart };
+  struct row {
+    way leave;
+    int32_t tier;
+  };
+  const row rows[] = {{way::pause_menu, 0},        {way::pause_restart, 0}, {way::death_and_collect, 0},
+                      {way::death_and_restart, 0}, {way::pause_menu, 2},    {way::death_and_collect, 2}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(r.leave) << ", tier " << r.tier);
+    new_world();
+    tier(r.tier, r.tier);
+    new_world(true);                                                 // the scene reads the tier when it loads
+    world->register_scene({"main_menu", [](platform::engine&) {}});  // scene 1, where the pause menu leads
+    start_run();
+    ASSERT_EQ(run()->difficulty, r.tier);
+    run()->kill_monster_num = 300;
+    player()->level = 10;
+    win();
+    const int32_t victory_score = 720 + 300 + 50 * 10;
+    const int32_t victory_coins = survivor_ui_manager::coins(victory_score, r.tier);
+    click(result_plane + "/continue_button");
+    EXPECT_EQ(player_data::load().glod_coin, victory_coins) << "going on pays the victory";
+    auto h = run_history::load();
+    ASSERT_EQ(h.runs.size(), 1u);
+    EXPECT_EQ(h.runs[0].result, "victory");
+    EXPECT_EQ(h.runs[0].coins, victory_coins);
+    at_second(800);
+    run()->kill_monster_num = 400;
+    const int32_t whole_score = 800 + 400 + 50 * 10;
+    int32_t expected_coins = victory_coins;
+    int32_t expected_line_score = victory_score;
+    if (r.leave == way::pause_menu || r.leave == way::pause_restart) {
+      click("Canvas/stop_button");
+      click(r.leave == way::pause_menu ? "Canvas/pause_plane/pause_menu_button"
+                                       : "Canvas/pause_plane/pause_restart_button");
+      click("Canvas/pause_plane/pause_confirm_plane/pause_confirm_button");
+    } else {
+      die();
+      EXPECT_EQ(text_at(result_plane + "/reward_text"), std::to_string(whole_score));
+      click(result_plane + (r.leave == way::death_and_collect ? "/reward_button" : "/restart_button"));
+      expected_coins = survivor_ui_manager::coins(whole_score, r.tier);
+      expected_line_score = whole_score;
+    }
+    frames(2);
+    EXPECT_EQ(player_data::load().glod_coin, expected_coins) << "paid once in all";
+    h = run_history::load();
+    ASSERT_EQ(h.runs.size(), 1u) << "one run, one line";
+    EXPECT_EQ(h.runs[0].result, "victory");
+    EXPECT_EQ(h.runs[0].score, expected_line_score);
+    EXPECT_EQ(h.runs[0].coins, expected_coins) << "the line says what the save got";
+  }
+}
+
 TEST_F(run_details_test, without_continuing_nothing_changes_past_the_end) {
   start_run();
   win();

@@ -54,7 +54,9 @@ TEST_F(selection_test, buying_a_character_needs_its_price_and_is_saved_at_once) 
   }
 }
 
-TEST_F(selection_test, a_locked_character_shows_its_values_but_the_run_keeps_the_last_unlocked_one) {
+// Start plays the character the screen shows: a locked one asks to be bought again instead of
+// starting another character behind the player's back.
+TEST_F(selection_test, start_with_a_locked_character_shown_asks_to_buy_it_and_starts_nothing) {
   frames(1);
   EXPECT_EQ(text_at(screen + "/hp_text"), "100");
   click(screen + "/character_transform/2");
@@ -64,8 +66,18 @@ TEST_F(selection_test, a_locked_character_shows_its_values_but_the_run_keeps_the
   EXPECT_FALSE(shown(screen + "/character_transform/0/frame"));
   EXPECT_TRUE(shown(screen + "/character_transform/2/lock"));
   click(screen + "/unlock_ask_plane/cancel_unlock_button");
+  EXPECT_FALSE(shown(screen + "/unlock_ask_plane"));
   click(screen + "/start_button");
   frames(1);
+  EXPECT_FALSE(run()->game_is_start) << "no run with a character the screen does not show";
+  EXPECT_TRUE(shown(screen + "/unlock_ask_plane")) << "the unlock question again";
+  EXPECT_EQ(text_at(screen + "/unlock_ask_plane/text"), "需要4000金币解锁");
+  // Back on an unlocked character, Start plays it.
+  click(screen + "/unlock_ask_plane/cancel_unlock_button");
+  click(screen + "/character_transform/0");
+  click(screen + "/start_button");
+  frames(1);
+  EXPECT_TRUE(run()->game_is_start);
   EXPECT_EQ(run()->player_id, 0);
   EXPECT_FALSE(shown(screen));
 }

@@ -55,6 +55,10 @@ bool sdl_frontend::open(const options& o, std::string& error) {
     ui_->use_images(&images_);
   }
   if (o.audio) audio_.open();
+  if (!o.pad_feed.empty() && !feed_.open(o.pad_feed, error)) {
+    close();
+    return false;
+  }
   return true;
 }
 
@@ -104,6 +108,7 @@ void sdl_frontend::close() {
   icons_.unload();
   shapes_.destroy();
   glyphs_.close();
+  feed_.close();
   input_.close_pads();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -143,6 +148,7 @@ void sdl_frontend::set_fullscreen(bool on) {
 
 void sdl_frontend::poll_events() {
   if (!subsystems_) return;
+  feed_.poll();
   SDL_Event ev;
   input_mapper::mapping m = event_mapping();
   while (SDL_PollEvent(&ev)) {
@@ -207,8 +213,15 @@ void sdl_frontend::render(engine& e) {
   batch_.flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderPresent(renderer_);
+  if (after_present) after_present();
   draw_calls_ = batch_.draw_calls();
   audio_.update(e);
+}
+
+bool sdl_frontend::window_shown() const {
+  if (!window_) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
 int sdl_frontend::display_rate() const {
@@ -227,9 +240,11 @@ bool sdl_frontend::display_available(std::string& why) {
 #ifdef __EMSCRIPTEN__
   return true;  // the page's canvas
 #endif
-  // Without an X or Wayland display only the console's own display is left; asking for it alone
-  // keeps the other drivers from probing (and printing their complaints).
-  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+  // Only the kind of display the environment names is asked for: the other drivers would probe
+  // (and print their complaints). Without an X or Wayland display only the console's own is left.
+  if (set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  else if (set("WAYLAND_DISPLAY") && !set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  else if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set and there is no console display";
     if (set("DISPLAY") || set("WAYLAND_DISPLAY")) why = SDL_GetError();

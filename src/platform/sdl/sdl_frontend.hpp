@@ -14,6 +14,7 @@
 #include "platform/sdl/input_mapper.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/light_layer.hpp"
+#include "platform/sdl/pad_feed.hpp"
 #include "platform/sdl/runtime_atlas.hpp"
 #include "platform/sdl/sprite_cache.hpp"
 #include "platform/sdl/text_renderer.hpp"
@@ -41,6 +42,7 @@ class sdl_frontend : public platform::frontend {
     std::string atlas_dir;      // icon atlas folder; empty searches the build folder and beside the executable
     bool sprite_images = true;  // sprites and glyphs drawn once at their exact size and copied (else quads)
     std::string title = "ringfall";
+    std::string pad_feed;  // a file whose lines play a virtual gamepad (pad_feed); empty for none
   };
 
   sdl_frontend();
@@ -78,6 +80,10 @@ class sdl_frontend : public platform::frontend {
   // Whether a window can be shown: false when SDL found no display and fell back to a driver that
   // draws nowhere (offscreen, dummy) without being asked for it through SDL_VIDEODRIVER.
   static bool display_available(std::string& why);
+  // Whether the window is on screen (shown by the display, not minimized); false offscreen.
+  bool window_shown() const;
+  // Called after each frame is presented (the window start's check that it is on screen).
+  std::function<void()> after_present;
   bool fullscreen() const override { return fullscreen_; }
   void set_fullscreen(bool on) override;
   letterbox view() const;
@@ -108,6 +114,7 @@ class sdl_frontend : public platform::frontend {
   draw_batch batch_;
   light_layer lights_;
   input_mapper input_;
+  pad_feed feed_;
   audio_player audio_;
   std::unique_ptr<text_renderer> text_;
   std::unique_ptr<world_renderer> world_;

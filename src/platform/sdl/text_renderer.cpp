@@ -12,9 +12,12 @@
 
 namespace platform::sdl {
 namespace {
-// Scripts that break between any two characters (CJK, kana, full-width forms).
-bool breaks_anywhere(char32_t c) { return c >= 0x2E80; }
 bool is_space(char32_t c) { return c == ' ' || c == 0x3000; }
+// A CJK character may start a line anywhere; a Latin word is cut only when wider than the line.
+bool breaks_anywhere(char32_t c) { return c >= 0x2E80; }
+// A no-break space is drawn as a space but never breaks a line.
+constexpr char32_t no_break_space = 0xA0;
+char32_t drawn_code(char32_t c) { return c == no_break_space ? U' ' : c; }
 }  // namespace
 
 int text_renderer::bucket_of(float size) const { return glyph_cache::bucket_for(size * batch_.transform().scale); }
@@ -44,7 +47,8 @@ std::vector<text_renderer::line> text_renderer::break_lines(const std::vector<st
         close(i, i + 1);
         continue;
       }
-      if (last_space != std::string::npos && !breaks_anywhere(c)) {
+      // The last space of the line is the better break, also before a character that could break.
+      if (last_space != std::string::npos) {
         size_t sp = last_space;
         lines.push_back({start, sp});
         start = sp + 1;
@@ -71,7 +75,7 @@ text_renderer::layout_result text_renderer::layout(const std::string& text, cons
   for (size_t i = 0; i < chars.size(); ++i) {
     if (chars[i].code == '\n') continue;
     int b = bucket_of(chars[i].size);
-    adv[i] = glyphs_.advance(chars[i].code, b) * chars[i].size / static_cast<float>(b);
+    adv[i] = glyphs_.advance(drawn_code(chars[i].code), b) * chars[i].size / static_cast<float>(b);
   }
   float max_w = st.wrap && r.w > 0 ? r.w : std::numeric_limits<float>::infinity();
   bool cut = false;
@@ -99,7 +103,8 @@ text_renderer::layout_result text_renderer::layout(const std::string& text, cons
     float baseline = y - ln.ascent;
     for (size_t k = ln.begin; k < ln.end; ++k) {
       int b = bucket_of(chars[k].size);
-      out.glyphs.push_back({chars[k].code, b, x, baseline, chars[k].size / static_cast<float>(b), chars[k].tint});
+      out.glyphs.push_back(
+          {drawn_code(chars[k].code), b, x, baseline, chars[k].size / static_cast<float>(b), chars[k].tint});
       x += adv[k];
     }
     y -= ln.height;

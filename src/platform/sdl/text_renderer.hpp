@@ -25,8 +25,9 @@ struct text_style {
   float min_size = 0;    // above 0: a text taller than its rectangle (or with a word wider) shrinks towards this size
 };
 
-// Lays out marked-up text in canvas pixels (lines broken at '\n' and at the rectangle's width,
-// centred vertically) and draws it from the glyph cache.
+// Lays out marked-up text in canvas pixels (lines broken at '\n' and at the rectangle's width, at the
+// last space of the line where it has one, else between two CJK characters; a no-break space holds
+// its neighbours together; centred vertically) and draws it from the glyph cache.
 class text_renderer {
  public:
   struct placed {

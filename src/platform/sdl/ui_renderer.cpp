@@ -27,7 +27,10 @@ constexpr color fill_color{0.35f, 0.72f, 1.0f, 1};
 constexpr color box_color{0.18f, 0.2f, 0.25f, 0.96f};
 constexpr color row_color{0.13f, 0.14f, 0.18f, 1};
 constexpr color picked_color{0.26f, 0.42f, 0.62f, 1};
-constexpr color focus_color{1.0f, 0.84f, 0.2f, 1};
+// The focus has a look of its own, unlike any selection mark of the screens (gold frames, tabs and
+// cards): a bright cyan frame with a dark rim inside it.
+constexpr color focus_color{0.3f, 0.92f, 1.0f, 1};
+constexpr color focus_rim{0.02f, 0.05f, 0.08f, 0.9f};
 constexpr color icon_outline{0.08f, 0.08f, 0.1f, 1};
 
 color scaled(color c, float k, float alpha = 1) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
@@ -59,7 +62,10 @@ void ui_renderer::draw_screen(engine& e) {
     draw_dropdown_list(*d, o->get_component<rect_transform>()->screen_rect(), 1);
   }
   rect focus;
-  if (game_object* f = e.ui().focused(); f && e.ui().focus_rect(*f, focus)) frame(inset(focus, -6), 5, focus_color);
+  if (game_object* f = e.ui().focused(); f && e.ui().focus_rect(*f, focus)) {
+    frame(inset(focus, -3), 3, focus_rim);
+    frame(inset(focus, -9), 6, focus_color);
+  }
 }
 
 void ui_renderer::draw_world(engine& e, const camera& cam) {
