@@ -174,7 +174,10 @@ void box2d_mirror::replay() {
         break;
       case change_kind::leaves: b->SetEnabled(false); break;
       case change_kind::jumps: b->SetTransform(c.position, c.angle); break;
-      case change_kind::reshaped: set_fixtures(b, c.fixtures); break;
+      case change_kind::reshaped:  // the engine wakes a body whose shapes change, so it hears them
+        set_fixtures(b, c.fixtures);
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+        break;
       case change_kind::steered: b->SetLinearVelocity(c.velocity); break;
     }
     movers_changed = movers_changed || c.target->monster;

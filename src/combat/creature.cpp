@@ -152,7 +152,8 @@ void creature::bar_position(game_object& bar, float r) {
   if (!(r > 0)) r = 0;  // a non-number gives 0
   if (r > 1) r = 1;
   bar.set_local_scale({r, 1, 1});
-  bar.set_local_position({(1 - r) * -0.5f, 0, 0});
+  // Unchanged, a bar is left alone: a move would walk its children every frame for nothing.
+  if (const vec3 at{(1 - r) * -0.5f, 0, 0}; !(bar.local_position() == at)) bar.set_local_position(at);
   if (game_object* p = bar.parent()) p->set_local_scale({static_cast<float>(hp_slider_dir), 0.1f, 1});
 }
 
