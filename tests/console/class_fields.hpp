@@ -110,8 +110,12 @@ inline std::vector<json> clang_ast(const std::vector<fs::path>& headers, const s
     std::ofstream u(unit);
     for (const auto& h : headers) u << "#include \"" << h.string() << "\"\n";
   }
+  // The standard headers come from the build's precompiled header when there is one (the same language
+  // and definitions as here); the classes' own headers are read afresh each run.
+  const std::string pch = RINGFALL_FIELD_CHECK_PCH;
   const std::string cmd = std::string(RINGFALL_CLANGXX) + " -std=c++20 -fsyntax-only -I" + RINGFALL_SOURCE_DIR +
                           "/src -DRINGFALL_SAVE_KEY='\"RopkLawn\"' -DRINGFALL_ASSETS_DIR='\"assets\"'" +
+                          (pch.empty() ? "" : " -include-pch " + pch) +
                           " -Xclang -ast-dump=json -Xclang -ast-dump-filter=" + filter + " " + unit.string() + " > " +
                           out.string() + " 2> " + err.string();
   EXPECT_NE(std::string(RINGFALL_CLANGXX), "")
