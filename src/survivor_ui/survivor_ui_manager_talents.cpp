@@ -7,6 +7,7 @@
 #include "data/talent.hpp"
 #include "platform/engine.hpp"
 #include "platform/rigidbody2d.hpp"
+#include "platform/ui_system.hpp"
 #include "survivor/survivor_arm.hpp"
 #include "survivor/survivor_enemy.hpp"
 #include "survivor/survivor_mode_manager.hpp"
