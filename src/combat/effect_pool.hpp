@@ -20,7 +20,7 @@ class effect_pool : public platform::behaviour {
   static effect_pool* instance;  // the battle's pool, while it exists
   // Effects of the battle's impact template made when the pool starts (a burst of hits that many
   // at once shows without making any).
-  int32_t impacts_up_front = 64;
+  int32_t impacts_up_front = 256;
 
   const char* type_name() const override { return "effect_pool"; }
   void awake() override;

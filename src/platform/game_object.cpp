@@ -12,12 +12,14 @@
 
 namespace platform {
 
-// Room for the components and children most objects have comes with the object: a recycled object
-// keeps it, so an object made again in another role (a blast's part, then a weapon) seldom grows.
+// Room for the components, children and name most objects have comes with the object: a recycled
+// object keeps it, so an object made again in another role (a blast's part, then a weapon) seldom
+// grows.
 game_object::game_object(engine& e, uint32_t slot, uint32_t generation)
     : engine_(&e), slot_(slot), generation_(generation) {
   components_.reserve(first_room);
   children_.reserve(first_room);
+  name.reserve(name_room);  // a made copy's numbered name ("projectile_12345") fits
 }
 
 game_object::~game_object() = default;

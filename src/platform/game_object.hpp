@@ -114,6 +114,7 @@ class game_object {
   static bool class_is(const component& c, const std::type_info& t, bool (*cast)(const component*));
   friend class engine;
   static constexpr size_t first_room = 6;  // components and children an object has room for when made
+  static constexpr size_t name_room = 31;  // letters of its name
   game_object(engine& e, uint32_t slot, uint32_t generation);
   // Makes a swept object new again under another slot: as constructed, keeping its buffers.
   void recycle(uint32_t slot, uint32_t generation);
