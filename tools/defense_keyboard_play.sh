@@ -75,6 +75,9 @@ tab_to battle_hud/pause_plane/confirm_plane/confirm_button
 key return
 settle 60
 check menu
+tab_to result_canvas/battle_result/close_button
+key return
+settle 5
 tab_to Canvas/survivor_panel/classical_room_test_button
 key return
 settle 20
