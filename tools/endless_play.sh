@@ -4,7 +4,9 @@
 # auto-aim on and fire held, taking the first card of every choice, until 12:00 (12 minutes of game
 # time, more under a slow display). On the victory panel "Continue" is pressed; standing still, the
 # continuation is lost (the reward is collected) or, after two minutes, left through the pause; the game
-# is quit. Checks the exit code and the one history line: the victory (past 12:00 when it was lost). Needs xvfb-run and xdotool. KEEP_SHOTS=DIR keeps a picture after each
+# is quit. Checks the exit code, the one history line (the victory, past 12:00 when it was lost) and that
+# its coins are what the save holds (the victory paid when the run went on). Needs xvfb-run and xdotool.
+# KEEP_SHOTS=DIR keeps a picture after each
 # step.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -68,17 +70,26 @@ else
     xdotool key --window "$win" Escape; sleep 0.5
     click 400 -290                      # Main menu: asked again
     click -200 -110; sleep 1            # Yes
+    # Once the menu shows (the game's title at the top left, no health bar there), the run is left:
+    # another round of presses would start a run from the menu.
+    white="$(xplay_count "$XPLAY_FB/Xvfb_screen0" "" 20 8 350 64 'r > 200 and g > 200 and b > 200')"
+    red="$(xplay_count "$XPLAY_FB/Xvfb_screen0" "" 20 8 350 64 'r > 150 and g < 90 and b < 90')"
+    [ "$white" -gt 300 ] && [ "$red" -lt 50 ] && break
   done
 fi
 click 480 -475                          # the settings tab
-click 480 -280                          # its quit button
+click 480 -325                          # its quit button
 
 xplay_wait_quit
 fail=0
 [ "$code" -eq 0 ] || { echo "FAIL: exit code $code"; fail=1; }
-python3 - "$data" <<'PY' || fail=1
+coins="$("$build/ringfall" save dump --data-dir "$data" | python3 -c "import json, sys; print(json.load(sys.stdin)['playerdata']['glod_coin'])")"
+python3 - "$data" "$coins" <<'PY' || fail=1
 import json, sys
 runs = json.load(open(sys.argv[1] + "/history.json"))["runs"]
+if runs and runs[-1]["coins"] != int(sys.argv[2]):
+    print("FAIL: the history line says", runs[-1]["coins"], "coins, the save holds", sys.argv[2])
+    sys.exit(1)
 print("history:", json.dumps(runs))
 ok = len(runs) == 1 and runs[0]["result"] == "victory" and runs[0]["time"] >= 720
 print("the continuation was lost at", runs[0]["time"], "s" if runs[0]["time"] > 720 else "(left through the pause)")
